@@ -1,0 +1,141 @@
+#include "ChessPosition.h"
+
+#include <utility>
+
+const std::int32_t CentreBonus[8] = {0, 1, 2, 3, 3, 2, 1, 0};
+const std::int32_t PawnRankBonus[8] = {0, 0, 0, 2, 4, 8, 30, 0};
+const std::int32_t PawnFileWeight[8] = {0, 0, 2, 5, 6, 2, 0, 0};
+
+namespace {
+
+constexpr std::uint8_t BackRank[8] = {cpRook,  cpKnight, cpBishop, cpQueen,
+                                      cpKing, cpBishop, cpKnight, cpRook};
+
+// Score of one piece of the side whose home row is homeRow, seen from that side:
+// x is the column, y the row counted from its home row.
+std::int32_t PieceValue(const TChessPosition& p, int x, int y, std::uint8_t piece,
+                        std::uint8_t colour, int homeRow) {
+    switch (piece) {
+    case cpPawn: {
+        std::int32_t v = 100 + PawnFileWeight[x] * (y + 2) + PawnRankBonus[y];
+        const TChessSquare home = p.Squares[homeRow * 8 + x];
+        if (home.Piece == cpRook && home.Color == colour) v += 16;
+        return v;
+    }
+    case cpRook: return 500 + 2 * (CentreBonus[x] + CentreBonus[y]);
+    case cpKnight:
+    case cpBishop: return 300 + 2 * (CentreBonus[x] + CentreBonus[y]);
+    case cpQueen: return 900 + 2 * (CentreBonus[x] + CentreBonus[y]);
+    case cpKing:
+        if (y == 0 && x == 6) return 10012;
+        if (y == 0 && x == 2) return 10032;
+        return 10000;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void TChessPosition::Reset() {
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            TChessSquare& s = Squares[y * 8 + x];
+            s.Piece = (y == 1 || y == 6) ? cpPawn : cpEmpty;
+            s.Color = y <= 3 ? 1 : 0;
+            if (y == 0 || y == 7) s.Piece = BackRank[x];
+        }
+    }
+    for (auto& right : CastlingRights) right = 1;
+    EnPassant = TPoint{-1, -1};
+}
+
+void TChessPosition::Flip() {
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            TChessSquare& a = Squares[y * 8 + x];
+            TChessSquare& b = Squares[(7 - y) * 8 + x];
+            const TChessSquare t = SwapColor(a);
+            a = SwapColor(b);
+            b = t;
+        }
+    }
+    std::swap(CastlingRights[0], CastlingRights[2]);
+    std::swap(CastlingRights[1], CastlingRights[3]);
+    if (EnPassant.X >= 0) EnPassant.Y = 7 - EnPassant.Y;
+}
+
+void TChessPosition::MakeMove(const TChessMove& Move) {
+    const TPoint from{Move.FromX, Move.FromY};
+    const TPoint to{Move.ToX, Move.ToY};
+    const TChessSquare v = GetSquare(from);
+    SetSquare(to, v);
+    ClearSquare(from);
+
+    if (v.Piece == cpPawn) {
+        if (to.Y == 7) SetSquare(to, TChessSquare{cpQueen, 1});
+        if (to == EnPassant) ClearSquare(TPoint{to.X, to.Y - 1});
+    }
+    EnPassant = TPoint{-1, -1};
+    if (v.Piece == cpPawn && from.Y == 1 && to.Y == 3) EnPassant = TPoint{from.X, 2};
+
+    if (v.Piece == cpKing) {
+        if (from == TPoint{4, 0}) {
+            if (to.X == 6) {
+                SetSquare(TPoint{5, 0}, GetSquare(TPoint{7, 0}));
+                ClearSquare(TPoint{7, 0});
+            } else if (to.X == 2) {
+                SetSquare(TPoint{3, 0}, GetSquare(TPoint{0, 0}));
+                ClearSquare(TPoint{0, 0});
+            }
+        }
+        CastlingRights[0] = 0;
+        CastlingRights[1] = 0;
+    }
+    if (to == TPoint{0, 7}) CastlingRights[2] = 0;
+    if (to == TPoint{7, 7}) CastlingRights[3] = 0;
+    if (v.Piece == cpRook) {
+        if (from == TPoint{0, 0}) CastlingRights[0] = 0;
+        if (from == TPoint{7, 0}) CastlingRights[1] = 0;
+    }
+}
+
+std::int32_t TChessPosition::SideValue() const {
+    std::int32_t sum = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const TChessSquare s = Squares[y * 8 + x];
+            if (s.Color == 1 && s.Piece != cpEmpty) sum += PieceValue(*this, x, y, s.Piece, 1, 0);
+        }
+    }
+    return sum;
+}
+
+// Equal to Flip, SideValue, Flip, without touching the position: colour 0's
+// rows are counted from row 7.
+std::int32_t TChessPosition::OpponentValue() const {
+    std::int32_t sum = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const TChessSquare s = Squares[y * 8 + x];
+            if (s.Color == 0 && s.Piece != cpEmpty) sum += PieceValue(*this, x, 7 - y, s.Piece, 0, 7);
+        }
+    }
+    return sum;
+}
+
+std::string TChessPosition::MoveToText(const TChessMove& Move) {
+    std::string text(5, ' ');
+    text[0] = char('A' + Move.FromX);
+    text[1] = char('1' + Move.FromY);
+    text[2] = Move.Capture != 0 ? ':' : '-';
+    text[3] = char('A' + Move.ToX);
+    text[4] = char('1' + Move.ToY);
+    return text;
+}
+
+TChessMove TChessPosition::MirrorMove(const TChessMove& Move) {
+    TChessMove m = Move;
+    m.FromY = 7 - Move.FromY;
+    m.ToY = 7 - Move.ToY;
+    return m;
+}

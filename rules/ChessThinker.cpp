@@ -1,0 +1,34 @@
+#include "ChessThinker.h"
+
+#include <algorithm>
+
+#include "MoveRules.h"
+
+TChessThinker::TChessThinker() { Moves.reserve(128); }
+
+void TChessThinker::GenerateMoves() {
+    Moves.clear();
+    MoveRules::GenerateMoves(Position, [this](const TChessMove& m) { Moves.push_back(m); });
+}
+
+bool TChessThinker::InCheck() const { return MoveRules::InCheck(Position); }
+
+void TChessThinker::FilterLegal() {
+    const MoveRules::LegalityTest test(Position);
+    std::erase_if(Moves, [&test](const TChessMove& m) { return !test.IsLegal(m); });
+}
+
+void TChessThinker::LegalMoves() {
+    GenerateMoves();
+    FilterLegal();
+}
+
+bool TChessThinker::IsCheckmate() {
+    LegalMoves();
+    return Moves.empty() && InCheck();
+}
+
+bool TChessThinker::IsDraw() {
+    LegalMoves();
+    return Moves.empty() && !InCheck();
+}
