@@ -1,0 +1,189 @@
+#include "BoardControl.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "ChessThinker.h"
+
+namespace {
+
+constexpr int BoardSquares = 8;
+const QColor FrameColor(255, 0, 0);
+
+// Square (x, y) of a board of the given size; row 0 at the bottom.
+QRect SquareRectIn(QSize Size, int x, int y) {
+    const int w = Size.width(), h = Size.height();
+    const int left = x * w / 8, right = (x + 1) * w / 8;
+    const int top = (7 - y) * h / 8, bottom = (8 - y) * h / 8;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The column (or row counted from the top) whose span [i * Length / 8, (i + 1) * Length / 8)
+// holds Pixel; -1 when none does.
+int SpanAt(int Pixel, int Length) {
+    if (Pixel < 0 || Pixel >= Length) return -1;
+    for (int i = 0; i < BoardSquares; ++i)
+        if (Pixel < (i + 1) * Length / BoardSquares) return i;
+    return -1;
+}
+
+// The legal moves of colour 1 in Position.
+TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
+    TChessThinker thinker;
+    thinker.Position.Assign(Position);
+    thinker.LegalMoves();
+    return thinker.Moves;
+}
+
+} // namespace
+
+TBoardControl::TBoardControl(QWidget* parent) : QWidget(parent), Skin(new TBoardSkin) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(255, 0, 0));
+    setPalette(colours);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+    }
+    Skin->LoadSkin(QStringLiteral("Marble"));
+    ClearLastMove();
+}
+
+TBoardControl::~TBoardControl() {
+    delete Skin;
+}
+
+void TBoardControl::SetSkin(const QString& Name) {
+    Skin->LoadSkin(Name);
+    update();
+}
+
+void TBoardControl::ClearLastMove() {
+    LastMove = TLastMove{};
+    ComputerToMove = false;
+    update();
+}
+
+QRect TBoardControl::SquareRect(int x, int y) const {
+    return SquareRectIn(size(), x, y);
+}
+
+qreal TBoardControl::PixelRatio() const {
+    return std::max<qreal>(1.0, devicePixelRatioF());
+}
+
+QSize TBoardControl::PaintSize() const {
+    const qreal ratio = PixelRatio();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+TPoint TBoardControl::SquareAt(QPointF Point) const {
+    const QSize size = PaintSize();
+    if (size.width() < BoardSquares || size.height() < BoardSquares) return {-1, -1};
+    const qreal ratio = PixelRatio();
+    const int column = SpanAt(int(std::floor(Point.x() * ratio)), size.width());
+    const int line = SpanAt(int(std::floor(Point.y() * ratio)), size.height());
+    if (column < 0 || line < 0) return {-1, -1};
+    return {column, 7 - line};
+}
+
+bool TBoardControl::CanPick(int x, int y) const {
+    for (const TChessMove& move : LegalMovesOf(Position))
+        if (move.FromX == x && move.FromY == y) return true;
+    return false;
+}
+
+bool TBoardControl::CanDrop(int x, int y) const {
+    for (const TChessMove& move : LegalMovesOf(Position))
+        if (move.FromX == LastMove.FromX && move.FromY == LastMove.FromY && move.ToX == x &&
+            move.ToY == y)
+            return true;
+    return false;
+}
+
+void TBoardControl::ApplyLastMove() {
+    Position.MakeMove(TChessMove{LastMove.FromX, LastMove.FromY, LastMove.ToX, LastMove.ToY, 0});
+}
+
+void TBoardControl::mousePressEvent(QMouseEvent* Event) {
+    Event->accept();
+    if (Event->button() != Qt::LeftButton || ComputerToMove) return;
+    Pointer = Event->position();
+    const TPoint square = SquareAt(Pointer);
+    if (square.X >= 0 && CanPick(square.X, square.Y)) {
+        LastMove.FromX = square.X;
+        LastMove.FromY = square.Y;
+        Dragging = true;
+    }
+    update();
+}
+
+void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
+    Event->accept();
+    Pointer = Event->position();
+    update();
+}
+
+// No repaint here: the board shows the new state at the next pointer move or
+// ClearLastMove, which the game controller calls once it has replied.
+void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
+    Event->accept();
+    Dragging = false;
+    const TPoint square = SquareAt(Event->position());
+    if (square.X < 0 || !CanDrop(square.X, square.Y)) return;
+    LastMove.ToX = square.X;
+    LastMove.ToY = square.Y;
+    ApplyLastMove();
+    ComputerToMove = true;
+}
+
+bool TBoardControl::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == parentWidget() && Event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TBoardControl::paintEvent(QPaintEvent*) {
+    QPainter canvas(this);
+    const qreal ratio = PixelRatio();
+    if (ratio != 1.0) canvas.scale(1.0 / ratio, 1.0 / ratio);
+    const QSize size = PaintSize();
+    canvas.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
+    DrawBoard(canvas, size);
+    if (LastMove.FromX >= 0) DrawMoveFrames(canvas, size);
+    if (Dragging) DrawDraggedPiece(canvas, size);
+}
+
+void TBoardControl::DrawBoard(QPainter& Canvas, QSize Size) const {
+    for (int x = 0; x < BoardSquares; ++x)
+        for (int y = 0; y < BoardSquares; ++y) {
+            const QRect rect = SquareRectIn(Size, x, y);
+            Skin->DrawSquare(Canvas, rect, (x + y) % 2 == 1);
+            if (Dragging && x == LastMove.FromX && y == LastMove.FromY) continue;
+            const TChessSquare square = Position.GetSquare({x, y});
+            if (square.Piece != cpEmpty)
+                Skin->DrawPiece(Canvas, rect, square.Piece - 1, square.Color == 1);
+        }
+}
+
+void TBoardControl::DrawMoveFrames(QPainter& Canvas, QSize Size) const {
+    Canvas.setPen(QPen(FrameColor, 0));
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.drawRect(SquareRectIn(Size, LastMove.FromX, LastMove.FromY).adjusted(0, 0, -1, -1));
+    if (LastMove.ToX >= 0)
+        Canvas.drawRect(SquareRectIn(Size, LastMove.ToX, LastMove.ToY).adjusted(0, 0, -1, -1));
+}
+
+void TBoardControl::DrawDraggedPiece(QPainter& Canvas, QSize Size) const {
+    const qreal ratio = PixelRatio();
+    const int cx = int(std::floor(Pointer.x() * ratio)), cy = int(std::floor(Pointer.y() * ratio));
+    const int sw = Size.width() / BoardSquares, sh = Size.height() / BoardSquares;
+    const QRect rect(cx - sw / 2, cy - sh / 2, sw, sh);
+    if (LastMove.FromX < 0 || LastMove.FromY < 0) return;
+    const TChessSquare square = Position.GetSquare({LastMove.FromX, LastMove.FromY});
+    if (square.Piece != cpEmpty) Skin->DrawPiece(Canvas, rect, square.Piece - 1, square.Color == 1);
+}

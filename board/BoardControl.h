@@ -1,0 +1,72 @@
+// The chess board on the screen: paints the game's position and takes White's moves.
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+
+#include "BoardSkin.h"
+#include "ChessPosition.h"
+
+// The user's last move: the picked square and the target; -1 in all four when none.
+struct TLastMove {
+    std::int32_t FromX = -1, FromY = -1, ToX = -1, ToY = -1;
+};
+
+// Fills its parent and paints the board scaled to its size, row 0 at the bottom. A left
+// press picks a White piece that has a legal move; a release over a legal target (or a
+// later press and release there) applies the move and raises ComputerToMove.
+class TBoardControl : public QWidget {
+    Q_OBJECT
+  public:
+    // Fills parent (and follows its size), initial position, skin "Marble", no last move.
+    explicit TBoardControl(QWidget* parent);
+    ~TBoardControl() override;
+
+    // The game's position, board orientation (White is colour 1).
+    TChessPosition Position;
+    TLastMove LastMove;
+    // Owned.
+    TBoardSkin* Skin;
+    bool ComputerToMove = false;
+    bool Dragging = false;
+
+    // Loads the named skin ("Marble" or "Wood") and repaints.
+    void SetSkin(const QString& Name);
+    // Forgets the last move, lowers ComputerToMove and repaints.
+    void ClearLastMove();
+    // The painted square (x, y) in control coordinates; the 64 squares tile the control.
+    QRect SquareRect(int x, int y) const;
+    // The square painted under Point (control coordinates), or (-1, -1) when the point is
+    // off the board or the control is too small to hold 8 x 8 squares.
+    TPoint SquareAt(QPointF Point) const;
+
+  protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+  private:
+    // Where the pointer was last seen, control coordinates.
+    QPointF Pointer;
+
+    // The screen pixels per control pixel used to paint and hit-test.
+    qreal PixelRatio() const;
+    // The control's size in the pixels that are painted.
+    QSize PaintSize() const;
+    // True when a legal move of colour 1 starts on (x, y).
+    bool CanPick(int x, int y) const;
+    // True when a legal move goes from the picked square to (x, y).
+    bool CanDrop(int x, int y) const;
+    // Applies LastMove to Position.
+    void ApplyLastMove();
+    // Tiles and pieces (the dragged one left out), in painted pixels of Size.
+    void DrawBoard(QPainter& Canvas, QSize Size) const;
+    // Red outlines around the picked square and the target.
+    void DrawMoveFrames(QPainter& Canvas, QSize Size) const;
+    // The picked piece centred on the pointer.
+    void DrawDraggedPiece(QPainter& Canvas, QSize Size) const;
+};
