@@ -1,0 +1,34 @@
+// Helpers that build test positions from FEN.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChessThinker.h"
+#include "Fen.h"
+
+// The position of a FEN line with the side to move as colour 1; fails the test on a bad line.
+inline TChessPosition FromFen(const std::string& fen) {
+    TFenPosition parsed;
+    std::string error;
+    EXPECT_TRUE(ParseFen(fen, parsed, error)) << fen << ": " << error;
+    return parsed.ToMove();
+}
+
+// The legal moves of colour 1 as move texts, in the program's order.
+inline std::vector<std::string> LegalTexts(const TChessPosition& p) {
+    TChessThinker t;
+    t.Position.Assign(p);
+    t.LegalMoves();
+    std::vector<std::string> texts;
+    for (const auto& m : t.Moves) texts.push_back(TChessPosition::MoveToText(m));
+    return texts;
+}
+
+inline bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    for (const auto& t : texts)
+        if (t == text) return true;
+    return false;
+}
