@@ -1,0 +1,50 @@
+#include "MoveText.h"
+
+namespace {
+
+bool IsFile(char c) {
+    return c >= 'a' && c <= 'h';
+}
+bool IsRank(char c) {
+    return c >= '1' && c <= '8';
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::optional<TMoveText> ParseMoveText(std::string_view Text) {
+    if (Text.size() != 4 && Text.size() != 5) return std::nullopt;
+    if (!IsFile(Text[0]) || !IsRank(Text[1]) || !IsFile(Text[2]) || !IsRank(Text[3]))
+        return std::nullopt;
+    TMoveText result;
+    result.Move = TChessMove{Text[0] - 'a', Text[1] - '1', Text[2] - 'a', Text[3] - '1', 0};
+    if (Text.size() == 5) {
+        const char piece = Lower(Text[4]);
+        if (piece != 'q' && piece != 'r' && piece != 'b' && piece != 'n') return std::nullopt;
+        result.Promotion = piece;
+    }
+    return result;
+}
+
+std::string MoveToCoordinates(const TChessMove& Move, char Promotion) {
+    std::string text{char('a' + Move.FromX), char('1' + Move.FromY), char('a' + Move.ToX),
+                     char('1' + Move.ToY)};
+    if (Promotion != 0) text += Promotion;
+    return text;
+}
+
+std::string Announcement(int Number, std::string_view MoveText) {
+    return "Black(" + std::to_string(Number) + "): " + std::string(MoveText) + " \x1b[0m\n";
+}
+
+std::string Printable(std::string_view Text) {
+    constexpr std::size_t Limit = 40;
+    std::string result;
+    for (const char c : Text.substr(0, Limit))
+        result += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+    if (Text.size() > Limit) result += "...";
+    return result;
+}
