@@ -91,6 +91,7 @@ TCommand ParseCommand(std::string_view Line) {
                        " (seconds a move above 0 and up to 3600, for example 3 or 0.05)");
     }
     if (text == "new") return {TCommandKind::New, 0, {}};
+    if (word == "setboard") return {TCommandKind::SetBoard, 0, std::string(argument)};
     if (text == "quit") return {TCommandKind::Quit, 0, {}};
     return {TCommandKind::Move, 0, std::string(text)};
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-enum class TCommandKind { Empty, Quiet, Hash, MoveTime, New, Quit, Move, Invalid };
+enum class TCommandKind { Empty, Quiet, Hash, MoveTime, New, SetBoard, Quit, Move, Invalid };
 
 // Value: megabytes for Hash, milliseconds for MoveTime. Text: the move for Move,
-// the message for Invalid.
+// the FEN text for SetBoard, the message for Invalid.
 struct TCommand {
     TCommandKind Kind = TCommandKind::Empty;
     int Value = 0;

@@ -1,6 +1,7 @@
 #include "BridgeGame.h"
 
 #include "ChessThinker.h"
+#include "FenText.h"
 #include "MoveText.h"
 
 namespace {
@@ -46,6 +47,23 @@ void TBridgeGame::NewGame() {
     FState = TGameState::WhiteToMove;
     FNumber = 1;
     FHistory.clear();
+    FStartFen.clear();
+}
+
+bool TBridgeGame::SetBoard(std::string_view Fen, std::string& Reason) {
+    std::string why;
+    const auto fen = ReadFen(Fen, why);
+    if (fen && !fen->WhiteToMove) why = "only positions with White to move can be played";
+    if (!fen || !fen->WhiteToMove) {
+        Reason = "Illegal position: " + why;
+        return false;
+    }
+    FPosition = fen->Position;
+    FState = StateFor(FPosition, true);
+    FNumber = fen->MoveNumber;
+    FHistory.clear();
+    FStartFen = fen->Text;
+    return true;
 }
 
 TGameState TBridgeGame::StateFor(const TChessPosition& Mover, bool White) {

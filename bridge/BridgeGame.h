@@ -19,6 +19,9 @@ class TBridgeGame {
 
     // The initial position, White to move, move 1.
     void NewGame();
+    // Starts the game from a FEN position with White to move; otherwise Reason says
+    // why and nothing changes.
+    bool SetBoard(std::string_view Fen, std::string& Reason);
     // Plays the user's coordinate move when the rules allow it; otherwise Reason says
     // why and nothing changes. A pawn reaching the last rank becomes a queen.
     bool PlayWhite(std::string_view Text, std::string& Reason);
@@ -31,6 +34,8 @@ class TBridgeGame {
     TGameState State() const { return FState; }
     // The number of the move being played (Black's reply carries the same number).
     int MoveNumber() const { return FNumber; }
+    // The FEN text the game started from; empty for the initial position.
+    const std::string& StartFen() const { return FStartFen; }
     // Every move played since the start, in the engine's coordinate text.
     const std::vector<std::string>& History() const { return FHistory; }
     // The game's position, board orientation (White is colour 1).
@@ -43,5 +48,6 @@ class TBridgeGame {
     TChessPosition FPosition;
     TGameState FState = TGameState::WhiteToMove;
     int FNumber = 1;
+    std::string FStartFen;
     std::vector<std::string> FHistory;
 };

@@ -101,6 +101,8 @@ class TBridge {
         case TCommandKind::New:
             FGame.NewGame();
             return FEngine.NewGame(error) ? TStep::Go : EngineFailed(error);
+        case TCommandKind::SetBoard:
+            return SetBoard(command.Text);
         case TCommandKind::Move:
             return Answer(command.Text);
         }
@@ -110,6 +112,16 @@ class TBridge {
     void Quit() { FEngine.Quit(); }
 
   private:
+    // Starts a game from the given position, or refuses it.
+    TStep SetBoard(const std::string& Fen) {
+        std::string reason, error;
+        if (!FGame.SetBoard(Fen, reason)) return Say(reason) ? TStep::Go : TStep::Quit;
+        if (!FEngine.NewGame(error)) return EngineFailed(error);
+        if (FGame.State() != TGameState::WhiteToMove && !Say(GameOverText(FGame.State())))
+            return TStep::Quit;
+        return TStep::Go;
+    }
+
     // Plays the user's move and the engine's reply, or refuses the move.
     TStep Answer(const std::string& Text) {
         std::string reason;
@@ -117,8 +129,8 @@ class TBridge {
         if (FGame.State() != TGameState::BlackToMove)
             return Say(GameOverText(FGame.State())) ? TStep::Go : TStep::Quit;
         std::string best, error;
-        if (!FEngine.BestMove(PositionCommand({}, FGame.History()), FGame.BlackChoices(),
-                              FMoveTimeMs, best, error))
+        if (!FEngine.BestMove(PositionCommand(FGame.StartFen(), FGame.History()),
+                              FGame.BlackChoices(), FMoveTimeMs, best, error))
             return EngineFailed(error);
         const int number = FGame.MoveNumber();
         std::string announced;
