@@ -1,0 +1,118 @@
+// Time to paint one frame of the whole board at 1920 x 1080, offscreen: marble skin,
+// a middle-game position, a knight being dragged. Goal: at most 2 ms a frame.
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "BoardControl.h"
+
+#ifdef CHESS_GOOGLE_BENCHMARK
+#include <benchmark/benchmark.h>
+#else
+#include <chrono>
+#endif
+
+namespace {
+
+// Rank 8 first: PNBRQK White, pnbrqk Black, '.' empty.
+constexpr std::array<const char*, 8> MiddleGame = {
+    "r..q.rk.", "pp..bppp", "..n.pn..", "...p....", "...P.B..", "..NBPN..", "PP...PPP", "R..QK..R",
+};
+
+void SetBoard(TChessPosition& Position, const std::array<const char*, 8>& Ranks) {
+    static const QString pieces = QStringLiteral(".PRNBQK");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const QChar c = QChar::fromLatin1(Ranks[7 - y][x]);
+            const auto piece = std::uint8_t(pieces.indexOf(c.toUpper()));
+            Position.SetSquare({x, y}, TChessSquare{piece, std::uint8_t(c.isUpper() ? 1 : 0)});
+        }
+}
+
+// A stand-in of the marble picture's size when the real one is not embedded.
+QImage StandInPicture() {
+    QImage image(518, 148, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x ^ y) & 0xFF, (x * y) & 0xFF));
+    for (int cell = 0; cell < 12; ++cell) {
+        const int left = (cell % 6) * 74, top = (cell / 6) * 74;
+        for (int y = 0; y < 74; ++y)
+            for (int x = 0; x < 74; ++x)
+                if ((x - 37) * (x - 37) + (y - 37) * (y - 37) > 30 * 30)
+                    image.setPixel(left + x, top + y, qRgb(121, 173, 225));
+    }
+    return image;
+}
+
+void SendMouse(QWidget& Widget, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
+    QMouseEvent event(Type, QPointF(At), QPointF(Widget.mapToGlobal(At)),
+                      Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, {});
+    QApplication::sendEvent(&Widget, &event);
+}
+
+// The board in a 1920 x 1080 panel with the f3 knight picked up and held mid-board.
+struct TPaintScene {
+    QWidget Panel;
+    TBoardControl* Board;
+    QImage Frame{1920, 1080, QImage::Format_RGB32};
+
+    TPaintScene() {
+        Panel.resize(1920, 1080);
+        Board = new TBoardControl(&Panel);
+        if (Board->Skin->CellWidth != 74) {
+            std::fprintf(stderr, "Marble skin not embedded: painting a stand-in picture\n");
+            Board->Skin->UsePicture(StandInPicture());
+        }
+        SetBoard(Board->Position, MiddleGame);
+        SendMouse(*Board, QEvent::MouseButtonPress, Board->SquareRect(5, 2).center(),
+                  Qt::LeftButton);
+        SendMouse(*Board, QEvent::MouseMove, QPoint(1013, 517), Qt::LeftButton);
+        if (!Board->Dragging) std::fprintf(stderr, "the knight was not picked\n");
+    }
+
+    void Paint() { Board->render(&Frame); }
+};
+
+} // namespace
+
+#ifdef CHESS_GOOGLE_BENCHMARK
+
+static void BM_PaintBoard1920x1080(benchmark::State& state) {
+    TPaintScene scene;
+    for (auto _ : state) {
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.Frame.constBits());
+    }
+}
+BENCHMARK(BM_PaintBoard1920x1080)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#else
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TPaintScene scene;
+    for (int i = 0; i < 20; ++i) scene.Paint();
+    constexpr int frames = 500;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) scene.Paint();
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    std::printf("paint 1920x1080: %.3f ms per frame (%d frames)\n", spent.count() / frames, frames);
+    return 0;
+}
+
+#endif

@@ -1,0 +1,524 @@
+#include <QMouseEvent>
+#include <QtTest>
+
+#include "BoardControl.h"
+#include "SkinFixture.h"
+
+namespace {
+
+// A control that counts its repaints.
+class TCountingBoard : public TBoardControl {
+  public:
+    using TBoardControl::TBoardControl;
+    int Paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* Event) override {
+        ++Paints;
+        TBoardControl::paintEvent(Event);
+    }
+};
+
+// A shown parent panel holding a board with the test skin of 40-pixel cells.
+struct TBoardFixture {
+    QWidget Panel;
+    TCountingBoard* Board;
+
+    explicit TBoardFixture(QSize Size = QSize(361, 325)) {
+        Panel.resize(Size);
+        Board = new TCountingBoard(&Panel);
+        Board->Skin->UsePicture(SkinFixture::Picture(40));
+        Panel.show();
+    }
+};
+
+// Sets up the board from eight ranks, rank 8 first: PNBRQK White, pnbrqk Black, '.' empty.
+void SetBoard(TChessPosition& Position, const std::array<const char*, 8>& Ranks) {
+    static const QString pieces = QStringLiteral(".PRNBQK");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const QChar c = QChar::fromLatin1(Ranks[7 - y][x]);
+            const auto piece = std::uint8_t(pieces.indexOf(c.toUpper()));
+            Position.SetSquare({x, y}, TChessSquare{piece, std::uint8_t(c.isUpper() ? 1 : 0)});
+        }
+    Position.EnPassant = {-1, -1};
+}
+
+QPoint Centre(const TBoardControl& Board, int x, int y) {
+    return Board.SquareRect(x, y).center();
+}
+
+void Press(TBoardControl& Board, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+    QTest::mousePress(&Board, Button, {}, At);
+}
+
+void Release(TBoardControl& Board, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+    QTest::mouseRelease(&Board, Button, {}, At);
+}
+
+// A pointer move with the given buttons held, sent straight to the board.
+void Move(TBoardControl& Board, QPoint At, Qt::MouseButtons Buttons = Qt::NoButton) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(At), QPointF(Board.mapToGlobal(At)), Qt::NoButton,
+                      Buttons, {});
+    QApplication::sendEvent(&Board, &event);
+}
+
+void Drag(TBoardControl& Board, int FromX, int FromY, int ToX, int ToY) {
+    Press(Board, Centre(Board, FromX, FromY));
+    Move(Board, Centre(Board, ToX, ToY), Qt::LeftButton);
+    Release(Board, Centre(Board, ToX, ToY));
+}
+
+void Click(TBoardControl& Board, int x, int y) {
+    Press(Board, Centre(Board, x, y));
+    Release(Board, Centre(Board, x, y));
+}
+
+std::uint16_t At(const TBoardControl& Board, int x, int y) {
+    return Board.Position.GetSquare({x, y}).Value();
+}
+
+bool SameLastMove(const TLastMove& m, int FromX, int FromY, int ToX, int ToY) {
+    return m.FromX == FromX && m.FromY == FromY && m.ToX == ToX && m.ToY == ToY;
+}
+
+// The board as painted, one pixel per control pixel.
+QImage Painted(TBoardControl& Board) {
+    return Board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+constexpr std::uint16_t WhitePawn = 0x101, WhiteKnight = 0x103, WhiteRook = 0x102,
+                        WhiteQueen = 0x105, WhiteKing = 0x106;
+
+} // namespace
+
+class BoardControlTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void startsIdleWithInitialPosition();
+    void fillsItsParentAndFollowsItsSize();
+    void squareRectTable();
+    void squareAtMatchesPaintedSquares_data();
+    void squareAtMatchesPaintedSquares();
+    void squareAtTable_data();
+    void squareAtTable();
+    void dragMakesMove();
+    void twoClicksMakeMove();
+    void rightPressDoesNothingAndDoesNotRepaint();
+    void pressWhileComputerToMoveIsRefused();
+    void pressWithoutLegalMoveKeepsEarlierPick();
+    void dropOnIllegalSquareKeepsPick();
+    void releaseOutsideBoardMakesNoMove();
+    void rightReleaseOverTargetWhileDraggingMakesMove();
+    void releaseWhileWaitingChangesNothing();
+    void clearLastMoveReturnsToIdle();
+    void draggingKingTwoSquaresCastles();
+    void pawnReachingLastRowBecomesQueen();
+    void enPassantRemovesPassedPawn();
+    void tooSmallControlPicksAndMovesNothing();
+    void pointerMovesRepaint();
+    void paintsTilesPiecesAndFrames();
+    void paintsDraggedPieceUnderPointer();
+    void setSkinRepaintsAndKeepsBoardOnUnknownName();
+};
+
+void BoardControlTest::startsIdleWithInitialPosition() {
+    QWidget panel;
+    TBoardControl board(&panel);
+    QVERIFY(SameLastMove(board.LastMove, -1, -1, -1, -1));
+    QVERIFY(!board.ComputerToMove);
+    QVERIFY(!board.Dragging);
+    QVERIFY(board.Position == TChessPosition());
+    QVERIFY(board.Skin != nullptr);
+}
+
+void BoardControlTest::fillsItsParentAndFollowsItsSize() {
+    TBoardFixture f;
+    QCOMPARE(f.Board->geometry(), QRect(0, 0, 361, 325));
+    f.Panel.resize(546, 300);
+    QCOMPARE(f.Board->geometry(), QRect(0, 0, 546, 300));
+}
+
+void BoardControlTest::squareRectTable() {
+    TBoardFixture f;
+    const int lefts[8] = {0, 45, 90, 135, 180, 225, 270, 315};
+    for (int x = 0; x < 8; ++x) QCOMPARE(f.Board->SquareRect(x, 3).left(), lefts[x]);
+    QCOMPARE(f.Board->SquareRect(7, 3).right(), 360);
+    QCOMPARE(f.Board->SquareRect(2, 7).top(), 0);
+    QCOMPARE(f.Board->SquareRect(2, 7).bottom(), 39);
+    QCOMPARE(f.Board->SquareRect(2, 0).top(), 284);
+    QCOMPARE(f.Board->SquareRect(2, 0).bottom(), 324);
+}
+
+void BoardControlTest::squareAtMatchesPaintedSquares_data() {
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : {QSize(361, 325), QSize(367, 331), QSize(8, 8), QSize(15, 9),
+                             QSize(546, 300), QSize(1920, 1080)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
+            << size;
+}
+
+// Every pixel of the control finds the square painted over it.
+void BoardControlTest::squareAtMatchesPaintedSquares() {
+    QFETCH(QSize, size);
+    QWidget panel;
+    panel.resize(size);
+    TBoardControl board(&panel);
+    for (int px = 0; px < size.width(); ++px) {
+        const TPoint square = board.SquareAt(QPointF(px + 0.5, 0.5));
+        QVERIFY(square.X >= 0);
+        QVERIFY2(board.SquareRect(square.X, square.Y).contains(px, 0),
+                 qPrintable(QString::number(px)));
+    }
+    for (int py = 0; py < size.height(); ++py) {
+        const TPoint square = board.SquareAt(QPointF(0.5, py + 0.5));
+        QVERIFY(square.Y >= 0);
+        QVERIFY2(board.SquareRect(square.X, square.Y).contains(0, py),
+                 qPrintable(QString::number(py)));
+    }
+}
+
+void BoardControlTest::squareAtTable_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    const QSize standard(361, 325);
+    QTest::newRow("top-left") << standard << QPointF(0, 0) << 0 << 7;
+    QTest::newRow("last pixel of a") << standard << QPointF(44.9, 39.9) << 0 << 7;
+    QTest::newRow("first pixel of b") << standard << QPointF(45, 40) << 1 << 6;
+    QTest::newRow("right edge is h") << standard << QPointF(360, 210) << 7 << 2;
+    QTest::newRow("bottom edge is row 0") << standard << QPointF(100, 324) << 2 << 0;
+    QTest::newRow("row 0 starts at 284") << standard << QPointF(100, 284) << 2 << 0;
+    QTest::newRow("row 1 ends at 283") << standard << QPointF(100, 283) << 2 << 1;
+    QTest::newRow("367 wide, x 318 is g") << QSize(367, 325) << QPointF(318, 10) << 6 << 7;
+    QTest::newRow("367 wide, x 320 is g") << QSize(367, 325) << QPointF(320, 10) << 6 << 7;
+    QTest::newRow("367 wide, x 321 is h") << QSize(367, 325) << QPointF(321, 10) << 7 << 7;
+    QTest::newRow("left of the board") << standard << QPointF(-5, 100) << -1 << -1;
+    QTest::newRow("just left of the board") << standard << QPointF(-0.5, 100) << -1 << -1;
+    QTest::newRow("above the board") << standard << QPointF(100, -3) << -1 << -1;
+    QTest::newRow("right of the board") << standard << QPointF(361, 100) << -1 << -1;
+    QTest::newRow("below the board") << standard << QPointF(100, 325) << -1 << -1;
+    QTest::newRow("too narrow") << QSize(7, 325) << QPointF(3, 100) << -1 << -1;
+    QTest::newRow("too low") << QSize(361, 7) << QPointF(100, 3) << -1 << -1;
+    QTest::newRow("empty") << QSize(0, 0) << QPointF(0, 0) << -1 << -1;
+}
+
+void BoardControlTest::squareAtTable() {
+    QFETCH(QSize, size);
+    QFETCH(QPointF, point);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QWidget panel;
+    panel.resize(size);
+    TBoardControl board(&panel);
+    const TPoint square = board.SquareAt(point);
+    QCOMPARE(square.X, column);
+    QCOMPARE(square.Y, row);
+}
+
+void BoardControlTest::dragMakesMove() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Press(b, Centre(b, 4, 1));
+    QVERIFY(b.Dragging);
+    QVERIFY(SameLastMove(b.LastMove, 4, 1, -1, -1));
+    Move(b, Centre(b, 4, 3), Qt::LeftButton);
+    QVERIFY(b.Dragging);
+    QCOMPARE(At(b, 4, 1), WhitePawn); // not moved before the release
+    Release(b, Centre(b, 4, 3));
+    QVERIFY(!b.Dragging);
+    QVERIFY(b.ComputerToMove);
+    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+    QCOMPARE(At(b, 4, 3), WhitePawn);
+    QCOMPARE(At(b, 4, 1) & 0xFF, 0);
+    QCOMPARE(b.Position.EnPassant, (TPoint{4, 2}));
+}
+
+void BoardControlTest::twoClicksMakeMove() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Click(b, 6, 0);
+    QVERIFY(!b.Dragging);
+    QVERIFY(!b.ComputerToMove);
+    QVERIFY(SameLastMove(b.LastMove, 6, 0, -1, -1));
+    Click(b, 5, 2);
+    QVERIFY(b.ComputerToMove);
+    QVERIFY(SameLastMove(b.LastMove, 6, 0, 5, 2));
+    QCOMPARE(At(b, 5, 2), WhiteKnight);
+    QCOMPARE(At(b, 6, 0) & 0xFF, 0);
+}
+
+void BoardControlTest::rightPressDoesNothingAndDoesNotRepaint() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
+    QCoreApplication::processEvents();
+    const int paints = f.Board->Paints;
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        Press(b, Centre(b, 4, 1), button);
+        QCoreApplication::processEvents();
+        QVERIFY(!b.Dragging);
+        QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
+        QCOMPARE(f.Board->Paints, paints);
+        Release(b, Centre(b, 4, 1), button);
+    }
+    // A left press on an empty square picks nothing but repaints.
+    Press(b, Centre(b, 4, 4));
+    QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
+    QTRY_VERIFY(f.Board->Paints > paints);
+    Release(b, Centre(b, 4, 4));
+}
+
+void BoardControlTest::pressWhileComputerToMoveIsRefused() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Drag(b, 4, 1, 4, 3);
+    QVERIFY(b.ComputerToMove);
+    const TChessPosition before = b.Position;
+    Press(b, Centre(b, 3, 1));
+    QVERIFY(!b.Dragging);
+    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+    Release(b, Centre(b, 3, 3));
+    QVERIFY(b.Position == before);
+    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+}
+
+void BoardControlTest::pressWithoutLegalMoveKeepsEarlierPick() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Click(b, 6, 0);
+    // An empty square, a Black piece, a White piece that cannot move.
+    for (const QPoint square : {QPoint(4, 4), QPoint(4, 6), QPoint(0, 0), QPoint(3, 0)}) {
+        Press(b, Centre(b, square.x(), square.y()));
+        QVERIFY(!b.Dragging);
+        QVERIFY(SameLastMove(b.LastMove, 6, 0, -1, -1));
+        Release(b, Centre(b, square.x(), square.y()));
+        QVERIFY(SameLastMove(b.LastMove, 6, 0, -1, -1));
+    }
+    QVERIFY(b.Position == TChessPosition());
+    QVERIFY(!b.ComputerToMove);
+}
+
+void BoardControlTest::dropOnIllegalSquareKeepsPick() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Drag(b, 4, 1, 4, 4);
+    QVERIFY(!b.Dragging);
+    QVERIFY(!b.ComputerToMove);
+    QVERIFY(SameLastMove(b.LastMove, 4, 1, -1, -1));
+    QVERIFY(b.Position == TChessPosition());
+    // The pick survives: a click on a legal target makes the move.
+    Click(b, 4, 2);
+    QVERIFY(b.ComputerToMove);
+    QCOMPARE(At(b, 4, 2), WhitePawn);
+}
+
+void BoardControlTest::releaseOutsideBoardMakesNoMove() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    // Each release lies beside a legal target of the piece: a3 for the b1 knight and the a2
+    // pawn, h3 for the h2 pawn.
+    const struct {
+        int fromX, fromY;
+        QPoint release;
+    } cases[] = {
+        {1, 0, QPoint(-5, Centre(b, 0, 2).y())},  // just left of a3
+        {1, 0, QPoint(-44, Centre(b, 0, 2).y())}, // a square-width left of a3
+        {7, 1, QPoint(361, Centre(b, 7, 2).y())}, // just right of h3
+        {0, 1, QPoint(Centre(b, 0, 2).x(), 325)}, // below the board
+    };
+    for (const auto& c : cases) {
+        Press(b, Centre(b, c.fromX, c.fromY));
+        QVERIFY(b.Dragging);
+        Move(b, c.release, Qt::LeftButton);
+        Release(b, c.release);
+        QVERIFY(!b.Dragging);
+        QVERIFY(!b.ComputerToMove);
+        QVERIFY(SameLastMove(b.LastMove, c.fromX, c.fromY, -1, -1));
+        QVERIFY(b.Position == TChessPosition());
+    }
+    // Just above a8, which the a1 rook may reach on an open file.
+    SetBoard(b.Position, {"........", "........", "......k.", "........", "........", "........",
+                          "........", "R...K..."});
+    Press(b, Centre(b, 0, 0));
+    QVERIFY(b.Dragging);
+    Release(b, QPoint(Centre(b, 0, 7).x(), -3));
+    QVERIFY(!b.ComputerToMove);
+    QCOMPARE(At(b, 0, 0), WhiteRook);
+}
+
+void BoardControlTest::rightReleaseOverTargetWhileDraggingMakesMove() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Press(b, Centre(b, 4, 1));
+    Move(b, Centre(b, 4, 3), Qt::LeftButton);
+    Release(b, Centre(b, 4, 3), Qt::RightButton);
+    QVERIFY(b.ComputerToMove);
+    QCOMPARE(At(b, 4, 3), WhitePawn);
+    Release(b, Centre(b, 4, 3));
+    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+}
+
+void BoardControlTest::releaseWhileWaitingChangesNothing() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Drag(b, 6, 0, 5, 2);
+    QVERIFY(b.ComputerToMove);
+    const TChessPosition after = b.Position;
+    // Release over another legal-looking target of the old origin.
+    Release(b, Centre(b, 7, 2));
+    Release(b, Centre(b, 5, 2), Qt::RightButton);
+    QVERIFY(b.Position == after);
+    QVERIFY(SameLastMove(b.LastMove, 6, 0, 5, 2));
+    QVERIFY(b.ComputerToMove);
+}
+
+void BoardControlTest::clearLastMoveReturnsToIdle() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Drag(b, 4, 1, 4, 3);
+    b.ClearLastMove();
+    QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
+    QVERIFY(!b.ComputerToMove);
+    QVERIFY(!b.Dragging);
+    // White may move again (the controller would have replied in between).
+    Drag(b, 3, 1, 3, 3);
+    QVERIFY(b.ComputerToMove);
+    QCOMPARE(At(b, 3, 3), WhitePawn);
+}
+
+void BoardControlTest::draggingKingTwoSquaresCastles() {
+    const struct { int toX, rookFrom, rookTo; } cases[] = {{6, 7, 5}, {2, 0, 3}};
+    for (const auto& c : cases) {
+        TBoardFixture f;
+        TBoardControl& b = *f.Board;
+        SetBoard(b.Position, {"r...k..r", "pppppppp", "........", "........", "........",
+                              "........", "PPPPPPPP", "R...K..R"});
+        Drag(b, 4, 0, c.toX, 0);
+        QVERIFY(b.ComputerToMove);
+        QCOMPARE(At(b, c.toX, 0), WhiteKing);
+        QCOMPARE(At(b, c.rookTo, 0), WhiteRook);
+        QCOMPARE(At(b, c.rookFrom, 0) & 0xFF, 0);
+        QCOMPARE(At(b, 4, 0) & 0xFF, 0);
+        QCOMPARE(b.Position.CastlingRights[0], 0);
+        QCOMPARE(b.Position.CastlingRights[1], 0);
+    }
+}
+
+void BoardControlTest::pawnReachingLastRowBecomesQueen() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    SetBoard(b.Position, {"r......k", ".P......", "........", "........", "........", "........",
+                          "........", "....K..."});
+    Drag(b, 1, 6, 1, 7);
+    QVERIFY(b.ComputerToMove);
+    QCOMPARE(At(b, 1, 7), WhiteQueen);
+    QCOMPARE(At(b, 1, 6) & 0xFF, 0);
+    // Taking onto the last row promotes too.
+    b.ClearLastMove();
+    SetBoard(b.Position, {"r......k", ".P......", "........", "........", "........", "........",
+                          "........", "....K..."});
+    Click(b, 1, 6);
+    Click(b, 0, 7);
+    QCOMPARE(At(b, 0, 7), WhiteQueen);
+}
+
+void BoardControlTest::enPassantRemovesPassedPawn() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    SetBoard(b.Position, {"....k...", "........", "........", "...pP...", "........", "........",
+                          "........", "....K..."});
+    b.Position.EnPassant = {3, 5};
+    Drag(b, 4, 4, 3, 5);
+    QVERIFY(b.ComputerToMove);
+    QCOMPARE(At(b, 3, 5), WhitePawn);
+    QCOMPARE(At(b, 3, 4) & 0xFF, 0);
+}
+
+void BoardControlTest::tooSmallControlPicksAndMovesNothing() {
+    for (const QSize size : {QSize(7, 325), QSize(361, 7), QSize(0, 0), QSize(1, 1)}) {
+        TBoardFixture f(size);
+        TBoardControl& b = *f.Board;
+        for (int px = -1; px <= std::max(size.width(), size.height()); ++px) {
+            Press(b, QPoint(px, px));
+            Move(b, QPoint(px, 0), Qt::LeftButton);
+            Release(b, QPoint(0, px));
+        }
+        QVERIFY(!b.Dragging);
+        QVERIFY(!b.ComputerToMove);
+        QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
+        QVERIFY(b.Position == TChessPosition());
+        b.grab(); // paints without failing
+    }
+}
+
+void BoardControlTest::pointerMovesRepaint() {
+    TBoardFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
+    QCoreApplication::processEvents();
+    const int paints = f.Board->Paints;
+    Move(*f.Board, QPoint(100, 100));
+    QTRY_VERIFY(f.Board->Paints > paints);
+}
+
+void BoardControlTest::paintsTilesPiecesAndFrames() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Drag(b, 4, 1, 4, 3);
+    const QImage image = Painted(b);
+    QCOMPARE(image.size(), QSize(361, 325));
+    // Blue tells the parts apart: 100 dark tile, 200 light tile, 40 piece, 0 red frame.
+    const auto blue = [&image](int x, int y) { return qBlue(image.pixel(x, y)); };
+    const QRect a3 = b.SquareRect(0, 2), b3 = b.SquareRect(1, 2);
+    QCOMPARE(blue(a3.left() + 1, a3.top() + 1), 100); // a-file squares of even rank sum are dark
+    QCOMPARE(blue(b3.left() + 1, b3.top() + 1), 200);
+    const QRect g1 = b.SquareRect(6, 0);
+    QCOMPARE(image.pixel(g1.center()) & 0xFFFFFF, SkinFixture::Mark(6 + 2) & 0xFFFFFF);
+    const QRect e7 = b.SquareRect(4, 6);
+    QCOMPARE(image.pixel(e7.center()) & 0xFFFFFF, SkinFixture::Mark(0) & 0xFFFFFF);
+    // Both squares of the move are outlined on their outermost pixels, and only there.
+    for (const QRect square : {b.SquareRect(4, 1), b.SquareRect(4, 3)}) {
+        for (const QPoint p : {square.topLeft(), square.topRight(), square.bottomLeft(),
+                               square.bottomRight(), QPoint(square.center().x(), square.top()),
+                               QPoint(square.left(), square.center().y())})
+            QCOMPARE(image.pixel(p) & 0xFFFFFF, 0xFF0000u);
+        QVERIFY(image.pixel(square.left() + 1, square.top() + 1) != qRgb(255, 0, 0));
+        QVERIFY(image.pixel(square.right() + 1, square.top() + 1) != qRgb(255, 0, 0));
+    }
+    QCOMPARE(image.pixel(b.SquareRect(4, 3).center()) & 0xFFFFFF, SkinFixture::Mark(6) & 0xFFFFFF);
+    QCOMPARE(blue(b.SquareRect(4, 1).center().x(), b.SquareRect(4, 1).center().y()), 200);
+}
+
+void BoardControlTest::paintsDraggedPieceUnderPointer() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Press(b, Centre(b, 6, 0));
+    const QPoint pointer(200, 150);
+    Move(b, pointer, Qt::LeftButton);
+    const QImage image = Painted(b);
+    // The picked square shows its tile, framed; the knight follows the pointer.
+    const QRect g1 = b.SquareRect(6, 0);
+    QCOMPARE(qBlue(image.pixel(g1.center())), 100);
+    QCOMPARE(image.pixel(g1.topLeft()) & 0xFFFFFF, 0xFF0000u);
+    // Square size 45 x 40: the 40-pixel knight at (200 - 22 + 2, 150 - 20).
+    const QRect knight(180, 130, 40, 40);
+    const QRgb mark = SkinFixture::Mark(6 + 2) & 0xFFFFFF;
+    QCOMPARE(image.pixel(knight.topLeft()) & 0xFFFFFF, mark);
+    QCOMPARE(image.pixel(knight.topRight()) & 0xFFFFFF, mark);
+    QVERIFY((image.pixel(knight.left() - 1, knight.top()) & 0xFFFFFF) != mark);
+    QVERIFY((image.pixel(knight.right() + 1, knight.top()) & 0xFFFFFF) != mark);
+    QVERIFY((image.pixel(knight.left(), knight.top() - 1) & 0xFFFFFF) != mark);
+    Release(b, pointer);
+}
+
+void BoardControlTest::setSkinRepaintsAndKeepsBoardOnUnknownName() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    const QImage before = Painted(b);
+    b.SetSkin(QStringLiteral("NoSuchSkin"));
+    QCOMPARE(Painted(b), before);
+}
+
+QTEST_MAIN(BoardControlTest)
+#include "BoardControlTest.moc"

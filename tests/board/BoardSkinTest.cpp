@@ -1,0 +1,353 @@
+#include <QFile>
+#include <QPainter>
+#include <QtTest>
+
+#include "BoardSkin.h"
+#include "SkinFixture.h"
+
+namespace {
+
+const QRgb Canvas = qRgb(0, 255, 0);
+
+// The bounding box of the pixels that differ from Canvas.
+QRect DrawnBox(const QImage& Image) {
+    QRect box;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if ((Image.pixel(x, y) & 0xFFFFFF) != (Canvas & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage BlankCanvas() {
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Canvas);
+    return image;
+}
+
+QRgb Rgb(QRgb Pixel) {
+    return Pixel & 0xFFFFFF;
+}
+
+} // namespace
+
+class BoardSkinTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void averagePixels_data();
+    void averagePixels();
+    void halveImageAveragesBlocksAndDropsOddEdges();
+    void halveImageOfTinyImagesIsEmpty();
+    void cutPiecesPreparesThreeSizes();
+    void cutPiecesIgnoresLeftoverStripAndLine();
+    void piecesAreTransparentOnTheirBackground();
+    void drawPieceChoosesSize_data();
+    void drawPieceChoosesSize();
+    void drawPieceMapsIndexAndColour();
+    void drawPieceOutsideRangeDrawsNothing();
+    void drawSquareCropsSmallRect();
+    void drawSquareStretchesLargeRect();
+    void drawSquareCropsAcrossStretchesDown();
+    void emptySkinDrawsNothing();
+    void unknownNameChangesNothing();
+    void namesMatchWithoutRegardToCase_data();
+    void namesMatchWithoutRegardToCase();
+};
+
+void BoardSkinTest::averagePixels_data() {
+    QTest::addColumn<QRgb>("a");
+    QTest::addColumn<QRgb>("b");
+    QTest::addColumn<QRgb>("c");
+    QTest::addColumn<QRgb>("d");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("white") << qRgb(255, 255, 255) << qRgb(255, 255, 255) << qRgb(255, 255, 255)
+                           << qRgb(255, 255, 255) << QRgb(0x00FCFCFC);
+    QTest::newRow("marble background")
+        << qRgb(121, 173, 225) << qRgb(121, 173, 225) << qRgb(121, 173, 225) << qRgb(121, 173, 225)
+        << QRgb(0x0078ACE0);
+    QTest::newRow("each value divided first")
+        << qRgb(3, 7, 11) << qRgb(3, 7, 11) << qRgb(3, 7, 11) << qRgb(3, 7, 11) << QRgb(0x00000408);
+    QTest::newRow("four different") << qRgb(4, 8, 12) << qRgb(8, 12, 16) << qRgb(12, 16, 20)
+                                    << qRgb(16, 20, 24) << QRgb(0x000A0E12);
+    QTest::newRow("no carry between channels")
+        << qRgb(3, 255, 3) << qRgb(3, 255, 3) << qRgb(3, 255, 3) << qRgb(3, 255, 3)
+        << QRgb(0x0000FC00);
+    QTest::newRow("one channel") << qRgb(255, 0, 0) << qRgb(0, 0, 0) << qRgb(0, 0, 0)
+                                 << qRgb(0, 0, 0) << QRgb(0x003F0000);
+}
+
+void BoardSkinTest::averagePixels() {
+    QFETCH(QRgb, a);
+    QFETCH(QRgb, b);
+    QFETCH(QRgb, c);
+    QFETCH(QRgb, d);
+    QFETCH(QRgb, expected);
+    QCOMPARE(TBoardSkin::AveragePixels(a, b, c, d), expected);
+}
+
+void BoardSkinTest::halveImageAveragesBlocksAndDropsOddEdges() {
+    QImage source(5, 3, QImage::Format_RGB888);
+    source.fill(QColor(255, 255, 255)); // the odd last column and line stay white
+    source.setPixel(0, 0, qRgb(4, 8, 12));
+    source.setPixel(0, 1, qRgb(8, 12, 16));
+    source.setPixel(1, 1, qRgb(12, 16, 20));
+    source.setPixel(1, 0, qRgb(16, 20, 24));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) source.setPixel(x, y, qRgb(100, 0, 200));
+    const QImage half = TBoardSkin::HalveImage(source);
+    QCOMPARE(half.size(), QSize(2, 1));
+    QVERIFY(!half.hasAlphaChannel());
+    QCOMPARE(half.pixel(0, 0), qRgb(10, 14, 18));
+    QCOMPARE(half.pixel(1, 0), qRgb(100, 0, 200));
+}
+
+void BoardSkinTest::halveImageOfTinyImagesIsEmpty() {
+    QVERIFY(TBoardSkin::HalveImage(QImage()).isNull());
+    QImage line(9, 1, QImage::Format_RGB32);
+    line.fill(Qt::white);
+    QVERIFY(TBoardSkin::HalveImage(line).isNull());
+}
+
+void BoardSkinTest::cutPiecesPreparesThreeSizes() {
+    const struct { int cell, half, quarter; } cases[] = {{74, 37, 18}, {67, 33, 16}, {40, 20, 10}};
+    for (const auto& c : cases) {
+        TBoardSkin skin;
+        skin.UsePicture(SkinFixture::Picture(c.cell));
+        QCOMPARE(skin.CellWidth, c.cell);
+        QCOMPARE(skin.CellHeight, c.cell);
+        for (int i = 0; i < TBoardSkin::PieceCount; ++i) {
+            QCOMPARE(skin.Pieces[i].size(), QSize(c.cell, c.cell));
+            QCOMPARE(skin.HalfPieces[i].size(), QSize(c.half, c.half));
+            QCOMPARE(skin.QuarterPieces[i].size(), QSize(c.quarter, c.quarter));
+        }
+    }
+}
+
+void BoardSkinTest::cutPiecesIgnoresLeftoverStripAndLine() {
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(20));
+    for (int i = 0; i < TBoardSkin::PieceCount; ++i) {
+        const QImage& piece = skin.Pieces[i];
+        QCOMPARE(Rgb(piece.pixel(0, 0)), Rgb(SkinFixture::Mark(i)));
+        QCOMPARE(Rgb(piece.pixel(19, 0)), Rgb(SkinFixture::Mark(i)));
+        QCOMPARE(qAlpha(piece.pixel(0, 19)), 0);
+    }
+}
+
+void BoardSkinTest::piecesAreTransparentOnTheirBackground() {
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(74));
+    for (int i = 0; i < TBoardSkin::PieceCount; ++i) {
+        // Full size: the 4 x 4 background block; half size: its 2 x 2 image.
+        QCOMPARE(qAlpha(skin.Pieces[i].pixel(3, 70)), 0);
+        QCOMPARE(qAlpha(skin.Pieces[i].pixel(4, 70)), 255);
+        QCOMPARE(qAlpha(skin.HalfPieces[i].pixel(1, 35)), 0);
+        QCOMPARE(qAlpha(skin.HalfPieces[i].pixel(2, 35)), 255);
+        // Quarter size: the bottom-left pixel is a blend, its own key colour.
+        QCOMPARE(qAlpha(skin.QuarterPieces[i].pixel(0, 17)), 0);
+        QCOMPARE(qAlpha(skin.QuarterPieces[i].pixel(1, 17)), 255);
+        QCOMPARE(qAlpha(skin.QuarterPieces[i].pixel(0, 16)), 255);
+    }
+}
+
+void BoardSkinTest::drawPieceChoosesSize_data() {
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("drawn");
+    // Rectangles at (10, 20); the drawn box is where the chosen image lands.
+    QTest::newRow("marble 74x74 full") << 74 << QRect(10, 20, 74, 74) << QRect(10, 20, 74, 74);
+    QTest::newRow("marble 73x74 half") << 74 << QRect(10, 20, 73, 74) << QRect(28, 38, 37, 37);
+    QTest::newRow("marble 74x73 half") << 74 << QRect(10, 20, 74, 73) << QRect(28, 38, 37, 37);
+    QTest::newRow("marble 36x80 quarter") << 74 << QRect(10, 20, 36, 80) << QRect(19, 51, 18, 18);
+    QTest::newRow("marble 37x37 half") << 74 << QRect(10, 20, 37, 37) << QRect(10, 20, 37, 37);
+    QTest::newRow("marble 10 wide overhangs")
+        << 74 << QRect(10, 20, 10, 30) << QRect(6, 26, 18, 18);
+    QTest::newRow("marble odd leftover smaller part first")
+        << 74 << QRect(10, 20, 37, 40) << QRect(10, 21, 37, 37);
+    QTest::newRow("wood 67x67 full") << 67 << QRect(10, 20, 67, 67) << QRect(10, 20, 67, 67);
+    QTest::newRow("wood 66x67 half") << 67 << QRect(10, 20, 66, 67) << QRect(26, 37, 33, 33);
+    QTest::newRow("wood 33x33 half") << 67 << QRect(10, 20, 33, 33) << QRect(10, 20, 33, 33);
+    QTest::newRow("wood 32x33 quarter") << 67 << QRect(10, 20, 32, 33) << QRect(18, 28, 16, 16);
+    QTest::newRow("wood 5x5 overhangs both ways")
+        << 67 << QRect(10, 20, 5, 5) << QRect(5, 15, 16, 16);
+}
+
+void BoardSkinTest::drawPieceChoosesSize() {
+    QFETCH(int, cell);
+    QFETCH(QRect, rect);
+    QFETCH(QRect, drawn);
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(cell));
+    QImage image = BlankCanvas();
+    {
+        QPainter painter(&image);
+        skin.DrawPiece(painter, rect, 2, true);
+    }
+    QCOMPARE(DrawnBox(image), drawn);
+    // The bottom-left background pixel of the image is left undrawn.
+    QCOMPARE(Rgb(image.pixel(drawn.left(), drawn.bottom())), Rgb(Canvas));
+}
+
+void BoardSkinTest::drawPieceMapsIndexAndColour() {
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(20));
+    for (int index = 0; index < 6; ++index)
+        for (bool white : {false, true}) {
+            QImage image = BlankCanvas();
+            {
+                QPainter painter(&image);
+                skin.DrawPiece(painter, QRect(0, 0, 20, 20), index, white);
+            }
+            const int i = white ? index + 6 : index;
+            QCOMPARE(Rgb(image.pixel(10, 5)), Rgb(SkinFixture::Mark(i)));
+        }
+}
+
+void BoardSkinTest::drawPieceOutsideRangeDrawsNothing() {
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(20));
+    for (int index : {-1, 6, 11}) {
+        QImage image = BlankCanvas();
+        {
+            QPainter painter(&image);
+            skin.DrawPiece(painter, QRect(0, 0, 40, 40), index, true);
+            skin.DrawPiece(painter, QRect(0, 0, 40, 40), index, false);
+        }
+        QVERIFY2(DrawnBox(image).isNull(), qPrintable(QString::number(index)));
+    }
+}
+
+void BoardSkinTest::drawSquareCropsSmallRect() {
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(74));
+    QImage image = BlankCanvas();
+    {
+        QPainter painter(&image);
+        skin.DrawSquare(painter, QRect(10, 20, 45, 40), true);
+    }
+    QCOMPARE(DrawnBox(image), QRect(10, 20, 45, 40));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 45; ++x)
+            QCOMPARE(Rgb(image.pixel(10 + x, 20 + y)), Rgb(SkinFixture::Tile(x, y, true)));
+}
+
+void BoardSkinTest::drawSquareStretchesLargeRect() {
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(74));
+    QImage image = BlankCanvas();
+    {
+        QPainter painter(&image);
+        skin.DrawSquare(painter, QRect(10, 20, 100, 100), false);
+    }
+    QCOMPARE(DrawnBox(image), QRect(10, 20, 100, 100));
+    // The whole tile, corner to corner, and nothing from the cells beside it.
+    QCOMPARE(Rgb(image.pixel(10, 20)), Rgb(SkinFixture::Tile(0, 0, false)));
+    QCOMPARE(Rgb(image.pixel(109, 119)), Rgb(SkinFixture::Tile(73, 73, false)));
+    QCOMPARE(Rgb(image.pixel(109, 20)), Rgb(SkinFixture::Tile(73, 0, false)));
+    const int middle = qRed(image.pixel(60, 70));
+    QVERIFY2(middle >= 35 && middle <= 38, qPrintable(QString::number(middle)));
+}
+
+void BoardSkinTest::drawSquareCropsAcrossStretchesDown() {
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(74));
+    QImage image = BlankCanvas();
+    {
+        QPainter painter(&image);
+        skin.DrawSquare(painter, QRect(0, 0, 45, 148), true);
+    }
+    QCOMPARE(Rgb(image.pixel(44, 0)), Rgb(SkinFixture::Tile(44, 0, true)));
+    QCOMPARE(Rgb(image.pixel(44, 147)), Rgb(SkinFixture::Tile(44, 73, true)));
+    QCOMPARE(qGreen(image.pixel(0, 100)), 50);
+}
+
+void BoardSkinTest::emptySkinDrawsNothing() {
+    TBoardSkin skin;
+    QCOMPARE(skin.CellWidth, 0);
+    QImage image = BlankCanvas();
+    {
+        QPainter painter(&image);
+        skin.DrawSquare(painter, QRect(0, 0, 50, 50), true);
+        skin.DrawPiece(painter, QRect(0, 0, 50, 50), 0, true);
+    }
+    QVERIFY(DrawnBox(image).isNull());
+    // A picture too small for the grid leaves cells of size 0.
+    QImage tiny(6, 1, QImage::Format_RGB32);
+    tiny.fill(Qt::white);
+    skin.UsePicture(tiny);
+    QCOMPARE(skin.CellWidth, 0);
+    {
+        QPainter painter(&image);
+        skin.DrawSquare(painter, QRect(0, 0, 50, 50), false);
+        skin.DrawPiece(painter, QRect(0, 0, 50, 50), 5, false);
+    }
+    QVERIFY(DrawnBox(image).isNull());
+}
+
+void BoardSkinTest::unknownNameChangesNothing() {
+    TBoardSkin empty;
+    empty.LoadSkin(QStringLiteral("Granite"));
+    empty.LoadSkin(QString());
+    QVERIFY(empty.SkinBitmap.isNull());
+    QCOMPARE(empty.CellWidth, 0);
+
+    TBoardSkin skin;
+    skin.UsePicture(SkinFixture::Picture(30));
+    const QImage picture = skin.SkinBitmap;
+    const QImage king = skin.Pieces[11];
+    for (const char* name : {"Granite", "", "../skins/MARBLE.bmp", "/etc/passwd"}) {
+        skin.LoadSkin(QString::fromLatin1(name));
+        QCOMPARE(skin.SkinBitmap, picture);
+        QCOMPARE(skin.CellWidth, 30);
+        QCOMPARE(skin.CellHeight, 30);
+        QCOMPARE(skin.Pieces[11], king);
+    }
+}
+
+void BoardSkinTest::namesMatchWithoutRegardToCase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<int>("half");
+    QTest::addColumn<int>("quarter");
+    QTest::addColumn<QRgb>("even");
+    QTest::addColumn<QRgb>("odd");
+    QTest::newRow("Marble") << "Marble"
+                            << ":/skins/MARBLE.bmp" << 74 << 37 << 18 << qRgb(121, 173, 225)
+                            << qRgb(204, 51, 255);
+    QTest::newRow("marble") << "marble"
+                            << ":/skins/MARBLE.bmp" << 74 << 37 << 18 << qRgb(121, 173, 225)
+                            << qRgb(204, 51, 255);
+    QTest::newRow("Wood") << "Wood"
+                          << ":/skins/WOOD.bmp" << 67 << 33 << 16 << qRgb(153, 102, 51)
+                          << qRgb(255, 204, 153);
+    QTest::newRow("wOOD") << "wOOD"
+                          << ":/skins/WOOD.bmp" << 67 << 33 << 16 << qRgb(153, 102, 51)
+                          << qRgb(255, 204, 153);
+}
+
+void BoardSkinTest::namesMatchWithoutRegardToCase() {
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(int, cell);
+    QFETCH(int, half);
+    QFETCH(int, quarter);
+    QFETCH(QRgb, even);
+    QFETCH(QRgb, odd);
+    if (!QFile::exists(file)) QSKIP("the skin pictures are not embedded in this build");
+    TBoardSkin skin;
+    skin.LoadSkin(name);
+    QCOMPARE(skin.SkinBitmap.size(), QSize(7 * cell, 2 * cell));
+    QCOMPARE(skin.CellWidth, cell);
+    QCOMPARE(skin.CellHeight, cell);
+    QCOMPARE(skin.HalfPieces[0].size(), QSize(half, half));
+    QCOMPARE(skin.QuarterPieces[11].size(), QSize(quarter, quarter));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column) {
+            const QRgb background =
+                skin.SkinBitmap.pixel(column * cell, (row + 1) * cell - 1) & 0xFFFFFF;
+            QCOMPARE(background, ((column + row) % 2 == 0 ? even : odd) & 0xFFFFFF);
+        }
+}
+
+QTEST_MAIN(BoardSkinTest)
+#include "BoardSkinTest.moc"
