@@ -1,0 +1,294 @@
+#include "Pieces.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+
+namespace {
+
+using TBits = std::vector<std::uint8_t>;
+
+constexpr int Supersample = 8;
+// Offsets of pawn, rook, knight, bishop, queen, king from the outlined king U+2654.
+constexpr int GlyphOffset[6] = {5, 2, 4, 3, 1, 0};
+
+// Pixels of a Side x Side square covered by Path under Map, without smoothing.
+TBits RenderBits(const QPainterPath& Path, const QTransform& Map, int Side) {
+    QImage Canvas(Side, Side, QImage::Format_Grayscale8);
+    Canvas.fill(0);
+    QPainter Painter(&Canvas);
+    Painter.setTransform(Map);
+    Painter.fillPath(Path, QColor(255, 255, 255));
+    Painter.end();
+    TBits Bits(static_cast<size_t>(Side) * Side);
+    for (int y = 0; y < Side; ++y) {
+        const uchar* Line = Canvas.constScanLine(y);
+        for (int x = 0; x < Side; ++x) Bits[y * Side + x] = Line[x] >= 128;
+    }
+    return Bits;
+}
+
+// Marks the clear pixels that are reachable from the square's border through clear pixels.
+TBits ReachFromBorder(const TBits& Bits, int Side) {
+    TBits Reached(Bits.size(), 0);
+    std::deque<int> Queue;
+    auto Visit = [&](int x, int y) {
+        int i = y * Side + x;
+        if (x < 0 || y < 0 || x >= Side || y >= Side || Bits[i] || Reached[i]) return;
+        Reached[i] = 1;
+        Queue.push_back(i);
+    };
+    for (int k = 0; k < Side; ++k) Visit(k, 0), Visit(k, Side - 1), Visit(0, k), Visit(Side - 1, k);
+    while (!Queue.empty()) {
+        int i = Queue.front();
+        Queue.pop_front();
+        int x = i % Side, y = i / Side;
+        Visit(x + 1, y), Visit(x - 1, y), Visit(x, y + 1), Visit(x, y - 1);
+    }
+    return Reached;
+}
+
+// Approximate distance, in supersamples, of each set pixel to the nearest clear one (3-4
+// chamfer distance divided by 3); clear pixels get 0.
+std::vector<float> InnerDistance(const TBits& Bits, int Side) {
+    const int Far = 1 << 28;
+    std::vector<int> D(Bits.size());
+    for (size_t i = 0; i < Bits.size(); ++i) D[i] = Bits[i] ? Far : 0;
+    auto Relax = [&](int x, int y, int dx, int dy, int Cost) {
+        int nx = x + dx, ny = y + dy;
+        int Other = nx < 0 || ny < 0 || nx >= Side || ny >= Side ? 0 : D[ny * Side + nx];
+        D[y * Side + x] = std::min(D[y * Side + x], Other + Cost);
+    };
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            if (D[y * Side + x])
+                Relax(x, y, -1, 0, 3), Relax(x, y, 0, -1, 3), Relax(x, y, -1, -1, 4),
+                    Relax(x, y, 1, -1, 4);
+    for (int y = Side - 1; y >= 0; --y)
+        for (int x = Side - 1; x >= 0; --x)
+            if (D[y * Side + x])
+                Relax(x, y, 1, 0, 3), Relax(x, y, 0, 1, 3), Relax(x, y, 1, 1, 4),
+                    Relax(x, y, -1, 1, 4);
+    std::vector<float> Result(Bits.size());
+    for (size_t i = 0; i < Bits.size(); ++i) Result[i] = D[i] / 3.0f;
+    return Result;
+}
+
+// Set pixels whose inner distance lies in [Near, Far).
+TBits Band(const std::vector<float>& Distance, float Near, float Far) {
+    TBits Bits(Distance.size());
+    for (size_t i = 0; i < Bits.size(); ++i) Bits[i] = Distance[i] >= Near && Distance[i] < Far;
+    return Bits;
+}
+
+// Fraction of set supersamples in each pixel of a Size x Size square.
+std::vector<float> Coverage(const TBits& Bits, int Size) {
+    int Side = Size * Supersample;
+    std::vector<float> Result(static_cast<size_t>(Size) * Size, 0.0f);
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            if (Bits[y * Side + x]) Result[(y / Supersample) * Size + x / Supersample] += 1.0f;
+    for (float& c : Result) c /= Supersample * Supersample;
+    return Result;
+}
+
+// Sum of Values over the Block x Block cell at (Left, Top) of a Size-pixel square.
+template <typename T>
+double BlockSum(const std::vector<T>& Values, int Size, int Left, int Top, int Block) {
+    double Sum = 0;
+    for (int y = Top; y < Top + Block; ++y)
+        for (int x = Left; x < Left + Block; ++x) Sum += Values[y * Size + x];
+    return Sum;
+}
+
+// Sets every pixel of the Block x Block cell at (Left, Top) to Value.
+void FillBlock(TBits& Mask, int Size, int Left, int Top, int Block, std::uint8_t Value) {
+    for (int y = Top; y < Top + Block; ++y)
+        for (int x = Left; x < Left + Block; ++x) Mask[y * Size + x] = Value;
+}
+
+// Clears each 4 x 4 cell that holds no more than one 2 x 2 cell's worth of the piece, so that
+// the quarter image has no pixel that is mostly background blended with a little piece.
+void ClearThinQuads(TBits& Mask, const std::vector<float>& Body, int Size) {
+    for (int Top = 0; Top + 4 <= Size; Top += 4)
+        for (int Left = 0; Left + 4 <= Size; Left += 4)
+            if (BlockSum(Body, Size, Left, Top, 4) < 4.0) FillBlock(Mask, Size, Left, Top, 4, 0);
+}
+
+// Leaves each 2 x 2 cell either clear or with at least three piece pixels, so that a pixel of
+// the half image that meets the background is at least three parts piece outline. A cell cut
+// straight across by the edge becomes whole or clear, keeping straight edges straight.
+void SnapPairs(TBits& Mask, const std::vector<float>& Body, int Size) {
+    for (int Top = 0; Top + 2 <= Size; Top += 2)
+        for (int Left = 0; Left + 2 <= Size; Left += 2) {
+            double Count = BlockSum(Mask, Size, Left, Top, 2);
+            if (Count >= 3 || Count == 0) continue;
+            int a = Top * Size + Left, d = a + Size + 1;
+            bool Diagonal = Count == 2 && Mask[a] == Mask[d];
+            if (!Diagonal) {
+                bool Whole = BlockSum(Body, Size, Left, Top, 2) >= 2.0;
+                FillBlock(Mask, Size, Left, Top, 2, Whole ? 1 : 0);
+                continue;
+            }
+            int Best = -1;
+            for (int y = Top; y < Top + 2; ++y)
+                for (int x = Left; x < Left + 2; ++x)
+                    if (!Mask[y * Size + x] && (Best < 0 || Body[y * Size + x] > Body[Best]))
+                        Best = y * Size + x;
+            Mask[Best] = 1;
+        }
+}
+
+// Chessboard distance of each mask pixel to the nearest clear pixel or the image's edge.
+std::vector<int> EdgeDistance(const TBits& Mask, int Size) {
+    std::vector<int> Dist(Mask.size(), 0);
+    std::deque<int> Queue;
+    for (int i = 0; i < Size * Size; ++i)
+        if (!Mask[i]) Queue.push_back(i);
+    auto Inside = [Size](int x, int y) { return x >= 0 && y >= 0 && x < Size && y < Size; };
+    for (int i = 0; i < Size * Size; ++i) {
+        int x = i % Size, y = i / Size;
+        bool Edge = x == 0 || y == 0 || x == Size - 1 || y == Size - 1;
+        if (Mask[i] && Edge) Dist[i] = 1, Queue.push_back(i);
+    }
+    while (!Queue.empty()) {
+        int i = Queue.front();
+        Queue.pop_front();
+        int x = i % Size, y = i / Size;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int j = (y + dy) * Size + x + dx;
+                if (!Inside(x + dx, y + dy) || !Mask[j] || Dist[j]) continue;
+                Dist[j] = Dist[i] + 1;
+                Queue.push_back(j);
+            }
+    }
+    return Dist;
+}
+
+// Colour mixed from a to b by f in [0, 1].
+QRgb Mix(QRgb a, QRgb b, double f) {
+    f = std::clamp(f, 0.0, 1.0);
+    auto Channel = [f](int p, int q) { return static_cast<int>(std::lround(p + (q - p) * f)); };
+    return qRgb(Channel(qRed(a), qRed(b)), Channel(qGreen(a), qGreen(b)),
+                Channel(qBlue(a), qBlue(b)));
+}
+
+// Light falls from the upper left: 0 at the top-left corner, 1 at the bottom-right one.
+double Shade(int x, int y, int Size) {
+    return (0.3 * x + 0.7 * y) / Size;
+}
+
+const QRgb WhiteLit = qRgb(255, 253, 244), WhiteShadow = qRgb(212, 198, 170);
+const QRgb WhiteInk = qRgb(24, 20, 16);
+const QRgb BlackLit = qRgb(96, 90, 84), BlackShadow = qRgb(26, 24, 22);
+const QRgb BlackMark = qRgb(228, 222, 208), BlackRim = qRgb(156, 150, 142);
+const QRgb BlackEdge = qRgb(8, 8, 8);
+
+// Colour of pixel i at (x, y) of a white piece; Edge is its distance to the background.
+QRgb WhitePixel(const TPieceCoverage& C, int i, int x, int y, int Edge) {
+    QRgb Fill = Mix(WhiteLit, WhiteShadow, Shade(x, y, C.Size));
+    double Ink = Edge <= 1 ? 1.0 : C.Lines[i];
+    return Mix(Fill, WhiteInk, Ink);
+}
+
+// Colour of pixel i at (x, y) of a black piece; Edge is its distance to the background.
+QRgb BlackPixel(const TPieceCoverage& C, int i, int x, int y, int Edge) {
+    if (Edge <= 1) return BlackEdge;
+    QRgb Body = Mix(BlackLit, BlackShadow, Shade(x, y, C.Size));
+    Body = Mix(Body, BlackRim, C.Rim[i]);
+    return Mix(Body, BlackMark, C.Marks[i]);
+}
+
+} // namespace
+
+TPieceArtist::TPieceArtist(const QString& FontFile) : Font(FontFile, 1000) {
+    if (!IsValid()) return;
+    double MaxWidth = 0;
+    for (int Kind = 0; Kind < 6; ++Kind) {
+        QRectF Box = Glyph(Kind, true).boundingRect();
+        MaxHeight = std::max(MaxHeight, Box.height());
+        MaxWidth = std::max(MaxWidth, Box.width());
+    }
+    Scale = std::min(0.86 / MaxHeight, 0.92 / MaxWidth);
+}
+
+bool TPieceArtist::IsValid() const {
+    if (!Font.isValid()) return false;
+    for (int Kind = 0; Kind < 6; ++Kind)
+        if (Glyph(Kind, true).isEmpty() || Glyph(Kind, false).isEmpty()) return false;
+    return true;
+}
+
+QPainterPath TPieceArtist::Glyph(int Kind, bool White) const {
+    char32_t Code = 0x2654 + GlyphOffset[Kind] + (White ? 0 : 6);
+    QList<quint32> Indexes = Font.glyphIndexesForString(QString::fromUcs4(&Code, 1));
+    if (Indexes.isEmpty() || Indexes[0] == 0) return {};
+    return Font.pathForGlyph(Indexes[0]);
+}
+
+QTransform TPieceArtist::Placement(int Kind, int Size, int Area) const {
+    QRectF Box = Glyph(Kind, true).boundingRect();
+    double s = Scale * Area;
+    // The base sits on a line that stays a pixel boundary in the half and quarter images.
+    int Step = Size >= 48 ? 4 : 1;
+    double Bottom = std::round((Area + MaxHeight * s) / 2 / Step) * Step;
+    QTransform Map;
+    Map.translate(Area / 2.0, Bottom);
+    Map.scale(s, s);
+    Map.translate(-Box.center().x(), -Box.bottom());
+    return Map;
+}
+
+TPieceCoverage TPieceArtist::Cover(int Kind, int Size, int Area) const {
+    int Side = Size * Supersample;
+    QTransform Map = Placement(Kind, Size, Area) * QTransform::fromScale(Supersample, Supersample);
+    TBits Lines = RenderBits(Glyph(Kind, true), Map, Side);
+    TBits Body = ReachFromBorder(Lines, Side);
+    for (auto& b : Body) b = !b;
+    TBits Solid = RenderBits(Glyph(Kind, false), Map, Side);
+    TBits Marks = ReachFromBorder(Solid, Side);
+    for (size_t i = 0; i < Marks.size(); ++i) Marks[i] = !Marks[i] && !Solid[i];
+    // The light edge of the black pieces runs just inside the dark outer line.
+    std::vector<float> Inside = InnerDistance(Body, Side);
+    float Unit = Supersample * Area / 72.0f;
+    TBits Rim = Band(Inside, 1.3f * Unit, 2.2f * Unit);
+    return {Size, Coverage(Body, Size), Coverage(Lines, Size), Coverage(Marks, Size),
+            Coverage(Rim, Size)};
+}
+
+QImage TPieceArtist::DrawKeyed(int Kind, bool White, int Size, QRgb Background) const {
+    // Pieces are laid out in the part of the cell that survives two halvings.
+    TPieceCoverage C = Cover(Kind, Size, Size / 2 / 2 * 4);
+    TBits Mask(C.Body.size());
+    for (size_t i = 0; i < Mask.size(); ++i) Mask[i] = C.Body[i] >= 0.5f;
+    ClearThinQuads(Mask, C.Body, Size);
+    SnapPairs(Mask, C.Body, Size);
+    std::vector<int> Edge = EdgeDistance(Mask, Size);
+    QImage Image(Size, Size, QImage::Format_RGB32);
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            int i = y * Size + x;
+            QRgb Colour = !Mask[i] ? Background
+                          : White  ? WhitePixel(C, i, x, y, Edge[i])
+                                   : BlackPixel(C, i, x, y, Edge[i]);
+            Image.setPixel(x, y, Colour);
+        }
+    return Image;
+}
+
+QImage TPieceArtist::DrawSmooth(int Kind, bool White, int Size) const {
+    TPieceCoverage C = Cover(Kind, Size, Size);
+    QImage Image(Size, Size, QImage::Format_ARGB32);
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            int i = y * Size + x;
+            QRgb Colour = White ? WhitePixel(C, i, x, y, 2) : BlackPixel(C, i, x, y, 3);
+            int Alpha = static_cast<int>(std::lround(255 * C.Body[i]));
+            Image.setPixel(x, y, qRgba(qRed(Colour), qGreen(Colour), qBlue(Colour), Alpha));
+        }
+    return Image;
+}
