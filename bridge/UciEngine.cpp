@@ -126,7 +126,10 @@ bool TUciEngine::Start(const std::string& Program, std::string& Error) {
     FFromEngine = output[0];
     FReader = std::make_unique<TLineReader>(FFromEngine, FStopFd, MaxEngineLine);
     std::string line;
-    if (!Send("uci", Error) || WaitFor("uciok", HandshakeMs, line, Error) != TReadResult::Line) {
+    // A program that has already ended refuses the write; its end is read below.
+    std::string ignored;
+    Send("uci", ignored);
+    if (WaitFor("uciok", HandshakeMs, line, Error) != TReadResult::Line) {
         Error = "it does not speak UCI (" + Error + ")";
         Quit();
         return false;

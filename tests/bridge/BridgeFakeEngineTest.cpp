@@ -1,0 +1,220 @@
+// The crafty program against a scripted UCI engine: the conversation with the
+// driver, refusals, the end of the game, the end of the program and engine faults.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "BridgeProcess.h"
+
+namespace {
+
+const std::string DriverSetUp =
+    "log off\r\nhash 64m\r\negtb\r\nst 0.05\r\nponder off\r\nalarm off\r\n"
+    "draw nooffer\r\noutput long\r\nnew\r\n";
+
+class FakeEngine : public ::testing::Test {
+  protected:
+    // Runs the bridge on Input with the fake engine answering Moves.
+    TRunResult Run(const std::string& Input, const std::string& Moves = "") {
+        return RunBridge(Input, Env(Moves));
+    }
+
+    std::vector<std::string> Env(const std::string& Moves) const {
+        return {"CHESS_UCI_ENGINE=" FAKE_UCI_PATH, "FAKE_UCI_LOG=" + Scratch.Path() + "/engine.log",
+                "FAKE_UCI_MOVES=" + Moves};
+    }
+
+    // The lines the fake engine read, in order.
+    std::vector<std::string> EngineLines() const {
+        std::istringstream log(Scratch.Read("engine.log"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::vector<std::string> EngineLinesStarting(const std::string& Prefix) const {
+        std::vector<std::string> lines;
+        for (const std::string& line : EngineLines())
+            if (line.rfind(Prefix, 0) == 0) lines.push_back(line);
+        return lines;
+    }
+
+    // True when the engine process the log names is gone (ended and reaped).
+    bool EngineGone() const {
+        const std::vector<std::string> pids = EngineLinesStarting("pid ");
+        if (pids.empty()) return false;
+        for (const std::string& line : pids)
+            if (kill(std::stoi(line.substr(4)), 0) == 0 || errno != ESRCH) return false;
+        return true;
+    }
+
+    TScratchDir Scratch;
+};
+
+TEST_F(FakeEngine, AnswersAMoveInTheAnnouncementLayout) {
+    const TRunResult run = Run(DriverSetUp + "e2e4\r\nquit\r\n", "e7e5");
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(EngineLinesStarting("setoption"),
+              std::vector<std::string>{"setoption name Hash value 64"});
+    EXPECT_EQ(EngineLinesStarting("ucinewgame").size(), 1u);
+    EXPECT_EQ(EngineLinesStarting("position"),
+              std::vector<std::string>{"position startpos moves e2e4"});
+    const auto go = EngineLinesStarting("go ");
+    ASSERT_EQ(go.size(), 1u);
+    EXPECT_EQ(go[0], "go movetime 50 searchmoves b8a6 b8c6 g8f6 g8h6 a7a5 a7a6 b7b5 b7b6 c7c5 c7c6 "
+                     "d7d5 d7d6 e7e5 e7e6 f7f5 f7f6 g7g5 g7g6 h7h5 h7h6");
+}
+
+TEST_F(FakeEngine, KeepsTheGameAndNumbersTheMoves) {
+    const TRunResult run = Run("st 0.01\ne2e4\ng1f3\nf1c4\nquit\n", "e7e5 b8c6 g8f6");
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\nBlack(2): b8c6 \x1b[0m\nBlack(3): g8f6 \x1b[0m\n");
+    EXPECT_EQ(EngineLinesStarting("position").back(),
+              "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4");
+    EXPECT_EQ(EngineLinesStarting("go movetime 10 ").size(), 3u);
+}
+
+TEST_F(FakeEngine, RefusedMovesGetALineAndNoAnswer) {
+    const TRunResult run =
+        Run("e2e5\nhello\ne2e4\ne2e4\n\x1b[0m\nst 0\nhash x\nquit\n", "e7e5 first");
+    EXPECT_EQ(run.Out,
+              "Illegal move: e2e5\n"
+              "Illegal move: hello (not a move in coordinate text such as e2e4)\n"
+              "Black(1): e7e5 \x1b[0m\n"
+              "Illegal move: e2e4\n"
+              "Illegal move: ?[0m (not a move in coordinate text such as e2e4)\n"
+              "Invalid time: 0 (seconds a move above 0 and up to 3600, for example 3 or 0.05)\n"
+              "Invalid hash size: x (for example 64m)\n");
+    EXPECT_EQ(EngineLinesStarting("go ").size(), 1u) << "only the legal move reached the engine";
+    EXPECT_EQ(run.Status, 0);
+}
+
+TEST_F(FakeEngine, OverlongLineIsRefusedAndTheGameGoesOn) {
+    const TRunResult run = Run(std::string(5000, 'x') + "\ne2e4\nquit\n", "e7e5");
+    EXPECT_EQ(run.Out, "Illegal move: a line of more than 4096 characters, ignored\n"
+                       "Black(1): e7e5 \x1b[0m\n");
+}
+
+TEST_F(FakeEngine, MateByBlackEndsTheGameUntilNew) {
+    const TRunResult run = Run("st 0.01\nf2f3\ng2g4\na2a3\nnew\ne2e4\nquit\n", "e7e5 d8h4 c7c5");
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n"
+                       "Black(2): d8h4 \x1b[0m\n"
+                       "Checkmate: Black wins (0-1)\n"
+                       "Illegal move: a2a3 (the game is over; \"new\" starts another)\n"
+                       "Black(1): c7c5 \x1b[0m\n");
+    EXPECT_EQ(EngineLinesStarting("position").back(), "position startpos moves e2e4");
+}
+
+TEST_F(FakeEngine, MateByWhiteGetsNoAnnouncement) {
+    const TRunResult run = Run("e2e4\nf1c4\nd1h5\nh5f7\nquit\n", "e7e5 b8c6 g8f6");
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\nBlack(2): b8c6 \x1b[0m\nBlack(3): g8f6 \x1b[0m\n"
+                       "Checkmate: White wins (1-0)\n");
+    EXPECT_EQ(EngineLinesStarting("go ").size(), 3u) << "the engine is not asked after the mate";
+}
+
+TEST_F(FakeEngine, PromotionsBothWaysAreQueenPromotions) {
+    const TRunResult run =
+        Run("st 0.01\nh2h4\nh4h5\nh5h6\nh6g7\ng7h8\nquit\n", "a7a5 a5a4 a4a3 a3b2 b2a1q");
+    EXPECT_EQ(run.Out, "Black(1): a7a5 \x1b[0m\nBlack(2): a5a4 \x1b[0m\nBlack(3): a4a3 \x1b[0m\n"
+                       "Black(4): a3b2 \x1b[0m\nBlack(5): b2a1q \x1b[0m\n");
+    const auto go = EngineLinesStarting("go ");
+    ASSERT_EQ(go.size(), 5u);
+    EXPECT_NE(go[4].find(" b2a1q"), std::string::npos);
+    EXPECT_NE(go[4].find(" b2c1q"), std::string::npos);
+    for (const char* under : {" b2a1n", " b2a1r", " b2a1b", " b2a1 "})
+        EXPECT_EQ((go[4] + " ").find(under), std::string::npos) << under;
+    EXPECT_EQ(EngineLinesStarting("position").back(),
+              "position startpos moves h2h4 a7a5 h4h5 a5a4 h5h6 a4a3 h6g7 a3b2 g7h8q");
+}
+
+TEST_F(FakeEngine, SetBoardPlaysFromTheGivenPosition) {
+    const TRunResult run =
+        Run("setboard 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 40\na7a8q\nsetboard 8/8 w\nquit\n");
+    EXPECT_EQ(run.Out, "Black(40): b2b1q \x1b[0m\n"
+                       "Illegal position: a FEN position has four to six fields\n");
+    EXPECT_EQ(
+        EngineLinesStarting("position"),
+        std::vector<std::string>{"position fen 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 40 moves a7a8q"});
+    EXPECT_EQ(EngineLinesStarting("go ").back(), "go movetime 3000 searchmoves b2b1q");
+}
+
+TEST_F(FakeEngine, EndsTheEngineOnQuitAndAtEndOfInput) {
+    for (const std::string end : {"quit\n", "quit\r\n", "quit", "", "e2e4"}) {
+        const TRunResult run = Run("new\n" + end, "e7e5");
+        EXPECT_EQ(run.Status, 0) << end;
+        EXPECT_EQ(run.Err, "") << end;
+        EXPECT_EQ(EngineLines().back(), "quit") << end;
+        EXPECT_TRUE(EngineGone()) << end;
+        std::remove((Scratch.Path() + "/engine.log").c_str());
+    }
+}
+
+TEST_F(FakeEngine, EndsTheEngineWhenTerminated) {
+    TBridgeProcess bridge;
+    bridge.Start(Env("e7e5"));
+    ASSERT_TRUE(bridge.Send("e2e4\n"));
+    std::string line;
+    ASSERT_TRUE(bridge.ReadLine(line));
+    EXPECT_EQ(line, "Black(1): e7e5 \x1b[0m");
+    ASSERT_TRUE(bridge.Signal(SIGTERM));
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(EngineLines().back(), "quit");
+    EXPECT_TRUE(EngineGone());
+}
+
+TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
+    struct Case {
+        std::string Moves;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"die", "crafty: the UCI chess engine failed: the engine ended\n"},
+        {"e7e4",
+         "crafty: the UCI chess engine failed: it answered e7e4, a move it was not offered\n"},
+        {"e1e2",
+         "crafty: the UCI chess engine failed: it answered e1e2, a move it was not offered\n"},
+        {"(none)", "crafty: the UCI chess engine failed: the engine found no move\n"},
+    };
+    for (const Case& c : cases) {
+        const TRunResult run = Run("e2e4\nd2d4\nquit\n", c.Moves);
+        EXPECT_EQ(run.Out, "") << c.Moves;
+        EXPECT_EQ(run.Err, c.Error) << c.Moves;
+        EXPECT_EQ(run.Status, 1) << c.Moves;
+        EXPECT_TRUE(EngineGone()) << c.Moves;
+        std::remove((Scratch.Path() + "/engine.log").c_str());
+    }
+}
+
+TEST(NoEngine, ExitsWithAClearMessage) {
+    struct Case {
+        std::string Engine;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"/nonexistent/engine", "crafty: cannot start the UCI chess engine /nonexistent/engine: No "
+                                "such file or directory\n"},
+        {"/bin/true", "crafty: cannot start the UCI chess engine /bin/true: it does not speak UCI "
+                      "(the engine ended)\n"},
+    };
+    for (const Case& c : cases) {
+        const TRunResult run = RunBridge("new\ne2e4\nquit\n", {"CHESS_UCI_ENGINE=" + c.Engine});
+        EXPECT_EQ(run.Out, "") << c.Engine;
+        EXPECT_EQ(run.Err, c.Error) << c.Engine;
+        EXPECT_NE(run.Status, 0) << c.Engine;
+    }
+}
+
+TEST(NoEngine, NoneFoundOnThePath) {
+    if (access("/usr/games/stockfish", X_OK) == 0)
+        GTEST_SKIP() << "/usr/games/stockfish is installed, so an engine is always found";
+    const TRunResult run = RunBridge("quit\n", {"PATH=/nonexistent"});
+    EXPECT_NE(run.Err.find("no UCI chess engine found"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Status, 0);
+}
+
+} // namespace

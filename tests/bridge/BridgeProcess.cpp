@@ -1,0 +1,167 @@
+#include "BridgeProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int WaitMs = 30000;
+
+// An entry of the tests' environment that the bridge does not get.
+bool Removed(const std::string& Entry, const std::vector<std::string>& Env) {
+    if (Entry.rfind("CHESS_UCI_ENGINE=", 0) == 0 || Entry.rfind("FAKE_UCI_", 0) == 0) return true;
+    const std::string name = Entry.substr(0, Entry.find('=') + 1);
+    for (const std::string& replaced : Env)
+        if (replaced.rfind(name, 0) == 0) return true;
+    return false;
+}
+
+// Appends what Fd delivers within WaitMs to Into; false at its end or when nothing came.
+bool ReadChunk(int Fd, std::string& Into) {
+    pollfd ready{Fd, POLLIN, 0};
+    int count;
+    while ((count = poll(&ready, 1, WaitMs)) < 0 && errno == EINTR) {
+    }
+    if (count <= 0) return false;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(Fd, chunk, sizeof chunk)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0) return false;
+    Into.append(chunk, std::size_t(got));
+    return true;
+}
+
+int ExitStatus(int Status) {
+    if (WIFEXITED(Status)) return WEXITSTATUS(Status);
+    if (WIFSIGNALED(Status)) return 128 + WTERMSIG(Status);
+    return -1;
+}
+
+} // namespace
+
+TBridgeProcess::~TBridgeProcess() {
+    if (FPid > 0) Finish();
+}
+
+void TBridgeProcess::Start(const std::vector<std::string>& Env) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!Removed(*e, Env)) entries.emplace_back(*e);
+    entries.insert(entries.end(), Env.begin(), Env.end());
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    char* argv[] = {const_cast<char*>(CRAFTY_PATH), nullptr};
+    const int failure = posix_spawn(&FPid, CRAFTY_PATH, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    FIn = in[1];
+    FOut = out[0];
+    FErr = err[0];
+    if (failure != 0) {
+        FPid = -1;
+        throw std::runtime_error(std::string("cannot start the bridge: ") + std::strerror(failure));
+    }
+}
+
+bool TBridgeProcess::Send(const std::string& Text) {
+    std::size_t done = 0;
+    while (done < Text.size()) {
+        const ssize_t put = write(FIn, Text.data() + done, Text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += std::size_t(put);
+    }
+    return true;
+}
+
+bool TBridgeProcess::Signal(int Signal) {
+    return FPid > 0 && kill(FPid, Signal) == 0;
+}
+
+bool TBridgeProcess::ReadLine(std::string& Line) {
+    while (!TakeLine(FPending, Line)) {
+        const std::size_t before = FRaw.size();
+        if (!ReadChunk(FOut, FRaw)) return false;
+        FPending += FRaw.substr(before);
+    }
+    return true;
+}
+
+TRunResult TBridgeProcess::Finish() {
+    TRunResult result;
+    if (FPid <= 0) return result;
+    close(FIn);
+    FIn = -1;
+    while (ReadChunk(FOut, FRaw)) {
+    }
+    while (ReadChunk(FErr, result.Err)) {
+    }
+    result.Out = FRaw;
+    int status = 0;
+    for (int waited = 0; waitpid(FPid, &status, WNOHANG) == 0; waited += 10) {
+        if (waited >= WaitMs) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, &status, 0);
+            break;
+        }
+        timespec pause{0, 10000000L};
+        nanosleep(&pause, nullptr);
+    }
+    result.Status = ExitStatus(status);
+    close(FOut);
+    close(FErr);
+    FPid = -1;
+    return result;
+}
+
+TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env) {
+    TBridgeProcess bridge;
+    bridge.Start(Env);
+    bridge.Send(Input);
+    return bridge.Finish();
+}
+
+TScratchDir::TScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bridge-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::strerror(errno));
+    FPath = pattern;
+}
+
+TScratchDir::~TScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+}
+
+std::string TScratchDir::Read(const std::string& Name) const {
+    std::ifstream file(FPath + "/" + Name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,57 @@
+// Runs the crafty bridge as a child process for the tests.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "LineReader.h"
+
+struct TRunResult {
+    std::string Out;
+    std::string Err;
+    int Status = -1; // exit status, or 128 + signal
+};
+
+class TBridgeProcess {
+  public:
+    TBridgeProcess() = default;
+    ~TBridgeProcess();
+
+    // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE and
+    // FAKE_UCI_*, plus Env ("NAME=value" entries, which replace those of the same name).
+    void Start(const std::vector<std::string>& Env);
+    // Writes Text to the bridge's standard input; false once the bridge has gone.
+    bool Send(const std::string& Text);
+    // Sends Signal to the bridge.
+    bool Signal(int Signal);
+    // The next line of the bridge's standard output (LF removed); false at its end or
+    // when none comes within 30 s.
+    bool ReadLine(std::string& Line);
+    // Closes the bridge's input, collects all its output (the lines read before
+    // included, byte for byte) and its exit status.
+    // A bridge that has not ended 30 s later is killed (and the status says so).
+    TRunResult Finish();
+
+  private:
+    pid_t FPid = -1;
+    int FIn = -1, FOut = -1, FErr = -1;
+    std::string FRaw;     // everything the bridge wrote to standard output
+    std::string FPending; // what ReadLine has not taken yet
+};
+
+// Runs the bridge once with Input as its whole standard input.
+TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env);
+
+// A scratch folder under the system's temporary folder, removed with everything in it.
+class TScratchDir {
+  public:
+    TScratchDir();
+    ~TScratchDir();
+    const std::string& Path() const { return FPath; }
+    // The whole content of a file in the folder; empty when it is missing.
+    std::string Read(const std::string& Name) const;
+
+  private:
+    std::string FPath;
+};

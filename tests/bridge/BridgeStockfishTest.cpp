@@ -1,0 +1,132 @@
+// The crafty program with the real Stockfish and short move times. Skipped only
+// when no Stockfish is installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "BridgeGame.h"
+#include "BridgeProcess.h"
+#include "ChessThinker.h"
+#include "MoveText.h"
+#include "UciEngine.h"
+
+namespace {
+
+const std::string DriverSetUp =
+    "log off\r\nhash 16m\r\negtb\r\nst 0.03\r\nponder off\r\nalarm off\r\n"
+    "draw nooffer\r\noutput long\r\nnew\r\n";
+
+class Stockfish : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (FindUciEngine(nullptr, std::getenv("PATH")).empty())
+            GTEST_SKIP() << "Stockfish is not installed (Debian package stockfish)";
+    }
+};
+
+// The engine's move from an announcement line (its LF removed); empty when the
+// line is not one.
+std::string AnnouncedMove(const std::string& Line, int Number) {
+    const std::regex layout("Black\\(" + std::to_string(Number) +
+                            "\\): ([a-h][1-8][a-h][1-8]q?|O-O|O-O-O) \x1b\\[0m");
+    std::smatch match;
+    return std::regex_match(Line, match, layout) ? match[1].str() : std::string();
+}
+
+// Black's move in engine text for an announced one.
+std::string EngineText(const std::string& Announced) {
+    if (Announced == "O-O") return "e8g8";
+    if (Announced == "O-O-O") return "e8c8";
+    return Announced;
+}
+
+// A legal move for White in Game, picked by Seed.
+std::string WhiteMove(const TBridgeGame& Game, std::uint32_t& Seed) {
+    TChessThinker thinker;
+    thinker.Position.Assign(Game.Position());
+    thinker.LegalMoves();
+    Seed = Seed * 1103515245u + 12345u;
+    const TChessMove move = thinker.Moves[(Seed >> 16) % thinker.Moves.size()];
+    const bool promotes =
+        Game.Position().GetSquare({move.FromX, move.FromY}).Piece == cpPawn && move.ToY == 7;
+    return MoveToCoordinates(move, promotes ? 'q' : 0);
+}
+
+TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
+    const TRunResult run = RunBridge(DriverSetUp + "e2e4\r\nquit\r\n", {});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    ASSERT_EQ(run.Out.size() > 0 ? run.Out.back() : ' ', '\n');
+    const std::string move = AnnouncedMove(run.Out.substr(0, run.Out.size() - 1), 1);
+    ASSERT_FALSE(move.empty()) << run.Out;
+    TBridgeGame game;
+    std::string text;
+    ASSERT_TRUE(game.PlayWhite("e2e4", text));
+    EXPECT_TRUE(game.PlayBlack(move, text)) << move;
+}
+
+TEST_F(Stockfish, PlaysAGameWithoutDisagreement) {
+    TBridgeProcess bridge;
+    bridge.Start({});
+    ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
+    TBridgeGame game;
+    std::uint32_t seed = 7;
+    int replies = 0;
+    while (game.State() == TGameState::WhiteToMove && game.MoveNumber() <= 40) {
+        const std::string white = WhiteMove(game, seed);
+        std::string text, line;
+        ASSERT_TRUE(game.PlayWhite(white, text)) << white;
+        ASSERT_TRUE(bridge.Send(white + "\r\n"));
+        ASSERT_TRUE(bridge.ReadLine(line)) << "after " << white;
+        if (game.State() != TGameState::BlackToMove) {
+            EXPECT_EQ(line, GameOverText(game.State()));
+            break;
+        }
+        const int number = game.MoveNumber();
+        const std::string announced = AnnouncedMove(line, number);
+        ASSERT_FALSE(announced.empty()) << "after " << white << ": " << line;
+        ASSERT_TRUE(game.PlayBlack(EngineText(announced), text)) << announced;
+        EXPECT_EQ(text, announced);
+        ++replies;
+        if (game.State() != TGameState::WhiteToMove) {
+            ASSERT_TRUE(bridge.ReadLine(line));
+            EXPECT_EQ(line, GameOverText(game.State()));
+        }
+    }
+    EXPECT_GE(replies, 5);
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(Stockfish, PromotionBothWays) {
+    // White promotes on a8; Black's king is shut in, so its only move is b2-b1,
+    // which the program makes a queen.
+    const std::string position = "setboard 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 1\n";
+    const TRunResult run = RunBridge(DriverSetUp + position + "a7a8\na8b7\n" + position +
+                                         "a7a8q\n"
+                                         "a8b8\nquit\n",
+                                     {});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, lf; (lf = run.Out.find('\n', at)) != std::string::npos; at = lf + 1)
+        lines.push_back(run.Out.substr(at, lf - at));
+    ASSERT_EQ(lines.size(), 4u) << run.Out;
+    for (const char* second : {"a8b7", "a8b8"}) {
+        const std::size_t first = second[3] == '7' ? 0 : 2;
+        EXPECT_EQ(AnnouncedMove(lines[first], 1), "b2b1q") << lines[first];
+        // The queens stand where the program put them, or Stockfish would not
+        // answer a queen's move with a move of this game.
+        TBridgeGame game;
+        std::string text;
+        ASSERT_TRUE(game.SetBoard(position.substr(9, position.size() - 10), text)) << text;
+        ASSERT_TRUE(game.PlayWhite("a7a8", text));
+        ASSERT_TRUE(game.PlayBlack("b2b1q", text));
+        ASSERT_TRUE(game.PlayWhite(second, text));
+        const std::string reply = AnnouncedMove(lines[first + 1], 2);
+        ASSERT_FALSE(reply.empty()) << lines[first + 1];
+        EXPECT_TRUE(game.PlayBlack(EngineText(reply), text)) << reply;
+    }
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// The bridge's plain functions on literal text: line splitting, commands, move text,
+// the announcement and the UCI lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "BridgeCommand.h"
+#include "BridgeProcess.h"
+#include "LineReader.h"
+#include "MoveText.h"
+#include "UciEngine.h"
+
+namespace {
+
+// The move text the game's driver reads from output: the nine characters that end
+// two characters before the first ESC "[0m" LF, from the second character after
+// their first colon.
+std::string DriverMoveText(const std::string& Output) {
+    const std::size_t esc = Output.find("\x1b[0m\n");
+    if (esc == std::string::npos) return "<no terminator>";
+    const std::string window = esc < 10 ? Output.substr(0, 9) : Output.substr(esc - 10, 9);
+    const std::size_t colon = window.find(':');
+    return colon == std::string::npos ? window.substr(1)
+                                      : window.substr(std::min(colon + 2, window.size()));
+}
+
+TEST(BridgeText, TakeLineSplitsAtLineFeedAndDropsCarriageReturn) {
+    struct Case {
+        std::string Buffer;
+        std::vector<std::string> Lines;
+        std::string Left;
+    };
+    const Case cases[] = {
+        {"ab\r\ncd\n", {"ab", "cd"}, ""}, {"x", {}, "x"},
+        {"\r\n\n", {"", ""}, ""},         {"a\rb\nc\r", {"a\rb"}, "c\r"},
+        {"e2e4\r\nnew", {"e2e4"}, "new"},
+    };
+    for (const Case& c : cases) {
+        std::string buffer = c.Buffer, line;
+        std::vector<std::string> lines;
+        while (TakeLine(buffer, line)) lines.push_back(line);
+        EXPECT_EQ(lines, c.Lines) << c.Buffer;
+        EXPECT_EQ(buffer, c.Left) << c.Buffer;
+    }
+}
+
+TEST(BridgeText, LineReaderDeliversLastUnterminatedLineAndSkipsOverlongOnes) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string input = "one\r\n" + std::string(50, 'x') + "\ntwo\nlast";
+    ASSERT_EQ(write(fds[1], input.data(), input.size()), ssize_t(input.size()));
+    close(fds[1]);
+    TLineReader reader(fds[0], -1, 20);
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line, 1000), TReadResult::Line);
+    EXPECT_EQ(line, "one");
+    EXPECT_EQ(reader.ReadLine(line, 1000), TReadResult::TooLong);
+    EXPECT_EQ(reader.ReadLine(line, 1000), TReadResult::Line);
+    EXPECT_EQ(line, "two");
+    EXPECT_EQ(reader.ReadLine(line, 1000), TReadResult::Line);
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(reader.ReadLine(line, 1000), TReadResult::EndOfInput);
+    close(fds[0]);
+}
+
+TEST(BridgeText, LineReaderStopsWhenTheStopDescriptorIsReadable) {
+    int data[2], stop[2];
+    ASSERT_EQ(pipe(data), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(write(stop[1], "x", 1), 1);
+    TLineReader reader(data[0], stop[0], 100);
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line, -1), TReadResult::Stopped);
+    for (const int fd : {data[0], data[1], stop[0], stop[1]}) close(fd);
+}
+
+TEST(BridgeText, ParseCommandKnowsTheDriversLines) {
+    struct Case {
+        std::string Line;
+        TCommandKind Kind;
+        int Value;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"log off", TCommandKind::Quiet, 0, ""},
+        {"hash 64m", TCommandKind::Hash, 64, ""},
+        {"egtb", TCommandKind::Quiet, 0, ""},
+        {"st 3", TCommandKind::MoveTime, 3000, ""},
+        {"ponder off", TCommandKind::Quiet, 0, ""},
+        {"alarm off", TCommandKind::Quiet, 0, ""},
+        {"draw nooffer", TCommandKind::Quiet, 0, ""},
+        {"output long", TCommandKind::Quiet, 0, ""},
+        {"new", TCommandKind::New, 0, ""},
+        {"  new \t", TCommandKind::New, 0, ""},
+        {"quit", TCommandKind::Quit, 0, ""},
+        {"", TCommandKind::Empty, 0, ""},
+        {" \t ", TCommandKind::Empty, 0, ""},
+        {"st 0.05", TCommandKind::MoveTime, 50, ""},
+        {"e2e4", TCommandKind::Move, 0, "e2e4"},
+        {" e7e8q ", TCommandKind::Move, 0, "e7e8q"},
+        {"newgame", TCommandKind::Move, 0, "newgame"},
+        {"setboard 8/8/8/8/8/8/8/8 w - - 0 1", TCommandKind::SetBoard, 0,
+         "8/8/8/8/8/8/8/8 w - - 0 1"},
+    };
+    for (const Case& c : cases) {
+        const TCommand command = ParseCommand(c.Line);
+        EXPECT_EQ(command.Kind, c.Kind) << c.Line;
+        EXPECT_EQ(command.Value, c.Value) << c.Line;
+        EXPECT_EQ(command.Text, c.Text) << c.Line;
+    }
+}
+
+TEST(BridgeText, ParseCommandRefusesBadSetUpValuesWithAMessage) {
+    for (const char* line : {"hash", "hash 64x", "hash 0", "hash -1m", "hash 99999999999g", "st",
+                             "st 0", "st -1", "st abc", "st 3s", "st nan", "st inf", "st 7200"}) {
+        const TCommand command = ParseCommand(line);
+        EXPECT_EQ(command.Kind, TCommandKind::Invalid) << line;
+        EXPECT_FALSE(command.Text.empty()) << line;
+    }
+}
+
+TEST(BridgeText, HashSizesInMegabytes) {
+    const std::pair<const char*, int> cases[] = {{"64m", 64},  {"64M", 64}, {"1g", 1024},
+                                                 {"2048k", 2}, {"512k", 1}, {"67108864", 64},
+                                                 {"1", 1}};
+    for (const auto& [text, megabytes] : cases)
+        EXPECT_EQ(ParseHashMegabytes(text), megabytes) << text;
+}
+
+TEST(BridgeText, MoveTimesInMilliseconds) {
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3000}, {"0.05", 50}, {"1.5", 1500}, {"0.0001", 1}, {"3600", 3600000}};
+    for (const auto& [text, ms] : cases) EXPECT_EQ(ParseMoveTimeMs(text), ms) << text;
+}
+
+TEST(BridgeText, ParseMoveTextReadsCoordinateMoves) {
+    struct Case {
+        std::string Text;
+        TChessMove Move;
+        char Promotion;
+    };
+    const Case cases[] = {
+        {"e2e4", {4, 1, 4, 3, 0}, 0},    {"a1h8", {0, 0, 7, 7, 0}, 0},
+        {"g1f3", {6, 0, 5, 2, 0}, 0},    {"e7e8q", {4, 6, 4, 7, 0}, 'q'},
+        {"e7e8Q", {4, 6, 4, 7, 0}, 'q'}, {"b7a8n", {1, 6, 0, 7, 0}, 'n'},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseMoveText(c.Text);
+        ASSERT_TRUE(parsed) << c.Text;
+        EXPECT_EQ(parsed->Move, c.Move) << c.Text;
+        EXPECT_EQ(parsed->Promotion, c.Promotion) << c.Text;
+    }
+    for (const char* bad :
+         {"", "e2e", "e2e4k", "i2e4", "e9e4", "e0e4", "E2E4", "e2-e4", "e2e4qq", "O-O"})
+        EXPECT_FALSE(ParseMoveText(bad)) << bad;
+}
+
+TEST(BridgeText, MoveToCoordinatesWritesEngineText) {
+    EXPECT_EQ(MoveToCoordinates({4, 1, 4, 3, 1}, 0), "e2e4");
+    EXPECT_EQ(MoveToCoordinates({6, 7, 5, 5, 0}, 0), "g8f6");
+    EXPECT_EQ(MoveToCoordinates({1, 1, 0, 0, 1}, 'q'), "b2a1q");
+}
+
+TEST(BridgeText, AnnouncementLayout) {
+    EXPECT_EQ(Announcement(1, "e7e5"), "Black(1): e7e5 \x1b[0m\n");
+    EXPECT_EQ(Announcement(23, "O-O-O"), "Black(23): O-O-O \x1b[0m\n");
+}
+
+TEST(BridgeText, DriverReadsEveryAnnouncedMoveBack) {
+    for (const int number : {1, 9, 10, 99, 100, 1234})
+        for (const char* move : {"e7e5", "g8f6", "b2a1q", "O-O", "O-O-O"})
+            EXPECT_EQ(DriverMoveText("noise\n" + Announcement(number, move) + "more"), move)
+                << number << " " << move;
+}
+
+TEST(BridgeText, PrintableHidesControlBytesAndCutsLongText) {
+    EXPECT_EQ(Printable("e2e4"), "e2e4");
+    EXPECT_EQ(Printable("\x1b[0m\n"), "?[0m?");
+    EXPECT_EQ(Printable(std::string(100, 'x')), std::string(40, 'x') + "...");
+}
+
+TEST(BridgeText, UciCommandLines) {
+    EXPECT_EQ(PositionCommand("", {}), "position startpos");
+    EXPECT_EQ(PositionCommand("", {"e2e4", "e7e5"}), "position startpos moves e2e4 e7e5");
+    EXPECT_EQ(PositionCommand("4k3/8/8/8/8/8/8/4K3 w - - 0 1", {"e1e2"}),
+              "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2");
+    EXPECT_EQ(GoCommand(50, {"e7e5", "b2a1q"}), "go movetime 50 searchmoves e7e5 b2a1q");
+}
+
+TEST(BridgeText, ParseBestMove) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"bestmove e2e4 ponder e7e5", "e2e4"},
+        {"bestmove e7e8q", "e7e8q"},
+        {"bestmove\te7e5", "e7e5"},
+        {"bestmove (none)", ""},
+        {"bestmove 0000", ""},
+        {"bestmove", ""},
+        {"info depth 1 pv e2e4", std::nullopt},
+        {"bestmoves e2e4", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [line, move] : cases) EXPECT_EQ(ParseBestMove(line), move) << line;
+}
+
+TEST(BridgeText, FindUciEngineOrder) {
+    EXPECT_EQ(FindUciEngine("/opt/engine", "/usr/bin"), "/opt/engine");
+    const std::string fallback =
+        access("/usr/games/stockfish", X_OK) == 0 ? "/usr/games/stockfish" : "";
+    EXPECT_EQ(FindUciEngine(nullptr, "/nonexistent"), fallback);
+    EXPECT_EQ(FindUciEngine(nullptr, nullptr), fallback);
+    TScratchDir dir;
+    const std::string program = dir.Path() + "/stockfish";
+    const std::string path = "/nonexistent:" + dir.Path();
+    std::ofstream(program) << "#!/bin/sh\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_write);
+    EXPECT_EQ(FindUciEngine("", path.c_str()), fallback) << "a file that cannot run is passed over";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    EXPECT_EQ(FindUciEngine("", path.c_str()), program);
+}
+
+} // namespace

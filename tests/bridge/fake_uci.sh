@@ -1,0 +1,35 @@
+#!/bin/sh
+# A scripted UCI engine for the bridge tests.
+# FAKE_UCI_LOG   file that gets "pid <n>" and then every line the engine reads.
+# FAKE_UCI_MOVES the answers to successive "go" commands, one word each:
+#                a move text is answered as it stands, "first" answers the first
+#                move after "searchmoves", "die" ends the engine without an answer.
+#                Once the words are used up, every "go" is answered with "first".
+log=${FAKE_UCI_LOG:-/dev/null}
+echo "pid $$" >>"$log"
+set -- $FAKE_UCI_MOVES
+while IFS= read -r line; do
+    echo "$line" >>"$log"
+    case "$line" in
+    uci)
+        echo "id name Fake UCI"
+        echo "uciok"
+        ;;
+    isready) echo "readyok" ;;
+    go*)
+        answer=first
+        if [ $# -gt 0 ]; then
+            answer=$1
+            shift
+        fi
+        if [ "$answer" = die ]; then exit 3; fi
+        if [ "$answer" = first ]; then
+            answer=${line#*searchmoves }
+            answer=${answer%% *}
+        fi
+        echo "info depth 1 score cp 0"
+        echo "bestmove $answer"
+        ;;
+    quit) exit 0 ;;
+    esac
+done
