@@ -1,0 +1,8 @@
+#include "Random.h"
+
+std::uint32_t RandSeed = 0;
+
+std::uint32_t Random(std::uint32_t n) {
+    RandSeed = RandSeed * 134775813u + 1u;
+    return std::uint32_t((std::uint64_t(n) * RandSeed) >> 32);
+}

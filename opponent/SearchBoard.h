@@ -1,0 +1,323 @@
+// The search's own board: a 10x12 mailbox in the orientation of the side that
+// chooses the move (Us, colour 1 there), with Evaluate kept up to date square by
+// square. Moves of the other side (Them) follow the rules as they read after a
+// Flip, so no flipping is needed while searching.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "ChessPosition.h"
+
+namespace Search {
+
+enum TSide : int { Us = 0, Them = 1 };
+
+constexpr std::uint8_t OwnBit[2] = {8, 16};
+constexpr std::uint8_t OffBoard = 24;
+constexpr int Forward[2] = {10, -10};
+constexpr int HomeRow[2] = {0, 7};
+constexpr int Sign[2] = {1, -1};
+constexpr std::int32_t Infinity = 999999;
+
+constexpr int Mailbox(int x, int y) {
+    return 21 + x + 10 * y;
+}
+
+inline constexpr std::array<std::int8_t, 120> FileOf = [] {
+    std::array<std::int8_t, 120> a{};
+    for (int i = 0; i < 120; ++i) a[i] = std::int8_t((i - 21 + 100) % 10);
+    return a;
+}();
+inline constexpr std::array<std::int8_t, 120> RowOf = [] {
+    std::array<std::int8_t, 120> a{};
+    for (int i = 0; i < 120; ++i) a[i] = std::int8_t(i / 10 - 2);
+    return a;
+}();
+inline constexpr std::array<std::uint8_t, 64> MailboxOf = [] {
+    std::array<std::uint8_t, 64> a{};
+    for (int i = 0; i < 64; ++i) a[i] = std::uint8_t(Mailbox(i % 8, i / 8));
+    return a;
+}();
+inline constexpr int Bit64(int sq) {
+    return RowOf[sq] * 8 + FileOf[sq];
+}
+
+// Score contributions read off TChessPosition's own evaluation, so the two agree.
+struct TEvalTables {
+    // What a piece of each side on each square adds to Evaluate (Them's is negative).
+    std::int32_t PieceSquare[2][8][120];
+    // The bonus of one pawn whose file has an own rook on the home row.
+    std::int32_t PawnRook;
+    TEvalTables();
+};
+extern const TEvalTables EvalTables;
+
+// A move of the search: mailbox squares.
+struct TSearchMove {
+    std::uint8_t From = 0;
+    std::uint8_t To = 0;
+    friend bool operator==(const TSearchMove&, const TSearchMove&) = default;
+};
+
+class TSearchBoard {
+  public:
+    std::uint8_t Sq[120];
+    std::uint64_t Occupied[2];
+    std::int32_t Score;
+    std::uint8_t EnPassant; // mailbox square, 0 for none
+    std::uint8_t Rights;    // bit i holds CastlingRights[i]
+    std::uint8_t Pawns[2][8];
+    std::uint8_t KingCount[2];
+    std::uint8_t King[2]; // the king's square while KingCount is 1
+
+    // Takes the position with its colour 1 as Us; Score becomes its Evaluate.
+    void Load(const TChessPosition& Position);
+    // The position as TChessPosition would hold it (empty squares get colour 0).
+    TChessPosition Store() const;
+
+    // Applies a move of side S as MakeMove does after the flips that make S colour 1.
+    template <int S> void Make(int From, int To);
+    // Score after Make<S>(From, To) minus Score now, without making the move.
+    template <int S> std::int32_t Delta(int From, int To) const;
+    // True when a pseudo-legal move of side S could land on the occupied square Target.
+    template <int S> bool Attacks(int Target) const;
+    // True when side S attacks any king of the other side.
+    template <int S> bool AttacksKing() const;
+
+  private:
+    void Put(int Side, int At, std::uint8_t Piece);
+    void Clear(int At);
+    void CopySquare(int From, int To);
+    std::int32_t PutValue(int Side, int At, std::uint8_t Piece) const;
+    std::int32_t Contribution(int At) const;
+    template <int S> std::int32_t SlowDelta(int From, int To) const;
+    void FindKing(int Side);
+};
+
+template <int S> inline constexpr int Other = 1 - S;
+
+inline void TSearchBoard::Put(int Side, int At, std::uint8_t Piece) {
+    Sq[At] = std::uint8_t(Piece | OwnBit[Side]);
+    Occupied[Side] |= std::uint64_t(1) << Bit64(At);
+    Score += PutValue(Side, At, Piece);
+    if (Piece == cpPawn) {
+        ++Pawns[Side][FileOf[At]];
+    } else if (Piece == cpKing) {
+        ++KingCount[Side];
+        King[Side] = std::uint8_t(At);
+    }
+}
+
+// What putting Piece of Side on the empty square At would add to Score.
+inline std::int32_t TSearchBoard::PutValue(int Side, int At, std::uint8_t Piece) const {
+    std::int32_t c = EvalTables.PieceSquare[Side][Piece][At];
+    const int x = FileOf[At];
+    if (Piece == cpPawn) {
+        if (Sq[Mailbox(x, HomeRow[Side])] == (cpRook | OwnBit[Side]))
+            c += Sign[Side] * EvalTables.PawnRook;
+    } else if (Piece == cpRook && RowOf[At] == HomeRow[Side]) {
+        c += Sign[Side] * EvalTables.PawnRook * Pawns[Side][x];
+    }
+    return c;
+}
+
+// The value the piece on At adds to Score, its pawn-and-rook bonus included.
+inline std::int32_t TSearchBoard::Contribution(int At) const {
+    const std::uint8_t v = Sq[At];
+    const int side = (v & OwnBit[Them]) ? Them : Us;
+    const std::uint8_t piece = v & 7;
+    std::int32_t c = EvalTables.PieceSquare[side][piece][At];
+    const int x = FileOf[At];
+    if (piece == cpPawn) {
+        if (Sq[Mailbox(x, HomeRow[side])] == (cpRook | OwnBit[side]))
+            c += Sign[side] * EvalTables.PawnRook;
+    } else if (piece == cpRook && RowOf[At] == HomeRow[side]) {
+        c += Sign[side] * EvalTables.PawnRook * Pawns[side][x];
+    }
+    return c;
+}
+
+inline void TSearchBoard::Clear(int At) {
+    const std::uint8_t v = Sq[At];
+    if (v == 0) return;
+    const int side = (v & OwnBit[Them]) ? Them : Us;
+    const std::uint8_t piece = v & 7;
+    Score -= Contribution(At);
+    Sq[At] = 0;
+    Occupied[side] &= ~(std::uint64_t(1) << Bit64(At));
+    if (piece == cpPawn) {
+        --Pawns[side][FileOf[At]];
+    } else if (piece == cpKing) {
+        --KingCount[side];
+        if (KingCount[side] == 1) FindKing(side);
+    }
+}
+
+// Copies the square From onto To and empties From: how castling moves its rook.
+inline void TSearchBoard::CopySquare(int From, int To) {
+    const std::uint8_t v = Sq[From];
+    Clear(To);
+    if (v == 0) return;
+    Clear(From);
+    Put((v & OwnBit[Them]) ? Them : Us, To, v & 7);
+}
+
+// From holds a piece of side S.
+template <int S> void TSearchBoard::Make(int From, int To) {
+    const std::uint8_t piece = Sq[From] & 7;
+    const int back = Mailbox(0, HomeRow[S]);
+    const bool promotes = piece == cpPawn && RowOf[To] == HomeRow[Other<S>];
+    Clear(To);
+    Clear(From);
+    Put(S, To, promotes ? std::uint8_t(cpQueen) : piece);
+    if (piece == cpPawn && To == EnPassant) Clear(To - Forward[S]);
+    EnPassant = 0;
+    if (piece == cpPawn && RowOf[From] == HomeRow[S] + Sign[S] &&
+        RowOf[To] == HomeRow[S] + 3 * Sign[S])
+        EnPassant = std::uint8_t(From + Forward[S]);
+    if (piece == cpKing) {
+        if (From == back + 4) {
+            if (FileOf[To] == 6)
+                CopySquare(back + 7, back + 5);
+            else if (FileOf[To] == 2)
+                CopySquare(back, back + 3);
+        }
+        Rights &= std::uint8_t(~(3 << (2 * S)));
+    }
+    const int far = Mailbox(0, HomeRow[Other<S>]);
+    if (To == far) Rights &= std::uint8_t(~(1 << (2 * Other<S>)));
+    if (To == far + 7) Rights &= std::uint8_t(~(2 << (2 * Other<S>)));
+    if (piece == cpRook) {
+        if (From == back) Rights &= std::uint8_t(~(1 << (2 * S)));
+        if (From == back + 7) Rights &= std::uint8_t(~(2 << (2 * S)));
+    }
+}
+
+template <int S> std::int32_t TSearchBoard::SlowDelta(int From, int To) const {
+    TSearchBoard after = *this;
+    after.Make<S>(From, To);
+    return after.Score - Score;
+}
+
+// From holds a piece of side S. Castling and odd en-passant squares take the slow way.
+template <int S> std::int32_t TSearchBoard::Delta(int From, int To) const {
+    const std::uint8_t v = Sq[From];
+    const std::uint8_t piece = v & 7;
+    std::int32_t d = 0;
+    if (piece == cpPawn) {
+        if (To == EnPassant) {
+            const int victim = To - Forward[S];
+            if (Sq[To] != 0 || Sq[victim] != (cpPawn | OwnBit[Other<S>]))
+                return SlowDelta<S>(From, To);
+            d -= Contribution(victim);
+        }
+        if (RowOf[To] == HomeRow[Other<S>]) {
+            if (Sq[To] != 0) d -= Contribution(To);
+            return d - Contribution(From) + PutValue(S, To, cpQueen);
+        }
+    } else if (piece == cpKing && From == Mailbox(4, HomeRow[S]) &&
+               (FileOf[To] == 6 || FileOf[To] == 2)) {
+        return SlowDelta<S>(From, To);
+    }
+    if (Sq[To] != 0) d -= Contribution(To);
+    return d - Contribution(From) + PutValue(S, To, piece);
+}
+
+constexpr int KnightSteps[8] = {8, 12, 19, 21, -8, -12, -19, -21};
+constexpr int KingSteps[8] = {1, 9, 10, 11, -1, -9, -10, -11};
+// Diagonal rays first, then straight ones: bishops use 0..3, rooks 4..7, queens all.
+constexpr int Rays[8] = {9, 11, -9, -11, 1, 10, -1, -10};
+
+template <int S> bool TSearchBoard::Attacks(int Target) const {
+    constexpr std::uint8_t own = OwnBit[S];
+    // S's pawns take toward the far side: from one row behind Target.
+    const int behind = Target - Forward[S];
+    if (Sq[behind - 1] == (cpPawn | own) || Sq[behind + 1] == (cpPawn | own)) return true;
+    for (int d : KnightSteps)
+        if (Sq[Target + d] == (cpKnight | own)) return true;
+    for (int d : KingSteps)
+        if (Sq[Target + d] == (cpKing | own)) return true;
+    for (int k = 0; k < 8; ++k) {
+        int t = Target + Rays[k];
+        while (Sq[t] == 0) t += Rays[k];
+        const std::uint8_t slider = k < 4 ? cpBishop : cpRook;
+        if (Sq[t] == (slider | own) || Sq[t] == (cpQueen | own)) return true;
+    }
+    return false;
+}
+
+template <int S> bool TSearchBoard::AttacksKing() const {
+    constexpr int victim = Other<S>;
+    if (KingCount[victim] == 1) return Attacks<S>(King[victim]);
+    for (std::uint64_t b = Occupied[victim]; b != 0; b &= b - 1) {
+        const int at = MailboxOf[std::countr_zero(b)];
+        if ((Sq[at] & 7) == cpKing && Attacks<S>(at)) return true;
+    }
+    return false;
+}
+
+// Calls Visit(From, To) for every pseudo-legal move of side S, in no fixed order;
+// stops early and returns true as soon as Visit does.
+template <int S, class F> bool ForEachMove(const TSearchBoard& b, F&& Visit) {
+    constexpr std::uint8_t own = OwnBit[S];
+    constexpr std::uint8_t enemy = OwnBit[Other<S>];
+    for (std::uint64_t bits = b.Occupied[S]; bits != 0; bits &= bits - 1) {
+        const int from = MailboxOf[std::countr_zero(bits)];
+        switch (b.Sq[from] & 7) {
+        case cpPawn: {
+            const int ahead = from + Forward[S];
+            if (RowOf[from] == HomeRow[S] + Sign[S] && b.Sq[ahead] == 0 &&
+                b.Sq[ahead + Forward[S]] == 0)
+                if (Visit(from, ahead + Forward[S])) return true;
+            if (b.Sq[ahead] == 0 && Visit(from, ahead)) return true;
+            for (int t : {ahead - 1, ahead + 1}) {
+                if ((b.Sq[t] & OffBoard) == enemy && Visit(from, t)) return true;
+                if (t == b.EnPassant && Visit(from, t)) return true;
+            }
+            break;
+        }
+        case cpKnight:
+            for (int d : KnightSteps)
+                if (!(b.Sq[from + d] & own) && Visit(from, from + d)) return true;
+            break;
+        case cpBishop:
+        case cpRook:
+        case cpQueen: {
+            const std::uint8_t piece = b.Sq[from] & 7;
+            const int first = piece == cpRook ? 4 : 0;
+            const int last = piece == cpBishop ? 4 : 8;
+            for (int k = first; k < last; ++k) {
+                const int d = Rays[k];
+                for (int t = from + d;; t += d) {
+                    const std::uint8_t v = b.Sq[t];
+                    if (v & own) break;
+                    if (Visit(from, t)) return true;
+                    if (v != 0) break;
+                }
+            }
+            break;
+        }
+        case cpKing: {
+            for (int d : KingSteps)
+                if (!(b.Sq[from + d] & own) && Visit(from, from + d)) return true;
+            const int home = Mailbox(0, HomeRow[S]);
+            if (from != home + 4) break;
+            const int shortBit = 2 << (2 * S), longBit = 1 << (2 * S);
+            if ((b.Rights & shortBit) && b.Sq[home + 5] == 0 && b.Sq[home + 6] == 0 &&
+                b.Sq[home + 7] == (cpRook | own) && Visit(from, home + 6))
+                return true;
+            if ((b.Rights & longBit) && b.Sq[home + 1] == 0 && b.Sq[home + 2] == 0 &&
+                b.Sq[home + 3] == 0 && b.Sq[home] == (cpRook | own) && Visit(from, home + 2))
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace Search

@@ -1,0 +1,43 @@
+// The built-in opponent read step by step, for tests and benchmarks only: every
+// node makes its moves on the position, flips it, generates full lists into new
+// fixed blocks and restores the position from a copy. The fast TChessThinker2
+// must choose exactly what this one chooses.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ChessMover.h"
+#include "ChessPosition.h"
+#include "ChessThinker2.h"
+
+// The move list generator with its check and legality tests done by playing
+// every candidate and generating all replies.
+class TReferenceMover {
+  public:
+    TChessPosition* Position = nullptr;
+    TChessMoveList* List = nullptr;
+
+    // A new zero-filled list holding the pseudo-legal moves of APosition.
+    std::unique_ptr<TChessMoveList> GenerateList(TChessPosition& APosition);
+    void GenerateMoves();
+    // Flips, generates the replies and looks for one landing on a king.
+    bool InCheck();
+    // Plays each move of AList, flips, generates the replies and refuses the move
+    // when one lands on a king, or on F1/G1 after short castling, C1/D1 after long.
+    void FilterLegal(TChessMoveList& AList);
+    // The two-index exchange that puts captures first.
+    static void CapturesFirst(TChessMoveList& AList);
+};
+
+class TReferenceThinker {
+  public:
+    TChessPosition Position;
+    std::int32_t CutOff = 0;
+    std::int32_t MaxDepth = 3;
+    TRootChoice LastChoice;
+
+    void ChooseMove(TChessMove& Result);
+    std::int32_t MinScore(std::int32_t Depth);
+    std::int32_t MaxScore(std::int32_t Depth);
+};

@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MoveRules.h"
+#include "OpponentPositions.h"
+#include "SearchBoard.h"
+
+namespace {
+
+using namespace Search;
+
+// The position with empty squares' colour bytes cleared, as TSearchBoard::Store writes it.
+TChessPosition Normalised(TChessPosition p) {
+    for (TChessSquare& s : p.Squares)
+        if (s.Piece == cpEmpty) s.Color = 0;
+    const TPoint ep = p.EnPassant;
+    if (!MoveRules::Inside(ep.X, ep.Y)) p.EnPassant = TPoint{-1, -1};
+    return p;
+}
+
+struct TPlayed {
+    TSearchMove Move;
+    TChessPosition After; // in the orientation of the position searched
+};
+
+// Every pseudo-legal move of side S by the shared rules, played as the game plays
+// it: Them's moves after a Flip, then flipped back.
+template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& p) {
+    TChessPosition view = p;
+    if (S == Them) view.Flip();
+    std::vector<TPlayed> result;
+    MoveRules::GenerateMoves(view, [&](const TChessMove& m) {
+        TChessPosition after = view;
+        after.MakeMove(m);
+        const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
+        if (S == Them) after.Flip();
+        result.push_back({{std::uint8_t(Mailbox(real.FromX, real.FromY)),
+                           std::uint8_t(Mailbox(real.ToX, real.ToY))},
+                          after});
+    });
+    return result;
+}
+
+template <int S> std::vector<TSearchMove> BoardMoves(const TSearchBoard& b) {
+    std::vector<TSearchMove> result;
+    ForEachMove<S>(b, [&](int From, int To) {
+        result.push_back({std::uint8_t(From), std::uint8_t(To)});
+        return false;
+    });
+    return result;
+}
+
+bool Before(const TSearchMove& a, const TSearchMove& b) {
+    return a.From != b.From ? a.From < b.From : a.To < b.To;
+}
+
+std::vector<TNamedPosition> AllPositions() {
+    std::vector<TNamedPosition> all = SuitePositions();
+    for (auto& p : SpecialPositions()) all.push_back(p);
+    for (auto& p : RandomGamePositions(8, 200, 11)) all.push_back(p);
+    return all;
+}
+
+// Moves, their application, the incremental score and the move's score change
+// agree with the shared rules and TChessPosition for side S.
+template <int S> void CheckSide(const TChessPosition& p) {
+    TSearchBoard board;
+    board.Load(p);
+    const std::vector<TPlayed> expected = RuleMoves<S>(p);
+    std::vector<TSearchMove> want, got = BoardMoves<S>(board);
+    for (const TPlayed& e : expected) want.push_back(e.Move);
+    std::sort(want.begin(), want.end(), Before);
+    std::sort(got.begin(), got.end(), Before);
+    ASSERT_EQ(got, want) << "side " << S;
+    for (const TPlayed& e : expected) {
+        TSearchBoard after = board;
+        after.Make<S>(e.Move.From, e.Move.To);
+        ASSERT_EQ(after.Store(), Normalised(e.After))
+            << "side " << S << " move " << int(e.Move.From) << "-" << int(e.Move.To);
+        ASSERT_EQ(after.Score, e.After.Evaluate());
+        ASSERT_EQ(board.Delta<S>(e.Move.From, e.Move.To), after.Score - board.Score);
+    }
+}
+
+TEST(SearchBoard, LoadKeepsThePositionAndItsScore) {
+    for (const TNamedPosition& named : AllPositions()) {
+        SCOPED_TRACE(named.Name);
+        TSearchBoard board;
+        board.Load(named.Position);
+        ASSERT_EQ(board.Store(), Normalised(named.Position));
+        ASSERT_EQ(board.Score, named.Position.Evaluate());
+    }
+}
+
+TEST(SearchBoard, MovesScoresAndDeltasAgreeWithTheRules) {
+    for (const TNamedPosition& named : AllPositions()) {
+        SCOPED_TRACE(named.Name);
+        CheckSide<Us>(named.Position);
+        CheckSide<Them>(named.Position);
+    }
+}
+
+TEST(SearchBoard, AttacksAgreeWithTheRulesForEveryOccupiedSquare) {
+    for (const TNamedPosition& named : AllPositions()) {
+        SCOPED_TRACE(named.Name);
+        TSearchBoard board;
+        board.Load(named.Position);
+        TChessPosition flipped = named.Position;
+        flipped.Flip();
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const TChessSquare s = named.Position.GetSquare(TPoint{x, y});
+                if (s.Piece == cpEmpty) continue;
+                if (s.Color == 1)
+                    ASSERT_EQ(board.Attacks<Them>(Mailbox(x, y)),
+                              MoveRules::Attacked(named.Position, x, y));
+                else
+                    ASSERT_EQ(board.Attacks<Us>(Mailbox(x, y)),
+                              MoveRules::Attacked(flipped, x, 7 - y));
+            }
+        }
+    }
+}
+
+// An en-passant square that no double step left behind (an occupied one, one
+// in front of a pawn, one behind an own piece) still plays as MakeMove plays it.
+TEST(SearchBoard, OddEnPassantSquaresPlayAsMakeMove) {
+    const TChessPosition base = FromFen("4k3/8/2p1q3/1P1PpP2/8/8/8/4K3 w - - 0 1");
+    for (const TPoint ep : {TPoint{2, 5}, TPoint{4, 5}, TPoint{3, 5}, TPoint{4, 4}, TPoint{7, 2}}) {
+        SCOPED_TRACE(ep.X * 10 + ep.Y);
+        TChessPosition p = base;
+        p.EnPassant = ep;
+        CheckSide<Us>(p);
+        CheckSide<Them>(p);
+    }
+}
+
+// Pawn-and-rook bonuses come and go with the rook on the home square.
+TEST(SearchBoard, RookLeavingItsHomeSquareTakesThePawnBonusAlong) {
+    const TChessPosition p = FromFen("4k3/8/8/8/8/2P5/2P5/2R1K3 w - - 0 1");
+    TSearchBoard board;
+    board.Load(p);
+    const int from = Mailbox(2, 0), to = Mailbox(1, 0);
+    TChessPosition after = p;
+    after.MakeMove(TChessMove{2, 0, 1, 0, 0});
+    EXPECT_EQ(board.Delta<Us>(from, to), after.Evaluate() - p.Evaluate());
+    EXPECT_EQ(p.Evaluate() - after.Evaluate(), 2 * 16 + 2);
+}
+
+} // namespace
