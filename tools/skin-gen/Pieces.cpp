@@ -12,6 +12,8 @@ namespace {
 using TBits = std::vector<std::uint8_t>;
 
 constexpr int Supersample = 8;
+// How much of each side of the glyph's lines is taken away, in pixels of a 72-pixel piece.
+constexpr float LineThinning = 0.5f;
 // Offsets of pawn, rook, knight, bishop, queen, king from the outlined king U+2654.
 constexpr int GlyphOffset[6] = {5, 2, 4, 3, 1, 0};
 
@@ -252,11 +254,12 @@ TPieceCoverage TPieceArtist::Cover(int Kind, int Size, int Area) const {
     TBits Solid = RenderBits(Glyph(Kind, false), Map, Side);
     TBits Marks = ReachFromBorder(Solid, Side);
     for (size_t i = 0; i < Marks.size(); ++i) Marks[i] = !Marks[i] && !Solid[i];
-    // The light edge of the black pieces runs just inside the dark outer line.
-    std::vector<float> Inside = InnerDistance(Body, Side);
     float Unit = Supersample * Area / 72.0f;
-    TBits Rim = Band(Inside, 1.3f * Unit, 2.2f * Unit);
-    return {Size, Coverage(Body, Size), Coverage(Lines, Size), Coverage(Marks, Size),
+    // The font's lines are heavy for a small piece: thin each side by a fraction of a pixel.
+    TBits Thin = Band(InnerDistance(Lines, Side), LineThinning * Unit, 1e9f);
+    // The light edge of the black pieces runs just inside the dark outer line.
+    TBits Rim = Band(InnerDistance(Body, Side), 1.3f * Unit, 2.2f * Unit);
+    return {Size, Coverage(Body, Size), Coverage(Thin, Size), Coverage(Marks, Size),
             Coverage(Rim, Size)};
 }
 
