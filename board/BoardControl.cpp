@@ -152,7 +152,9 @@ void TBoardControl::paintEvent(QPaintEvent*) {
     const qreal ratio = PixelRatio();
     if (ratio != 1.0) canvas.scale(1.0 / ratio, 1.0 / ratio);
     const QSize size = PaintSize();
-    canvas.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
+    // The tiles cover the whole control; the red background shows only without a skin.
+    if (Skin->CellWidth <= 0 || Skin->CellHeight <= 0)
+        canvas.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
     DrawBoard(canvas, size);
     if (LastMove.FromX >= 0) DrawMoveFrames(canvas, size);
     if (Dragging) DrawDraggedPiece(canvas, size);

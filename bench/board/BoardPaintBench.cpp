@@ -88,7 +88,7 @@ static void BM_PaintBoard1920x1080(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.Frame.constBits());
     }
 }
-BENCHMARK(BM_PaintBoard1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBoard1920x1080)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

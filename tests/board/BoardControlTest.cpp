@@ -120,6 +120,7 @@ class BoardControlTest : public QObject {
     void paintsTilesPiecesAndFrames();
     void paintsDraggedPieceUnderPointer();
     void setSkinRepaintsAndKeepsBoardOnUnknownName();
+    void withoutSkinShowsRedBackground();
 };
 
 void BoardControlTest::startsIdleWithInitialPosition() {
@@ -518,6 +519,14 @@ void BoardControlTest::setSkinRepaintsAndKeepsBoardOnUnknownName() {
     const QImage before = Painted(b);
     b.SetSkin(QStringLiteral("NoSuchSkin"));
     QCOMPARE(Painted(b), before);
+}
+
+void BoardControlTest::withoutSkinShowsRedBackground() {
+    TBoardFixture f;
+    f.Board->Skin->UsePicture(QImage());
+    const QImage image = Painted(*f.Board);
+    for (const QPoint p : {QPoint(0, 0), QPoint(180, 160), QPoint(360, 324)})
+        QCOMPARE(image.pixel(p) & 0xFFFFFF, 0xFF0000u);
 }
 
 QTEST_MAIN(BoardControlTest)
