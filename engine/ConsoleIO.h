@@ -1,0 +1,87 @@
+// A console program run as a child process, talked to through its standard streams.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+#include <QObject>
+
+#include "LineSplit.h"
+#include "OSError.h"
+
+class TConsoleIO;
+struct TConsoleRun;
+
+// Text from the child (a line, a chunk or an error message).
+using TReceiveEvent = std::function<void(TConsoleIO* Sender, const std::string& Cmd)>;
+// IsRunning has changed.
+using TProcessStatusChangeEvent = std::function<void(TConsoleIO* Sender, bool IsRunning)>;
+
+// Runs one child at a time with three pipes. Worker threads read its standard output and
+// error and wait for its end; everything they find is handled on the owner's thread, and
+// only while that thread processes its Qt events.
+class TConsoleIO : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit TConsoleIO(QObject* Owner = nullptr);
+    // Stops the child when StopProcessOnFree, gives it WaitTimeout ms to end, then
+    // terminates it; ends the workers and closes every pipe.
+    ~TConsoleIO() override;
+
+    TReceiveEvent OnReceiveOutput;
+    TReceiveEvent OnReceiveError;
+    TReceiveEvent OnError;
+    TProcessStatusChangeEvent OnProcessStatusChange;
+    std::string TerminateCommand = "quit";
+    bool StopProcessOnFree = true;
+    bool EnableKill = false;
+    std::int32_t WaitTimeout = 1000;
+    TSplitMode SplitMode = sm0D0A;
+    char SplitChar = '\n';
+    bool SplitReceive = true;
+    bool SplitSend = true;
+
+    // True while a child is held (from Start until its end has been handled).
+    bool IsRunning() const { return FProcess > 0; }
+
+    // Starts the program named first in CommandLine in Folder (empty: the current folder);
+    // a relative program path is taken from the current folder. Visible has no effect here.
+    void Start(const std::string& CommandLine, const std::string& Folder, bool Visible);
+    // Sends TerminateCommand; with EnableKill waits up to WaitTimeout ms, then terminates.
+    void Stop();
+    // Writes Text and the line end of the settings to the child's standard input.
+    void SendLine(const std::string& Text);
+
+    // Receives the messages of exceptions raised by event handlers; a warning when empty.
+    static std::function<void(const std::string& Message)> ExceptionReport;
+
+  protected:
+    bool event(QEvent* Event) override;
+
+  private:
+    void DoReceiveOutput(const char* Bytes, std::size_t Count);
+    void DoReceiveError(const char* Bytes, std::size_t Count);
+    void DoError(const std::string& Text);
+    void DoProcessEnd();
+    void SetProcess(pid_t Process);
+    void CloseProcess();
+    void ClosePipes();
+    bool WaitForEnd(std::int32_t Milliseconds) const;
+    void Terminate() const;
+    void Abandon(std::int32_t GraceMilliseconds);
+
+    // The owner's ends of the three pipes; the child's ends are closed once it runs.
+    int FInputWrite = -1;
+    int FOutputRead = -1;
+    int FErrorRead = -1;
+    pid_t FProcess = 0;
+    std::string FReceived;
+    std::shared_ptr<TConsoleRun> FRun;
+    std::vector<std::thread> FWorkers;
+};

@@ -1,0 +1,136 @@
+#include "ConsoleWorkers.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include "OSError.h"
+
+TConsoleRun::~TConsoleRun() {
+    if (WakeRead >= 0) ::close(WakeRead);
+    if (WakeWrite >= 0) ::close(WakeWrite);
+}
+
+void TConsoleRun::Wake() const {
+    const char Byte = 1;
+    while (::write(WakeWrite, &Byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+void TConsoleRun::Close() {
+    std::unique_lock<std::mutex> Guard(Lock);
+    Closing = true;
+    Changed.notify_all();
+    Changed.wait(Guard, [this] { return Posting == 0; });
+    Guard.unlock();
+    Wake();
+}
+
+THandoffEvent::THandoffEvent(std::shared_ptr<TConsoleRun> Run, std::shared_ptr<bool> Done,
+                             THandoffKind Kind, const char* Data, std::size_t Size)
+    : QEvent(Type()), Run(std::move(Run)), Kind(Kind), Data(Data), Size(Size),
+      FDone(std::move(Done)) {}
+
+THandoffEvent::~THandoffEvent() {
+    std::lock_guard<std::mutex> Guard(Run->Lock);
+    *FDone = true;
+    Run->Changed.notify_all();
+}
+
+QEvent::Type THandoffEvent::Type() {
+    static const QEvent::Type Registered = QEvent::Type(QEvent::registerEventType());
+    return Registered;
+}
+
+bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const char* Data,
+              std::size_t Size) {
+    {
+        std::lock_guard<std::mutex> Guard(Run->Lock);
+        if (Run->Closing) return false;
+        ++Run->Posting;
+    }
+    auto Done = std::make_shared<bool>(false);
+    QCoreApplication::postEvent(Run->Receiver, new THandoffEvent(Run, Done, Kind, Data, Size));
+    std::unique_lock<std::mutex> Guard(Run->Lock);
+    --Run->Posting;
+    Run->Changed.notify_all();
+    Run->Changed.wait(Guard, [&] { return *Done || Run->Closing; });
+    return !Run->Closing;
+}
+
+void ReaderLoop(const TReadFunction& Read, THandoffKind Kind, const THandFunction& Hand) {
+    char Buffer[ReadChunkSize];
+    for (;;) {
+        const long Count = Read(Buffer, sizeof Buffer);
+        if (Count > 0) {
+            if (!Hand(Kind, Buffer, std::size_t(Count))) return;
+            continue;
+        }
+        if (Count < 0) {
+            const std::string Message = OSErrorMessage(int(-Count));
+            Hand(hkFailure, Message.c_str(), Message.size() + 1);
+        }
+        return;
+    }
+}
+
+namespace {
+
+// One read of Fd that also returns (with 0) on closing, or when the child has ended and
+// nothing is left to read.
+long ReadOrEnd(const TConsoleRun& Run, int Fd, char* Buffer, std::size_t Capacity) {
+    for (;;) {
+        if (Run.Closing) return 0;
+        const bool Draining = Run.ChildEnded;
+        pollfd Fds[2] = {{Fd, POLLIN, 0}, {Run.WakeRead, POLLIN, 0}};
+        const int Ready = ::poll(Fds, 2, Draining ? 0 : -1);
+        if (Ready < 0) {
+            if (errno == EINTR) continue;
+            return -errno;
+        }
+        if (Fds[0].revents != 0) {
+            const long Count = ::read(Fd, Buffer, Capacity);
+            if (Count >= 0) return Count;
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return -errno;
+        }
+        if (Draining) return 0;
+    }
+}
+
+// Counts one reader as done.
+void ReaderDone(TConsoleRun& Run) {
+    std::lock_guard<std::mutex> Guard(Run.Lock);
+    ++Run.ReadersDone;
+    Run.Changed.notify_all();
+}
+
+} // namespace
+
+void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind) {
+    ReaderLoop(
+        [&](char* Buffer, std::size_t Capacity) { return ReadOrEnd(*Run, Fd, Buffer, Capacity); },
+        Kind,
+        [&](THandoffKind What, const char* Data, std::size_t Size) {
+            return HandOver(Run, What, Data, Size);
+        });
+    ReaderDone(*Run);
+}
+
+void ProcessWaiter(std::shared_ptr<TConsoleRun> Run) {
+    siginfo_t Info{};
+    int Result;
+    do Result = ::waitid(P_PID, id_t(Run->Process), &Info, WEXITED | WNOWAIT);
+    while (Result < 0 && errno == EINTR);
+    if (Result < 0) return;
+    Run->ChildEnded = true;
+    Run->Wake();
+    {
+        std::unique_lock<std::mutex> Guard(Run->Lock);
+        Run->Changed.wait(Guard, [&] { return Run->ReadersDone == 2 || Run->Closing; });
+    }
+    HandOver(Run, hkExit, nullptr, 0);
+}

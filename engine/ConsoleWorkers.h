@@ -1,0 +1,76 @@
+// The worker side of the console channel: the state one child's workers share with the
+// owner, the synchronous hand-off to the owner's thread, and the three thread bodies.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sys/types.h>
+
+#include <QEvent>
+#include <QObject>
+
+// What a hand-off carries to the owner's thread.
+enum THandoffKind { hkOutput, hkError, hkFailure, hkExit };
+
+// The largest read of a reader.
+constexpr std::size_t ReadChunkSize = 1025;
+
+// State of one started child, shared by its workers and the channel. Workers touch the
+// channel only to post to Receiver, and never once Closing is set and Posting is 0.
+struct TConsoleRun {
+    QObject* Receiver = nullptr;
+    pid_t Process = 0;
+    int WakeRead = -1, WakeWrite = -1;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::atomic<bool> Closing{false};
+    std::atomic<bool> ChildEnded{false};
+    int Posting = 0;
+    int ReadersDone = 0;
+
+    ~TConsoleRun();
+    // Makes every reader's wait return.
+    void Wake() const;
+    // Stops all hand-offs; returns once no worker is posting any more.
+    void Close();
+};
+
+// One hand-off; its destruction (handled or dropped) releases the waiting worker.
+class THandoffEvent : public QEvent {
+  public:
+    THandoffEvent(std::shared_ptr<TConsoleRun> Run, std::shared_ptr<bool> Done, THandoffKind Kind,
+                  const char* Data, std::size_t Size);
+    ~THandoffEvent() override;
+    // The event type of every hand-off.
+    static QEvent::Type Type();
+
+    std::shared_ptr<TConsoleRun> Run;
+    THandoffKind Kind;
+    const char* Data;
+    std::size_t Size;
+
+  private:
+    std::shared_ptr<bool> FDone;
+};
+
+// Hands the bytes to the owner's thread and waits until they are handled; false once closing.
+bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const char* Data,
+              std::size_t Size);
+
+// Reads: >0 bytes read, 0 at the end, <0 the negated errno of a failure.
+using TReadFunction = std::function<long(char* Buffer, std::size_t Capacity)>;
+using THandFunction = std::function<bool(THandoffKind Kind, const char* Data, std::size_t Size)>;
+
+// Reads chunks and hands them over as Kind until the end; a failure is handed over once
+// (as hkFailure with its zero-terminated message) and ends the loop.
+void ReaderLoop(const TReadFunction& Read, THandoffKind Kind, const THandFunction& Hand);
+
+// Thread body: reads Fd until its end, the child's end (then drains what is left) or closing.
+void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind);
+
+// Thread body: waits for the child's end and, once both readers are done, reports it.
+void ProcessWaiter(std::shared_ptr<TConsoleRun> Run);

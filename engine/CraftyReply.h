@@ -1,0 +1,27 @@
+// The engine conversation as plain text: the move line sent and the answer read back.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "ChessPosition.h"
+
+// Position of the ESC of the first ESC "[0m" LF in Output, or std::string::npos.
+std::size_t FindReplyEnd(const std::string& Output);
+
+// The nine characters that end two before the ESC at Esc; the first nine when fewer precede it.
+std::string ReplyWindow(const std::string& Output, std::size_t Esc);
+
+// The move text of a window: from the second character after its first colon, or from
+// its second character when it has no colon.
+std::string ReplyMoveText(const std::string& Window);
+
+// The engine's move in the flipped orientation. Texts under 3 characters give (0,0)->(1,1);
+// castling is given unmirrored; a promotion piece (e2e1q, e2e1=Q) is dropped.
+TChessMove ParseReplyMove(const std::string& Text);
+
+// True when all four coordinates lie on the board.
+bool OnBoard(const TChessMove& Move);
+
+// The move line for the engine, board orientation: e2e4, or e7e8q for a promoting pawn.
+std::string EngineMoveText(const TChessMove& Move, bool Promotes);

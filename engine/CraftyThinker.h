@@ -1,0 +1,64 @@
+// The hard level's opponent: an external engine driven through its standard streams.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ChessPosition.h"
+
+class TConsoleIO;
+
+// The engine has ended, stayed silent, answered nonsense or could not be started;
+// what() is a text for the user.
+class EEngineError : public std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+// Runs crafty/crafty below the current folder, passes it the user's moves and reads its
+// answers. The driver follows the game it has told the engine about, so that it can mark
+// promotions and refuse answers the rules do not allow.
+class TCraftyThinker {
+  public:
+    // Starts the engine and sets it up; raises EEngineError when it cannot.
+    TCraftyThinker();
+    // Tells the engine to quit, terminates it after 2 s and deletes the files it left.
+    virtual ~TCraftyThinker();
+
+    // Starts a new game on the engine.
+    virtual void NewGame();
+    // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion.
+    virtual void SendMove(TChessMove Move);
+    // Waits for the engine's answer and stores it in Move in the flipped orientation;
+    // Capture is kept. Raises EEngineError when no sound answer comes in time.
+    virtual void ReadReply(const TChessPosition& Position, TChessMove& Move);
+
+    // Sends one more command line (such as "st 1") to the engine.
+    void SendCommand(const std::string& Line);
+    // How long ReadReply waits at most (30 s at the very most).
+    void SetReplyTimeout(std::chrono::milliseconds Timeout);
+    std::chrono::milliseconds ReplyTimeout() const { return FReplyTimeout; }
+    // The engine output collected since the last ReadReply began.
+    const std::string& Output() const { return FOutput; }
+
+  private:
+    void Send(const std::string& Text);
+    void WaitForOutput();
+    TChessMove CheckedReply(std::size_t Esc);
+    void Shutdown();
+    void DeleteEngineFiles() const;
+
+    std::unique_ptr<TConsoleIO> FConsole;
+    std::string FOutput;
+    // The game as the engine knows it, board orientation.
+    TChessPosition FGame;
+    std::string FFolder;
+    std::vector<std::string> FFilesToDelete;
+    std::chrono::milliseconds FReplyTimeout;
+    bool FEngineEnded = false;
+    bool FReading = false;
+    // Cleared by the destructor; lets a wait that outlives the driver notice.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};

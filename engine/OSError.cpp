@@ -1,0 +1,14 @@
+#include "OSError.h"
+
+#include <cstring>
+
+EOSError::EOSError(int ErrorCode)
+    : std::runtime_error(OSErrorMessage(ErrorCode)), FCode(ErrorCode) {}
+
+std::string OSErrorMessage(int Code) {
+    if (Code == 0) return "A call to an OS function failed";
+    char Text[256];
+    // strerror_r (GNU) returns the text, in Text or in static storage.
+    const char* Description = strerror_r(Code, Text, sizeof Text);
+    return "System Error.  Code: " + std::to_string(Code) + ".\r\n" + Description;
+}

@@ -1,0 +1,158 @@
+// The channel's plain text functions: line cutting, command lines, error texts, reading.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <variant>
+
+#include "CommandLine.h"
+#include "ConsoleWorkers.h"
+#include "LineSplit.h"
+#include "OSError.h"
+
+namespace {
+
+struct TSplitCase {
+    const char* Name;
+    TSplitMode Mode;
+    char SplitChar;
+    std::vector<std::string> Chunks;
+    std::vector<std::string> Lines;
+    std::string Rest;
+};
+
+// Appends each chunk and takes every complete line, as the channel does on each arrival.
+std::vector<std::string> CutLines(const TSplitCase& Case, std::string& Buffer) {
+    std::vector<std::string> Lines;
+    std::string Line;
+    for (const std::string& Chunk : Case.Chunks) {
+        Buffer += Chunk;
+        while (TakeLine(Buffer, LineEnd(Case.Mode, Case.SplitChar), Line)) Lines.push_back(Line);
+    }
+    return Lines;
+}
+
+class LineSplitTest : public ::testing::TestWithParam<TSplitCase> {};
+
+TEST_P(LineSplitTest, CutsChunkSequencesIntoLines) {
+    const TSplitCase& Case = GetParam();
+    std::string Buffer;
+    EXPECT_EQ(CutLines(Case, Buffer), Case.Lines);
+    EXPECT_EQ(Buffer, Case.Rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineSplitTest,
+    ::testing::Values(
+        TSplitCase{
+            "CrLfAcrossChunks", sm0D0A, '\n', {"ab\r", "\ncd\r\n\r\n"}, {"ab", "cd", ""}, ""},
+        TSplitCase{"LoneLfEndsNothing", sm0D0A, '\n', {"x\ny"}, {}, "x\ny"},
+        TSplitCase{"LoneCrEndsNothing", sm0D0A, '\n', {"x\ry\r"}, {}, "x\ry\r"},
+        TSplitCase{"SplitCharLf", smSplitchar, '\n', {"a\r\nb\n"}, {"a\r", "b"}, ""},
+        TSplitCase{"SplitCharBar", smSplitchar, '|', {"a|", "|b", "c"}, {"a", ""}, "bc"},
+        TSplitCase{"NoneKeepsAll", smNone, '\n', {"a\r\n", "b"}, {}, "a\r\nb"},
+        TSplitCase{"ManyLinesOneChunk", sm0D0A, '\n', {"1\r\n2\r\n3"}, {"1", "2"}, "3"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(LineEndTest, FollowsTheMode) {
+    EXPECT_EQ(LineEnd(sm0D0A, '|'), "\r\n");
+    EXPECT_EQ(LineEnd(smSplitchar, '|'), "|");
+    EXPECT_EQ(LineEnd(smNone, '|'), "");
+}
+
+struct TCommandCase {
+    const char* Name;
+    const char* Line;
+    std::vector<std::string> Items;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<TCommandCase> {};
+
+TEST_P(CommandLineTest, SplitsIntoItems) {
+    EXPECT_EQ(SplitCommandLine(GetParam().Line), GetParam().Items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(TCommandCase{"ProgramOnly", "crafty/crafty", {"crafty/crafty"}},
+                      TCommandCase{"Blanks", "  prog  a\tb ", {"prog", "a", "b"}},
+                      TCommandCase{"Quotes", "\"my prog\" \"a b\" c", {"my prog", "a b", "c"}},
+                      TCommandCase{"EmptyQuoted", "prog \"\"", {"prog", ""}},
+                      TCommandCase{"Empty", "", {}},
+                      TCommandCase{"QuotesInside", "a\"b c\"d", {"ab cd"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ResolveProgramTest, RelativePathsStartAtTheFolder) {
+    EXPECT_EQ(ResolveProgram("crafty/crafty", "/base"), "/base/crafty/crafty");
+    EXPECT_EQ(ResolveProgram("/bin/sh", "/base"), "/bin/sh");
+    EXPECT_EQ(ResolveProgram("sh", "/nonexistent-folder"), "sh");
+    EXPECT_EQ(ResolveProgram("sh", "/bin"), "/bin/sh");
+}
+
+TEST(OSErrorTest, CarriesCodeAndSystemText) {
+    EXPECT_EQ(OSErrorMessage(ENOENT), "System Error.  Code: 2.\r\nNo such file or directory");
+    EXPECT_EQ(OSErrorMessage(0), "A call to an OS function failed");
+    const EOSError Error(EPIPE);
+    EXPECT_EQ(Error.Code(), EPIPE);
+    EXPECT_STREQ(Error.what(), "System Error.  Code: 32.\r\nBroken pipe");
+    EXPECT_STREQ(EAssertionFailed().what(), "Assertion failure");
+}
+
+struct THanded {
+    THandoffKind Kind;
+    std::string Data;
+    std::size_t Size;
+};
+
+// Runs ReaderLoop over scripted read results (bytes, 0 for the end, negative errno).
+std::vector<THanded> RunReader(std::vector<std::variant<std::string, long>> Reads, int& ReadCount,
+                               bool Accept = true) {
+    std::vector<THanded> Handed;
+    ReadCount = 0;
+    ReaderLoop(
+        [&](char* Buffer, std::size_t Capacity) -> long {
+            EXPECT_EQ(Capacity, 1025u);
+            const auto Next = ReadCount < int(Reads.size()) ? Reads[ReadCount]
+                                                            : std::variant<std::string, long>(-EIO);
+            ++ReadCount;
+            if (const long* Result = std::get_if<long>(&Next)) return *Result;
+            const std::string& Bytes = std::get<std::string>(Next);
+            Bytes.copy(Buffer, Capacity);
+            return long(Bytes.size());
+        },
+        hkError,
+        [&](THandoffKind Kind, const char* Data, std::size_t Size) {
+            Handed.push_back(
+                {Kind, Kind == hkFailure ? std::string(Data) : std::string(Data, Size), Size});
+            return Accept;
+        });
+    return Handed;
+}
+
+TEST(ReaderLoopTest, HandsChunksOverUntilTheEnd) {
+    int Reads = 0;
+    const auto Handed = RunReader({std::string("ab"), std::string("c"), 0L}, Reads);
+    ASSERT_EQ(Handed.size(), 2u);
+    EXPECT_EQ(Handed[0].Kind, hkError);
+    EXPECT_EQ(Handed[0].Data, "ab");
+    EXPECT_EQ(Handed[1].Data, "c");
+    EXPECT_EQ(Reads, 3);
+}
+
+TEST(ReaderLoopTest, AFailingReadIsReportedOnceAndEndsTheReader) {
+    int Reads = 0;
+    const auto Handed = RunReader({std::string("x"), -long(EIO), -long(EIO)}, Reads);
+    ASSERT_EQ(Handed.size(), 2u);
+    EXPECT_EQ(Handed[1].Kind, hkFailure);
+    EXPECT_EQ(Handed[1].Data, "System Error.  Code: 5.\r\nInput/output error");
+    EXPECT_EQ(Handed[1].Size, Handed[1].Data.size() + 1);
+    EXPECT_EQ(Reads, 2);
+}
+
+TEST(ReaderLoopTest, StopsWhenTheHandOffIsRefused) {
+    int Reads = 0;
+    const auto Handed = RunReader({std::string("a"), std::string("b")}, Reads, false);
+    EXPECT_EQ(Handed.size(), 1u);
+    EXPECT_EQ(Reads, 1);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <QCoreApplication>
+
+namespace fs = std::filesystem;
+
+TTempFolder::TTempFolder() {
+    std::string Pattern = (fs::temp_directory_path() / "chess-engine-XXXXXX").string();
+    if (::mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    FPath = fs::canonical(Pattern).string();
+}
+
+TTempFolder::~TTempFolder() {
+    std::error_code Ignored;
+    fs::remove_all(FPath, Ignored);
+}
+
+TFolderGuard::TFolderGuard(const std::string& Folder) : FPrevious(fs::current_path().string()) {
+    fs::current_path(Folder);
+}
+
+TFolderGuard::~TFolderGuard() {
+    std::error_code Ignored;
+    fs::current_path(FPrevious, Ignored);
+}
+
+void WriteFile(const std::string& Path, const std::string& Text, bool Executable) {
+    fs::create_directories(fs::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Text;
+    if (Executable) fs::permissions(Path, fs::perms::owner_exec, fs::perm_options::add);
+}
+
+std::string ReadFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
+bool FileExists(const std::string& Path) {
+    return fs::exists(Path);
+}
+
+std::vector<std::string> SplitAtLf(const std::string& Text) {
+    std::vector<std::string> Lines;
+    std::string Line;
+    std::istringstream In(Text);
+    while (std::getline(In, Line)) Lines.push_back(Line);
+    return Lines;
+}
+
+namespace {
+
+// Polls Done() every few milliseconds, running Step in between, for up to 20 s.
+bool Poll(const std::function<bool()>& Done, const std::function<void()>& Step) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Done()) {
+        if (std::chrono::steady_clock::now() > Deadline) return false;
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+} // namespace
+
+bool PumpUntil(const std::function<bool()>& Done) {
+    return Poll(Done, [] { QCoreApplication::processEvents(); });
+}
+
+bool WaitUntil(const std::function<bool()>& Done) {
+    return Poll(Done, [] {});
+}
+
+pid_t ReadPid(const std::string& Path) {
+    return pid_t(std::atoi(ReadFile(Path).c_str()));
+}
+
+bool ProcessExists(pid_t Pid) {
+    return Pid > 0 && (::kill(Pid, 0) == 0 || errno == EPERM);
+}
+
+bool ProcessRunning(pid_t Pid) {
+    if (!ProcessExists(Pid)) return false;
+    const std::string Stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
+    const std::size_t Close = Stat.rfind(')');
+    return Close != std::string::npos && Close + 2 < Stat.size() && Stat[Close + 2] != 'Z';
+}

@@ -1,0 +1,49 @@
+// Helpers of the engine tests: temporary folders, scripts, event pumping, process checks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A fresh folder below the system's temporary folder, removed with all it holds.
+class TTempFolder {
+  public:
+    TTempFolder();
+    ~TTempFolder();
+    const std::string& Path() const { return FPath; }
+    std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
+
+  private:
+    std::string FPath;
+};
+
+// Makes Folder the current folder for the guard's lifetime.
+class TFolderGuard {
+  public:
+    explicit TFolderGuard(const std::string& Folder);
+    ~TFolderGuard();
+
+  private:
+    std::string FPrevious;
+};
+
+// Writes Text to Path, creating missing folders; Executable adds the execute permission.
+void WriteFile(const std::string& Path, const std::string& Text, bool Executable = false);
+// The whole file, or an empty string when it cannot be read.
+std::string ReadFile(const std::string& Path);
+bool FileExists(const std::string& Path);
+// The lines of Text cut at LF.
+std::vector<std::string> SplitAtLf(const std::string& Text);
+
+// Handles Qt events until Done() is true; false when it is not true within 20 s.
+bool PumpUntil(const std::function<bool()>& Done);
+// Waits (without handling events) until Done() is true; false after 20 s.
+bool WaitUntil(const std::function<bool()>& Done);
+
+// The process id written as text into Path by a script, or 0.
+pid_t ReadPid(const std::string& Path);
+// True while the process exists in any state (a zombie included).
+bool ProcessExists(pid_t Pid);
+// True while the process exists and has not ended (a zombie counts as ended).
+bool ProcessRunning(pid_t Pid);
