@@ -1,0 +1,32 @@
+// The About box: the program's name, icon and its maker's web site.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TAboutForm;
+}
+
+// A modal box with the program's icon and name, a link to the maker's site and "OK".
+// Enter presses "OK"; Escape does nothing, the window's close button closes it.
+class TAboutForm : public QDialog {
+    Q_OBJECT
+  public:
+    // Builds the box from its layout.
+    explicit TAboutForm(QWidget* Parent = nullptr);
+    ~TAboutForm() override;
+
+  protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+
+  private slots:
+    void Button1Click();
+    void Label1Click();
+
+  private:
+    std::unique_ptr<Ui::TAboutForm> ui;
+
+    // Widens the texts that a missing font made longer, and the box with them.
+    void FitTexts();
+};

@@ -1,0 +1,23 @@
+// The hard level's opponent played by the Crafty engine driver.
+#pragma once
+
+#include "CraftyThinker.h"
+#include "HardOpponent.h"
+
+// Passes the game controller's calls to a TCraftyThinker started with it.
+class TCraftyOpponent : public THardOpponent {
+  public:
+    // Starts crafty/crafty below the current folder; throws std::runtime_error when it cannot.
+    TCraftyOpponent() = default;
+    // Tells the engine to quit.
+    ~TCraftyOpponent() override = default;
+
+    void NewGame() override { Thinker.NewGame(); }
+    void SendMove(TChessMove Move) override { Thinker.SendMove(Move); }
+    void ReadReply(const TChessPosition& Position, TChessMove& Move) override {
+        Thinker.ReadReply(Position, Move);
+    }
+
+  private:
+    TCraftyThinker Thinker;
+};

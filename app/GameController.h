@@ -1,0 +1,72 @@
+// The game controller: hands the turn between the user and the computer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "GameWindow.h"
+#include "HardOpponent.h"
+
+class TChessThinker;
+
+// Makes the hard level's engine; throws std::runtime_error when it cannot start.
+using THardOpponentFactory = std::function<std::unique_ptr<THardOpponent>()>;
+
+// Answers each user move at the chosen level from the window's 100 ms tick, writes the
+// move log, announces the game's end and starts new games. It holds the hard level's
+// engine from the first choice of that level until it is released. An engine that
+// fails or answers with an illegal move hands the game to the easy level.
+class TGameController {
+  public:
+    TGameController(TGameWindow& Window, THardOpponentFactory Factory);
+    ~TGameController();
+
+    // The game-end message waiting to be shown; empty except inside TimerTimer.
+    std::string GameOverText;
+    // The hard level's engine, or none.
+    std::unique_ptr<THardOpponent> Engine;
+
+    // The turn hand-off, run on every tick: replies when the user has moved.
+    void TimerTimer();
+    // Computes, applies and logs the computer's reply; sets GameOverText at the end.
+    void ComputerReply();
+    // Shows Text in the "Шахматы" box and returns when the user has closed it.
+    void ShowMessageText(const std::string& Text);
+    // Initial position, repaint, empty log, and the engine told when there is one.
+    void NewGame();
+
+    // True while a reply is computed or its message is shown.
+    bool Thinking() const { return Window.BoardBusy(); }
+    // "Новая": a new game, refused while the computer thinks.
+    void NewGameCommand();
+    // A level choice: sets the marks, makes the engine for the hard level when there is
+    // none yet, and starts a new game; refused while the computer thinks.
+    void ChooseLevel(bool Hard);
+    // True when the window may close now; otherwise the close is carried out as soon as
+    // the reply in progress is done.
+    bool RequestClose();
+    // Ends the engine, if there is one.
+    void ReleaseEngine();
+    // Replaces the engine maker (the window passes the real one; tests pass fakes).
+    void SetEngineFactory(THardOpponentFactory Factory) { EngineFactory = std::move(Factory); }
+
+  private:
+    TGameWindow& Window;
+    THardOpponentFactory EngineFactory;
+    // Why the hard level was left, waiting to be shown.
+    std::string Notice;
+    bool CloseRequested = false;
+
+    // The engine's reply to User in Reply; false, with the easy level selected and
+    // Notice set, when the engine failed or its reply is not legal in Analyser's position.
+    bool EngineReply(const TChessMove& User, TChessThinker& Analyser, TChessMove& Reply);
+    // The built-in opponent's reply to the game's position, flipped orientation.
+    TChessMove EasyReply();
+    // Ends the engine when asked, selects the easy level and keeps Reason for the user.
+    void LeaveHardLevel(const std::string& Reason, bool DropEngine);
+    // Makes the engine; on failure leaves the hard level.
+    void StartEngine();
+    // Shows Notice and then GameOverText, emptying both; nothing once a close is pending.
+    void ShowPendingMessages();
+};

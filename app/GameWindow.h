@@ -1,0 +1,40 @@
+// The few services of the main window that the game controller uses.
+#pragma once
+
+#include <string>
+
+#include "ChessPosition.h"
+
+// What the game controller needs of the window: the board's busy pointer, position,
+// last move and hand-off flag, the move log, the message box and the level marks.
+class TGameWindow {
+  public:
+    virtual ~TGameWindow() = default;
+
+    // True while the board shows the hourglass: the turn hand-off is in progress.
+    virtual bool BoardBusy() const = 0;
+    // Shows the hourglass over the board (true) or the normal pointer (false).
+    virtual void SetBoardBusy(bool Busy) = 0;
+    // The game's position, board orientation (White is colour 1).
+    virtual TChessPosition& BoardPosition() = 0;
+    // The user's last move as the board holds it; Capture is always 0.
+    virtual TChessMove BoardLastMove() const = 0;
+    // True after the user's legal move, until ClearLastMove.
+    virtual bool ComputerToMove() const = 0;
+    // Forgets the last move, lowers ComputerToMove and repaints the board.
+    virtual void ClearLastMove() = 0;
+    // Asks the board to repaint.
+    virtual void RepaintBoard() = 0;
+    // Adds one line (UTF-8) at the end of the move log.
+    virtual void AppendLog(const std::string& Line) = 0;
+    // Empties the move log.
+    virtual void ClearLog() = 0;
+    // Modal box captioned "Шахматы" with Text (UTF-8) and an OK button; returns when closed.
+    virtual void ShowMessage(const std::string& Text) = 0;
+    // True when "Сложный (Crafty)" carries the check mark.
+    virtual bool HardLevel() const = 0;
+    // Puts the check mark on the hard level (true) or the easy one (false).
+    virtual void SetHardLevel(bool Hard) = 0;
+    // Closes the window; used when a close asked for during a reply is carried out.
+    virtual void CloseWindow() = 0;
+};

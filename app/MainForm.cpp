@@ -1,0 +1,204 @@
+#include "MainForm.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "AboutForm.h"
+#include "AppInfo.h"
+#include "BoardControl.h"
+#include "CraftyOpponent.h"
+#include "ui_MainForm.h"
+
+namespace {
+
+// Where the engine's program is looked for, relative to the current folder.
+const QString EnginePath = QStringLiteral("crafty/crafty");
+constexpr int TimerInterval = 100;
+
+// The real hard level: the Crafty engine driver.
+std::unique_ptr<THardOpponent> MakeCrafty() {
+    return std::make_unique<TCraftyOpponent>();
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* Parent)
+    : QMainWindow(Parent), Controller(*this, MakeCrafty), ui(std::make_unique<Ui::TMainForm>()) {
+    AppInfo::InstallFontFallbacks();
+    ui->setupUi(this);
+    setWindowIcon(AppInfo::ProgramIcon());
+    ui->pnAD->setText(AppInfo::AdvertText());
+    ui->pnAD->installEventFilter(this);
+    MessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(TimerInterval);
+    ConnectHandlers();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
+
+void TMainForm::ConnectHandlers() {
+    connect(ui->N6, &QAction::triggered, this, &TMainForm::N6Click);
+    connect(ui->N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(ui->aMoveList, &QAction::triggered, this, &TMainForm::aMoveListExecute);
+    connect(ui->aAbout, &QAction::triggered, this, &TMainForm::aAboutExecute);
+    connect(ui->Alexa1, &QAction::triggered, this, &TMainForm::Alexa1Click);
+    connect(ui->oboe1, &QAction::triggered, this, &TMainForm::oboe1Click);
+    connect(ui->miLvlEasy, &QAction::triggered, this, &TMainForm::miLvlEasyClick);
+    connect(ui->miLvlHard, &QAction::triggered, this, &TMainForm::miLvlHardClick);
+    connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+}
+
+void TMainForm::FormCreate() {
+    Board = new TBoardControl(ui->pnBoard);
+    Board->setObjectName(QStringLiteral("Board"));
+    Controller.NewGame();
+    Timer->start();
+    EngineFound = QFileInfo(EnginePath).isFile();
+    ui->miLvlHard->setEnabled(EngineFound);
+}
+
+void TMainForm::FormDestroy() {
+    Controller.ReleaseEngine();
+    Timer->stop();
+    delete Board;
+    Board = nullptr;
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    if (!Controller.RequestClose()) {
+        Event->ignore();
+        return;
+    }
+    Timer->stop();
+    Controller.ReleaseEngine();
+    Event->accept();
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == ui->pnAD && Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton &&
+        ui->pnAD->rect().contains(static_cast<QMouseEvent*>(Event)->position().toPoint()))
+        pnADClick();
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainForm::pnADClick() {
+    AppInfo::OpenSite();
+}
+
+void TMainForm::N2Click() {
+    close();
+}
+
+void TMainForm::N6Click() {
+    Controller.NewGameCommand();
+}
+
+void TMainForm::aMoveListExecute() {
+    ui->pnTools->setVisible(ui->aMoveList->isChecked());
+}
+
+void TMainForm::aAboutExecute() {
+    TAboutForm about(this);
+    about.exec();
+}
+
+void TMainForm::Alexa1Click() {
+    Board->SetSkin(QStringLiteral("Marble"));
+}
+
+void TMainForm::oboe1Click() {
+    Board->SetSkin(QStringLiteral("Wood"));
+}
+
+void TMainForm::TimerTimer() {
+    Controller.TimerTimer();
+}
+
+// The action has already flipped its own mark: the marks are put back and the controller
+// sets them when it accepts the choice.
+void TMainForm::miLvlHardClick() {
+    SetHardLevel(HardSelected);
+    Controller.ChooseLevel(true);
+}
+
+// As miLvlHardClick, for the easy level.
+void TMainForm::miLvlEasyClick() {
+    SetHardLevel(HardSelected);
+    Controller.ChooseLevel(false);
+}
+
+void TMainForm::DefaultMessageBox(const QString& Text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Шахматы"), Text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TMainForm::BoardBusy() const {
+    return Board->cursor().shape() == Qt::WaitCursor;
+}
+
+// The hourglass over the board; "Новая" and the levels are greyed meanwhile.
+void TMainForm::SetBoardBusy(bool Busy) {
+    if (Busy)
+        Board->setCursor(Qt::WaitCursor);
+    else
+        Board->unsetCursor();
+    ui->N6->setEnabled(!Busy);
+    ui->miLvlEasy->setEnabled(!Busy);
+    ui->miLvlHard->setEnabled(!Busy && EngineFound);
+}
+
+TChessPosition& TMainForm::BoardPosition() {
+    return Board->Position;
+}
+
+TChessMove TMainForm::BoardLastMove() const {
+    const TLastMove& last = Board->LastMove;
+    return TChessMove{last.FromX, last.FromY, last.ToX, last.ToY, 0};
+}
+
+bool TMainForm::ComputerToMove() const {
+    return Board->ComputerToMove;
+}
+
+void TMainForm::ClearLastMove() {
+    Board->ClearLastMove();
+}
+
+void TMainForm::RepaintBoard() {
+    Board->update();
+}
+
+void TMainForm::AppendLog(const std::string& Line) {
+    ui->mmLog->appendPlainText(QString::fromStdString(Line));
+}
+
+void TMainForm::ClearLog() {
+    ui->mmLog->clear();
+}
+
+void TMainForm::ShowMessage(const std::string& Text) {
+    MessageBox(QString::fromStdString(Text));
+}
+
+bool TMainForm::HardLevel() const {
+    return HardSelected;
+}
+
+void TMainForm::SetHardLevel(bool Hard) {
+    HardSelected = Hard;
+    ui->miLvlHard->setChecked(Hard);
+    ui->miLvlEasy->setChecked(!Hard);
+}
+
+void TMainForm::CloseWindow() {
+    close();
+}

@@ -1,0 +1,87 @@
+// The main window: board, move log, advert strip, menus and the game controller.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "GameController.h"
+#include "GameWindow.h"
+
+class QTimer;
+class TBoardControl;
+
+namespace Ui {
+class TMainForm;
+}
+
+// The program's one lasting window. It owns the board, the 100 ms timer and the game
+// controller (which keeps the engine); the board fills the area the log panel and the
+// advert strip leave.
+class TMainForm : public QMainWindow, private TGameWindow {
+    Q_OBJECT
+  public:
+    // Shows the box captioned "Шахматы" with the given text.
+    using TMessageBox = std::function<void(const QString& Text)>;
+
+    // Builds the window from its layout and runs FormCreate.
+    explicit TMainForm(QWidget* Parent = nullptr);
+    // Runs FormDestroy.
+    ~TMainForm() override;
+
+    TBoardControl* Board = nullptr;
+    QTimer* Timer = nullptr;
+    TGameController Controller;
+
+    // Replaces the message box (tests pass one that does not block).
+    void SetMessageBox(TMessageBox Box) { MessageBox = std::move(Box); }
+    // True when the hard level could be chosen: crafty/crafty was found at start-up.
+    bool CraftyFound() const { return EngineFound; }
+
+  protected:
+    void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+  private slots:
+    void pnADClick();
+    void N2Click();
+    void N6Click();
+    void aMoveListExecute();
+    void aAboutExecute();
+    void Alexa1Click();
+    void oboe1Click();
+    void TimerTimer();
+    void miLvlHardClick();
+    void miLvlEasyClick();
+
+  private:
+    std::unique_ptr<Ui::TMainForm> ui;
+    TMessageBox MessageBox;
+    bool EngineFound = false;
+    // The level whose mark miLvlHard shows; the actions flip their marks on their own.
+    bool HardSelected = false;
+
+    // Board, new game, timer on, hard level enabled when crafty/crafty exists.
+    void FormCreate();
+    // Engine ended, timer off, board freed.
+    void FormDestroy();
+    // Connects the menu items and actions to their handlers.
+    void ConnectHandlers();
+    // The modal "Шахматы" box with Text and an OK button.
+    void DefaultMessageBox(const QString& Text);
+
+    bool BoardBusy() const override;
+    void SetBoardBusy(bool Busy) override;
+    TChessPosition& BoardPosition() override;
+    TChessMove BoardLastMove() const override;
+    bool ComputerToMove() const override;
+    void ClearLastMove() override;
+    void RepaintBoard() override;
+    void AppendLog(const std::string& Line) override;
+    void ClearLog() override;
+    void ShowMessage(const std::string& Text) override;
+    bool HardLevel() const override;
+    void SetHardLevel(bool Hard) override;
+    void CloseWindow() override;
+};

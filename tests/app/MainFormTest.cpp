@@ -1,0 +1,317 @@
+// The main window and the About box, offscreen, with the engine and the boxes faked.
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+#include <stdexcept>
+
+#include "AboutForm.h"
+#include "BoardControl.h"
+#include "MainForm.h"
+#include "Random.h"
+
+namespace {
+
+// What the fake engines did.
+struct TEngineLog {
+    int Made = 0;
+    int Ended = 0;
+    int NewGames = 0;
+    int Replies = 0;
+};
+
+// Answers E7-E5 (flipped orientation); runs DuringWait inside ReadReply.
+class TFakeEngine : public THardOpponent {
+  public:
+    std::function<void()> DuringWait;
+    bool Fail = false;
+
+    explicit TFakeEngine(TEngineLog& Log) : Log(Log) { ++Log.Made; }
+    ~TFakeEngine() override { ++Log.Ended; }
+    void NewGame() override { ++Log.NewGames; }
+    void SendMove(TChessMove) override {}
+    void ReadReply(const TChessPosition&, TChessMove& Move) override {
+        ++Log.Replies;
+        if (DuringWait) DuringWait();
+        if (Fail) throw std::runtime_error("Движок Crafty завершил работу.");
+        Move.FromX = 4, Move.FromY = 1, Move.ToX = 4, Move.ToY = 3;
+    }
+
+  private:
+    TEngineLog& Log;
+};
+
+// Collects the addresses the program asks the desktop to open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> Opened;
+  public slots:
+    void open(const QUrl& Url) { Opened.append(Url); }
+};
+
+template <class T> T* Part(QWidget& Window, const char* Name) {
+    T* part = Window.findChild<T*>(QString::fromLatin1(Name));
+    if (!part) qFatal("no part %s", Name);
+    return part;
+}
+
+// The user's move as the board makes it.
+void UserMoves(TBoardControl& Board, TChessMove Move) {
+    Board.Position.MakeMove(Move);
+    Board.LastMove = TLastMove{Move.FromX, Move.FromY, Move.ToX, Move.ToY};
+    Board.ComputerToMove = true;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+  private:
+    QTemporaryDir Folder;
+    QString StartFolder;
+
+    // A current folder with crafty/crafty in it, or without.
+    void EnterFolder(bool WithEngine) {
+        QDir dir(Folder.path());
+        if (WithEngine) {
+            QVERIFY(dir.mkpath(QStringLiteral("crafty")));
+            QFile file(dir.filePath(QStringLiteral("crafty/crafty")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            dir.remove(QStringLiteral("crafty/crafty"));
+        }
+        QVERIFY(QDir::setCurrent(Folder.path()));
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(Folder.isValid());
+        StartFolder = QDir::currentPath();
+    }
+    void cleanupTestCase() { QDir::setCurrent(StartFolder); }
+
+    void startUpState() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Chess Tervix 1.4"));
+        QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
+        QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->isReadOnly());
+        QVERIFY(!Part<QAction>(window, "miLvlHard")->isEnabled());
+        QVERIFY(!Part<QAction>(window, "miLvlHard")->isChecked());
+        QVERIFY(Part<QAction>(window, "miLvlEasy")->isChecked());
+        QVERIFY(Part<QAction>(window, "aMoveList")->isChecked());
+        QVERIFY(Part<QFrame>(window, "pnTools")->isVisible());
+        QVERIFY(window.Timer->isActive());
+        QCOMPARE(window.Timer->interval(), 100);
+        QVERIFY(window.Board);
+        QCOMPARE(window.Board->parentWidget(), Part<QWidget>(window, "pnBoard"));
+        QCOMPARE(window.Board->size(), Part<QWidget>(window, "pnBoard")->size());
+        QCOMPARE(window.Board->Position, TChessPosition());
+        QCOMPARE(Part<QLabel>(window, "pnAD")->text(),
+                 QStringLiteral("Games.Example.org - игры для мобильных телефонов"));
+    }
+
+    void menuReadsAsDesignedWithoutAccelerators() {
+        EnterFolder(false);
+        TMainForm window;
+        QStringList titles;
+        for (QAction* item : Part<QMenuBar>(window, "MainMenu")->actions()) titles << item->text();
+        QCOMPARE(titles, (QStringList{"Игра", "Вид", "Уровень", "Помощь"}));
+        const QStringList expected{"Новая",  "Выйти",  "Список ходов",     "О программе",
+                                   "Мрамор", "Дерево", "Простой (Tervix)", "Сложный (Crafty)"};
+        for (const QString& text : expected) {
+            bool found = false;
+            for (QAction* action : window.findChildren<QAction*>())
+                found = found || action->text() == text;
+            QVERIFY2(found, qPrintable(text));
+        }
+        for (QAction* action : window.findChildren<QAction*>()) {
+            QVERIFY2(!action->text().contains(u'&'), qPrintable(action->text()));
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+        }
+        QVERIFY(!Part<QAction>(window, "Alexa1")->isCheckable());
+        QVERIFY(!Part<QAction>(window, "oboe1")->isCheckable());
+    }
+
+    void hidingTheLogGivesTheBoardTheWholeWidth() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* client = window.centralWidget();
+        QWidget* board = Part<QWidget>(window, "pnBoard");
+        QAction* moveList = Part<QAction>(window, "aMoveList");
+        QTRY_COMPARE(board->width(), client->width() - 185);
+        moveList->trigger();
+        QVERIFY(!moveList->isChecked());
+        QTRY_COMPARE(board->width(), client->width());
+        QTRY_COMPARE(window.Board->width(), client->width());
+        QVERIFY(!Part<QWidget>(window, "pnTools")->isVisible());
+        moveList->trigger();
+        QVERIFY(moveList->isChecked());
+        QTRY_COMPARE(board->width(), client->width() - 185);
+        QTRY_COMPARE(window.Board->width(), client->width() - 185);
+        QVERIFY(Part<QWidget>(window, "pnTools")->isVisible());
+    }
+
+    void hardLevelTwiceMakesOneEngineAndTwoNewGames() {
+        EnterFolder(true);
+        TEngineLog log;
+        {
+            TMainForm window;
+            QVERIFY(window.CraftyFound());
+            QAction* hard = Part<QAction>(window, "miLvlHard");
+            QAction* easy = Part<QAction>(window, "miLvlEasy");
+            QVERIFY(hard->isEnabled());
+            window.Controller.SetEngineFactory([&] { return std::make_unique<TFakeEngine>(log); });
+            hard->trigger();
+            hard->trigger();
+            QCOMPARE(log.Made, 1);
+            QCOMPARE(log.NewGames, 2);
+            QVERIFY(hard->isChecked());
+            QVERIFY(!easy->isChecked());
+            easy->trigger();
+            easy->trigger();
+            QVERIFY(easy->isChecked());
+            QVERIFY(!hard->isChecked());
+            QCOMPARE(log.Ended, 0);
+            QCOMPARE(log.NewGames, 4);
+        }
+        QCOMPARE(log.Ended, 1);
+    }
+
+    void engineErrorReachesTheMessageBoxAndTheEasyLevelAnswers() {
+        EnterFolder(true);
+        RandSeed = 0;
+        TEngineLog log;
+        TMainForm window;
+        QStringList boxes;
+        window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+        window.Controller.SetEngineFactory([&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            engine->Fail = true;
+            return engine;
+        });
+        Part<QAction>(window, "miLvlHard")->trigger();
+        UserMoves(*window.Board, TChessMove{4, 1, 4, 3, 0});
+        QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
+                     QStringLiteral("E2-E4 E7-E5"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].contains(QStringLiteral("завершил работу")));
+        QVERIFY(Part<QAction>(window, "miLvlEasy")->isChecked());
+        QVERIFY(!Part<QAction>(window, "miLvlHard")->isChecked());
+        QVERIFY(Part<QAction>(window, "miLvlHard")->isEnabled());
+        QCOMPARE(log.Ended, 1);
+        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void commandsWaitWhileTheEngineThinksAndClosingEndsIt() {
+        EnterFolder(true);
+        TEngineLog log;
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAction* newGame = Part<QAction>(window, "N6");
+        QAction* easy = Part<QAction>(window, "miLvlEasy");
+        bool greyed = false, stillOpen = false;
+        window.Controller.SetEngineFactory([&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            engine->DuringWait = [&] {
+                QCOMPARE(window.Board->cursor().shape(), Qt::WaitCursor);
+                greyed = !newGame->isEnabled() && !easy->isEnabled();
+                newGame->trigger();
+                easy->trigger();
+                window.close();
+                stillOpen = window.isVisible();
+            };
+            return engine;
+        });
+        Part<QAction>(window, "miLvlHard")->trigger();
+        QCOMPARE(log.NewGames, 1);
+        UserMoves(*window.Board, TChessMove{4, 1, 4, 3, 0});
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(greyed);
+        QVERIFY(stillOpen);
+        QCOMPARE(log.NewGames, 1);
+        QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
+                 QStringLiteral("E2-E4 E7-E5"));
+        QCOMPARE(log.Ended, 1);
+        QVERIFY(!window.Timer->isActive());
+    }
+
+    void skinsSwitchWithoutMarks() {
+        EnterFolder(false);
+        TMainForm window;
+        const TChessPosition before = window.Board->Position;
+        Part<QAction>(window, "oboe1")->trigger();
+        Part<QAction>(window, "Alexa1")->trigger();
+        Part<QAction>(window, "Alexa1")->trigger();
+        QVERIFY(!Part<QAction>(window, "Alexa1")->isChecked());
+        QCOMPARE(window.Board->Position, before);
+    }
+
+    void aboutBoxOpensAndCloses() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
+            QCOMPARE(Part<QLabel>(*about, "Label2")->text(),
+                     QStringLiteral("Шахматы Chess Tervix"));
+            QVERIFY(Part<QPushButton>(*about, "Button1")->isDefault());
+            QTest::keyClick(about, Qt::Key_Escape);
+            QVERIFY(about->isVisible());
+            checked = true;
+            QTest::keyClick(about, Qt::Key_Return);
+        });
+        Part<QAction>(window, "aAbout")->trigger();
+        QVERIFY(checked);
+        QVERIFY(window.findChildren<TAboutForm*>().isEmpty());
+    }
+
+    void advertAndAboutLinkOpenTheSameAddress() {
+        EnterFolder(false);
+        TUrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(Part<QLabel>(window, "pnAD"), Qt::LeftButton);
+        TAboutForm about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QLabel* link = Part<QLabel>(about, "Label1");
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(8, link->height() / 2));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        const QUrl site(QStringLiteral("https://games.example.org/?f=chesstervix"));
+        QCOMPARE(catcher.Opened, (QList<QUrl>{site, site}));
+    }
+};
+
+// Runs headless unless a platform is named.
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    MainFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFormTest.moc"
