@@ -121,6 +121,7 @@ class BoardControlTest : public QObject {
     void paintsDraggedPieceUnderPointer();
     void setSkinRepaintsAndKeepsBoardOnUnknownName();
     void withoutSkinShowsRedBackground();
+    void setSkinSwitchesPictures();
 };
 
 void BoardControlTest::startsIdleWithInitialPosition() {
@@ -131,6 +132,7 @@ void BoardControlTest::startsIdleWithInitialPosition() {
     QVERIFY(!board.Dragging);
     QVERIFY(board.Position == TChessPosition());
     QVERIFY(board.Skin != nullptr);
+    QCOMPARE(board.Skin->CellWidth, 74); // the marble skin
 }
 
 void BoardControlTest::fillsItsParentAndFollowsItsSize() {
@@ -527,6 +529,19 @@ void BoardControlTest::withoutSkinShowsRedBackground() {
     const QImage image = Painted(*f.Board);
     for (const QPoint p : {QPoint(0, 0), QPoint(180, 160), QPoint(360, 324)})
         QCOMPARE(image.pixel(p) & 0xFFFFFF, 0xFF0000u);
+}
+
+void BoardControlTest::setSkinSwitchesPictures() {
+    QWidget panel;
+    panel.resize(361, 325);
+    TBoardControl board(&panel);
+    const QImage marble = Painted(board);
+    board.SetSkin(QStringLiteral("Wood"));
+    QCOMPARE(board.Skin->CellWidth, 67);
+    QVERIFY(Painted(board) != marble);
+    board.SetSkin(QStringLiteral("MARBLE"));
+    QCOMPARE(board.Skin->CellWidth, 74);
+    QCOMPARE(Painted(board), marble);
 }
 
 QTEST_MAIN(BoardControlTest)

@@ -333,7 +333,7 @@ void BoardSkinTest::namesMatchWithoutRegardToCase() {
     QFETCH(int, quarter);
     QFETCH(QRgb, even);
     QFETCH(QRgb, odd);
-    if (!QFile::exists(file)) QSKIP("the skin pictures are not embedded in this build");
+    QVERIFY2(QFile::exists(file), qPrintable(file + QStringLiteral(" is not embedded")));
     TBoardSkin skin;
     skin.LoadSkin(name);
     QCOMPARE(skin.SkinBitmap.size(), QSize(7 * cell, 2 * cell));
