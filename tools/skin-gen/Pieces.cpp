@@ -190,10 +190,15 @@ const QRgb BlackLit = qRgb(96, 90, 84), BlackShadow = qRgb(26, 24, 22);
 const QRgb BlackMark = qRgb(228, 222, 208), BlackRim = qRgb(156, 150, 142);
 const QRgb BlackEdge = qRgb(8, 8, 8);
 
+// Shaded ground colour of a white piece at (x, y) of a Size-pixel square.
+QRgb WhiteFill(int x, int y, int Size) {
+    return Mix(WhiteLit, WhiteShadow, Shade(x, y, Size));
+}
+
 // Colour of pixel i at (x, y) of a white piece; Edge is its distance to the background.
 QRgb WhitePixel(const TPieceCoverage& C, int i, int x, int y, int Edge) {
-    QRgb Fill = Mix(WhiteLit, WhiteShadow, Shade(x, y, C.Size));
-    double Ink = Edge <= 1 ? 1.0 : C.Lines[i];
+    QRgb Fill = WhiteFill(x, y, C.Size);
+    double Ink = Edge <= 2 ? 1.0 : C.Lines[i];
     return Mix(Fill, WhiteInk, Ink);
 }
 
@@ -257,10 +262,16 @@ TPieceCoverage TPieceArtist::Cover(int Kind, int Size, int Area) const {
     float Unit = Supersample * Area / 72.0f;
     // The font's lines are heavy for a small piece: thin each side by a fraction of a pixel.
     TBits Thin = Band(InnerDistance(Lines, Side), LineThinning * Unit, 1e9f);
+    std::vector<float> Inside = InnerDistance(Body, Side);
     // The light edge of the black pieces runs just inside the dark outer line.
-    TBits Rim = Band(InnerDistance(Body, Side), 1.3f * Unit, 2.2f * Unit);
-    return {Size, Coverage(Body, Size), Coverage(Thin, Size), Coverage(Marks, Size),
-            Coverage(Rim, Size)};
+    TBits Rim = Band(Inside, 1.3f * Unit, 2.2f * Unit);
+    TBits Outline = Band(Inside, 0.0f, 1.1f * Supersample);
+    return {Size,
+            Coverage(Body, Size),
+            Coverage(Thin, Size),
+            Coverage(Marks, Size),
+            Coverage(Rim, Size),
+            Coverage(Outline, Size)};
 }
 
 QImage TPieceArtist::DrawKeyed(int Kind, bool White, int Size, QRgb Background) const {
@@ -289,7 +300,9 @@ QImage TPieceArtist::DrawSmooth(int Kind, bool White, int Size) const {
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             int i = y * Size + x;
-            QRgb Colour = White ? WhitePixel(C, i, x, y, 2) : BlackPixel(C, i, x, y, 3);
+            QRgb Colour = White ? WhitePixel(C, i, x, y, 3) : BlackPixel(C, i, x, y, 3);
+            // Inner lines of a small piece would only blur: keep its outline alone.
+            if (White && Size < 24) Colour = Mix(WhiteFill(x, y, Size), WhiteInk, C.Outline[i]);
             int Alpha = static_cast<int>(std::lround(255 * C.Body[i]));
             Image.setPixel(x, y, qRgba(qRed(Colour), qGreen(Colour), qBlue(Colour), Alpha));
         }

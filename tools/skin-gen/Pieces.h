@@ -9,10 +9,11 @@
 // Coverage maps of one piece in a square of Size pixels, each value in [0, 1].
 struct TPieceCoverage {
     int Size = 0;
-    std::vector<float> Body;  // the whole silhouette, inner holes filled
-    std::vector<float> Lines; // the drawn lines of the outlined (white) glyph
-    std::vector<float> Marks; // the light detail marks inside the solid (black) glyph
-    std::vector<float> Rim;   // a thin band just inside the silhouette's edge
+    std::vector<float> Body;    // the whole silhouette, inner holes filled
+    std::vector<float> Lines;   // the drawn lines of the outlined (white) glyph
+    std::vector<float> Marks;   // the light detail marks inside the solid (black) glyph
+    std::vector<float> Rim;     // a thin band just inside the silhouette's edge
+    std::vector<float> Outline; // the outermost pixel of the silhouette
 };
 
 // Draws piece images (0 pawn, 1 rook, 2 knight, 3 bishop, 4 queen, 5 king) from a font file.

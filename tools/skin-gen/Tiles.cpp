@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace {
-
-constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 // Point of the board surface under one tile pixel. The dark tile covers u in [0, 1), the light
 // tile u in [1, 2). (S, T) are the coordinates along the two board diagonals; a texture that
@@ -19,10 +16,10 @@ struct TSurfacePoint {
     double U, V, S, T;
 };
 
-// Surface point of pixel (x, y) of a Size-pixel tile; Light selects the light tile.
-TSurfacePoint PointOf(int x, int y, int Size, bool Light) {
-    double u = (Light ? 1.0 : 0.0) + (x + 0.5) / Size;
-    double v = (y + 0.5) / Size;
+// Surface point at (x, y), in pixels, of a Size-pixel tile; Light selects the light tile.
+TSurfacePoint PointOf(double x, double y, int Size, bool Light) {
+    double u = (Light ? 1.0 : 0.0) + x / Size;
+    double v = y / Size;
     return {u, v, (u + v) / 2, (u - v) / 2};
 }
 
@@ -34,44 +31,65 @@ QRgb Mix(QRgb a, QRgb b, double f) {
                 Channel(qBlue(a), qBlue(b)));
 }
 
+// Samples per pixel along each axis; thin veins stay smooth instead of breaking into dots.
+constexpr int Samples = 4;
+
+// Mean of Shade over a grid of sample points inside pixel (x, y).
+QRgb SamplePixel(int x, int y, int Size, bool Light,
+                 const std::function<QRgb(const TSurfacePoint&)>& Shade) {
+    int r = 0, g = 0, b = 0;
+    for (int j = 0; j < Samples; ++j)
+        for (int i = 0; i < Samples; ++i) {
+            double px = x + (i + 0.5) / Samples, py = y + (j + 0.5) / Samples;
+            QRgb c = Shade(PointOf(px, py, Size, Light));
+            r += qRed(c), g += qGreen(c), b += qBlue(c);
+        }
+    int n = Samples * Samples;
+    return qRgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n);
+}
+
 // Fills a tile pixel by pixel from Shade(point).
 QImage Paint(int Size, bool Light, const std::function<QRgb(const TSurfacePoint&)>& Shade) {
     QImage Tile(Size, Size, QImage::Format_RGB32);
     for (int y = 0; y < Size; ++y)
-        for (int x = 0; x < Size; ++x) Tile.setPixel(x, y, Shade(PointOf(x, y, Size, Light)));
+        for (int x = 0; x < Size; ++x) Tile.setPixel(x, y, SamplePixel(x, y, Size, Light, Shade));
     return Tile;
 }
 
-// Strength in [0, 1] of a vein that follows the zero line of a warped sine.
-double Vein(double Phase, double Sharpness) {
-    return std::pow(1.0 - std::abs(std::sin(Phase)), Sharpness);
+// A ridge of height 1 along the zero lines of Value, falling off faster for larger Sharpness.
+double Ridge(double Value, double Sharpness) {
+    return std::pow(std::max(0.0, 1.0 - std::abs(Value)), Sharpness);
 }
 
-// Marble colour at point P for the light or dark tile.
+// Marble colour at point P for the light or dark tile: a clouded ground crossed by a network
+// of veins (the zero lines of warped noise) and finer, fainter ones.
 QRgb MarbleShade(const TPeriodicNoise& Noise, const TSurfacePoint& P, bool Light) {
-    double Warp = Noise.Fractal(P.S, P.T, 1, 5);
-    double Warp2 = Noise.Fractal(P.S + 0.5, P.T + 0.25, 2, 4);
-    double Cloud = Noise.Fractal(P.S + 0.25, P.T + 0.5, 2, 4);
-    double Main = Vein(TwoPi * (P.S + 2 * P.T) + 3.0 * Warp, 8.0);
-    double Fine = 0.45 * Vein(TwoPi * (2 * P.S - P.T) + 4.0 * Warp2, 16.0);
-    QRgb Base = Light ? qRgb(232, 246, 255) : qRgb(186, 224, 250);
-    QRgb Mist = Light ? qRgb(196, 222, 245) : qRgb(140, 190, 232);
-    QRgb VeinColour = Light ? qRgb(128, 160, 196) : qRgb(84, 128, 182);
-    QRgb Colour = Mix(Base, Mist, 0.5 + 1.2 * Cloud);
+    double ws = 0.22 * Noise.Fractal(P.S + 0.31, P.T + 0.17, 2, 3);
+    double wt = 0.22 * Noise.Fractal(P.S + 0.73, P.T + 0.59, 2, 3);
+    double Cloud = Noise.Fractal(P.S + 0.25, P.T + 0.5, 2, 5);
+    double Main = Ridge(Noise.Fractal(P.S + ws, P.T + wt, 1, 5), 40.0);
+    double Fine = 0.5 * Ridge(Noise.Fractal(P.S + 0.5 + ws, P.T + 0.5 + wt, 3, 4), 60.0);
+    QRgb Base = Light ? qRgb(236, 248, 255) : qRgb(184, 222, 250);
+    QRgb Mist = Light ? qRgb(194, 222, 246) : qRgb(134, 186, 232);
+    QRgb VeinColour = Light ? qRgb(120, 154, 194) : qRgb(72, 118, 176);
+    QRgb Colour = Mix(Base, Mist, 0.45 + 1.1 * Cloud);
     return Mix(Colour, VeinColour, std::max(Main, Fine));
 }
 
-// Wood colour at point P for the light or dark tile.
+// Wood colour at point P for the light or dark tile: growth rings of uneven strength, each
+// darkening slowly towards a narrow dark line, with fine fibres along the grain.
 QRgb WoodShade(const TPeriodicNoise& Noise, const TSurfacePoint& P, bool Light) {
-    double Warp = Noise.Fractal(P.S, P.T, 1, 3);
-    double Ring = 4.0 * P.V + 0.6 * Warp;
-    double Late = std::pow(0.5 + 0.5 * std::sin(TwoPi * Ring), 4.0);
-    double Streak =
-        Noise.Sample(P.U * 3, P.V * 48, 3, 48) + 0.5 * Noise.Sample(P.U * 6, P.V * 96, 6, 96);
+    double Ring = 6.0 * P.V + 0.5 * Noise.Fractal(P.S, P.T, 1, 4);
+    double f = Ring - std::floor(Ring);
+    double Line = std::exp(-std::pow((f - 0.86) / 0.07, 2.0));
+    double Strength = 0.75 + 0.8 * Noise.Fractal(P.S + 0.5, P.T, 2, 2);
+    double Late = Strength * (0.35 * f * f + 0.65 * Line);
+    double Fibre = 0.6 * Noise.Sample(P.U * 2, P.V * 60, 2, 60) +
+                   0.4 * Noise.Sample(P.U * 4, P.V * 120, 4, 120);
+    double Cloud = Noise.Fractal(P.S + 0.5, P.T + 0.5, 2, 3);
     QRgb Early = Light ? qRgb(236, 156, 84) : qRgb(150, 82, 30);
-    QRgb LateColour = Light ? qRgb(190, 108, 48) : qRgb(98, 48, 14);
-    QRgb Colour = Mix(Early, LateColour, Late + 0.45 * Streak);
-    return Colour;
+    QRgb LateColour = Light ? qRgb(176, 96, 40) : qRgb(84, 40, 10);
+    return Mix(Early, LateColour, Late + 0.3 * Fibre + 0.2 * Cloud + 0.1);
 }
 
 // Tile pair shaded by Shade(point, light) and moved to the two target means.
