@@ -11,17 +11,20 @@ namespace {
 constexpr std::string_view Blanks = " \t\r";
 constexpr std::uint64_t MaxHashMegabytes = 1u << 25;
 
+// Text without blanks around it.
 std::string_view Trim(std::string_view Text) {
     const std::size_t begin = Text.find_first_not_of(Blanks);
     if (begin == std::string_view::npos) return {};
     return Text.substr(begin, Text.find_last_not_of(Blanks) - begin + 1);
 }
 
+// The set-up commands accepted without any effect here.
 bool IsQuietWord(std::string_view Word) {
     return Word == "log" || Word == "egtb" || Word == "ponder" || Word == "alarm" ||
            Word == "draw" || Word == "output";
 }
 
+// A refused command with its message.
 TCommand Invalid(std::string Message) {
     return {TCommandKind::Invalid, 0, std::move(Message)};
 }

@@ -14,10 +14,12 @@ TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
     return thinker.Moves;
 }
 
+// A pawn of colour 1 reaching the last row.
 bool Promotes(const TChessPosition& Position, const TChessMove& Move) {
     return Position.GetSquare({Move.FromX, Move.FromY}).Piece == cpPawn && Move.ToY == 7;
 }
 
+// The same source and target, whatever the Capture flags.
 bool SameSquares(const TChessMove& A, const TChessMove& B) {
     return A.FromX == B.FromX && A.FromY == B.FromY && A.ToX == B.ToX && A.ToY == B.ToY;
 }

@@ -7,6 +7,7 @@
 
 namespace {
 
+// The blank-separated fields of Text.
 std::vector<std::string_view> Fields(std::string_view Text) {
     std::vector<std::string_view> fields;
     for (std::size_t at = 0;;) {
@@ -19,6 +20,7 @@ std::vector<std::string_view> Fields(std::string_view Text) {
     }
 }
 
+// The piece code of a FEN letter of either case; cpEmpty for any other character.
 std::uint8_t PieceCode(char Letter) {
     switch (Letter | 0x20) {
     case 'p':
@@ -38,6 +40,7 @@ std::uint8_t PieceCode(char Letter) {
     }
 }
 
+// The square holds that piece of that colour.
 bool Holds(const TChessPosition& Position, int X, int Y, std::uint8_t Piece, std::uint8_t Color) {
     const TChessSquare square = Position.GetSquare({X, Y});
     return square.Piece == Piece && square.Color == Color;
@@ -92,6 +95,7 @@ bool CheckSide(const TChessPosition& Position, std::uint8_t Color, std::string& 
     return kings == 1 && pawns <= 8 && pieces <= 16;
 }
 
+// The castling rights; each must match a king and rook on their home squares.
 bool ReadCastling(std::string_view Text, TChessPosition& Position, std::string& Reason) {
     for (std::uint8_t& right : Position.CastlingRights) right = 0;
     if (Text == "-") return true;
@@ -145,6 +149,7 @@ bool ReadEnPassant(std::string_view Text, TChessPosition& Position, std::string&
     return true;
 }
 
+// A whole number from Least to 100000, nothing else in Text.
 bool ReadNumber(std::string_view Text, int Least, int& Value) {
     const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
     return error == std::errc() && end == Text.data() + Text.size() && Value >= Least &&

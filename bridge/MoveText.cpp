@@ -2,6 +2,7 @@
 
 namespace {
 
+// A file letter a..h and a rank digit 1..8.
 bool IsFile(char c) {
     return c >= 'a' && c <= 'h';
 }
@@ -9,6 +10,7 @@ bool IsRank(char c) {
     return c >= '1' && c <= '8';
 }
 
+// The lower-case form of an ASCII letter.
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }

@@ -19,6 +19,7 @@ constexpr int ReadyMs = 30000;
 constexpr int SearchMarginMs = 10000;
 constexpr int StopMarginMs = 5000;
 
+// A file this process may run.
 bool IsExecutable(const std::string& Path) {
     return access(Path.c_str(), X_OK) == 0;
 }
@@ -30,6 +31,7 @@ bool StartsWithToken(std::string_view Line, std::string_view Prefix) {
            Line[Prefix.size()] == '\t';
 }
 
+// Pauses the thread for Ms milliseconds.
 void SleepMs(int Ms) {
     timespec ts{Ms / 1000, long(Ms % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
@@ -83,7 +85,7 @@ TUciEngine::~TUciEngine() {
     Quit();
 }
 
-bool TUciEngine::Start(const std::string& Program, std::string& Error) {
+bool TUciEngine::Spawn(const std::string& Program, std::string& Error) {
     int input[2], output[2];
     if (pipe2(input, O_CLOEXEC) != 0) {
         Error = std::strerror(errno);
@@ -125,16 +127,19 @@ bool TUciEngine::Start(const std::string& Program, std::string& Error) {
     FToEngine = input[1];
     FFromEngine = output[0];
     FReader = std::make_unique<TLineReader>(FFromEngine, FStopFd, MaxEngineLine);
-    std::string line;
-    // A program that has already ended refuses the write; its end is read below.
-    std::string ignored;
-    Send("uci", ignored);
-    if (WaitFor("uciok", HandshakeMs, line, Error) != TReadResult::Line) {
-        Error = "it does not speak UCI (" + Error + ")";
-        Quit();
-        return false;
-    }
     return true;
+}
+
+bool TUciEngine::Start(const std::string& Program, std::string& Error) {
+    Quit();
+    if (!Spawn(Program, Error)) return false;
+    // A program that has already ended refuses the write; its end is read below.
+    std::string ignored, line;
+    Send("uci", ignored);
+    if (WaitFor("uciok", HandshakeMs, line, Error) == TReadResult::Line) return true;
+    Error = "it does not speak UCI (" + Error + ")";
+    Quit();
+    return false;
 }
 
 bool TUciEngine::SetHash(int Megabytes, std::string& Error) {

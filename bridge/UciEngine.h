@@ -33,7 +33,7 @@ class TUciEngine {
     TUciEngine(const TUciEngine&) = delete;
     TUciEngine& operator=(const TUciEngine&) = delete;
 
-    // Starts Program with piped standard input and output and waits for "uciok".
+    // Starts Program (ending a running engine first) and waits for its "uciok".
     bool Start(const std::string& Program, std::string& Error);
     // Sets the transposition table size and waits until the engine is ready.
     bool SetHash(int Megabytes, std::string& Error);
@@ -47,6 +47,8 @@ class TUciEngine {
     bool Running() const { return FPid > 0; }
 
   private:
+    // Starts Program on two pipes: FToEngine feeds its input, FReader reads its output.
+    bool Spawn(const std::string& Program, std::string& Error);
     // Writes one line with its LF.
     bool Send(std::string_view Line, std::string& Error);
     // Reads lines until one starts with Prefix (Line) or the wait ends otherwise (Error).

@@ -23,6 +23,7 @@ constexpr int DefaultMoveTimeMs = 3000;
 // Written by the signal handler: a stop request that every wait notices.
 int StopPipe[2] = {-1, -1};
 
+// Asks every wait to end: one byte into the stop pipe (async-signal-safe).
 void OnStopSignal(int) {
     const int saved = errno;
     const char byte = 0;
@@ -52,14 +53,17 @@ bool WriteAll(int Fd, std::string_view Text) {
     return true;
 }
 
+// Writes one line to the driver; false when it has gone.
 bool Say(std::string_view Line) {
     return WriteAll(STDOUT_FILENO, std::string(Line) + '\n');
 }
 
+// Writes one message line to standard error.
 void Complain(std::string_view Message) {
     WriteAll(STDERR_FILENO, "crafty: " + std::string(Message) + '\n');
 }
 
+// What follows a line: read on, end normally, or end after an engine failure.
 enum class TStep { Go, Quit, Fail };
 
 class TBridge {
@@ -109,6 +113,7 @@ class TBridge {
         return TStep::Go;
     }
 
+    // Ends the engine.
     void Quit() { FEngine.Quit(); }
 
   private:

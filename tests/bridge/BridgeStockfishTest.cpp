@@ -2,6 +2,7 @@
 // when no Stockfish is installed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 
@@ -41,16 +42,27 @@ std::string EngineText(const std::string& Announced) {
     return Announced;
 }
 
-// A legal move for White in Game, picked by Seed.
+// White's move in Game: the legal move with the best score one ply ahead (the
+// program's own evaluation), ties broken by Seed, so that games last a while.
 std::string WhiteMove(const TBridgeGame& Game, std::uint32_t& Seed) {
     TChessThinker thinker;
     thinker.Position.Assign(Game.Position());
     thinker.LegalMoves();
-    Seed = Seed * 1103515245u + 12345u;
-    const TChessMove move = thinker.Moves[(Seed >> 16) % thinker.Moves.size()];
+    TChessMove best;
+    std::int64_t bestScore = INT64_MIN;
+    for (const TChessMove& move : thinker.Moves) {
+        TChessPosition after = Game.Position();
+        after.MakeMove(move);
+        Seed = Seed * 1103515245u + 12345u;
+        const std::int64_t score = std::int64_t(after.Evaluate()) * 64 + (Seed >> 16) % 64;
+        if (score > bestScore) {
+            bestScore = score;
+            best = move;
+        }
+    }
     const bool promotes =
-        Game.Position().GetSquare({move.FromX, move.FromY}).Piece == cpPawn && move.ToY == 7;
-    return MoveToCoordinates(move, promotes ? 'q' : 0);
+        Game.Position().GetSquare({best.FromX, best.FromY}).Piece == cpPawn && best.ToY == 7;
+    return MoveToCoordinates(best, promotes ? 'q' : 0);
 }
 
 TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
@@ -65,35 +77,44 @@ TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
     EXPECT_TRUE(game.PlayBlack(move, text)) << move;
 }
 
-TEST_F(Stockfish, PlaysAGameWithoutDisagreement) {
+// Plays one game of at most 40 moves through Bridge, checking every reply against
+// Game; counts the replies in Replies.
+void PlayOneGame(TBridgeProcess& Bridge, TBridgeGame& Game, std::uint32_t& Seed, int& Replies) {
+    while (Game.State() == TGameState::WhiteToMove && Game.MoveNumber() <= 40) {
+        const std::string white = WhiteMove(Game, Seed);
+        std::string text, line;
+        ASSERT_TRUE(Game.PlayWhite(white, text)) << white;
+        ASSERT_TRUE(Bridge.Send(white + "\r\n"));
+        ASSERT_TRUE(Bridge.ReadLine(line)) << "after " << white;
+        if (Game.State() != TGameState::BlackToMove) {
+            EXPECT_EQ(line, GameOverText(Game.State()));
+            return;
+        }
+        const std::string announced = AnnouncedMove(line, Game.MoveNumber());
+        ASSERT_FALSE(announced.empty()) << "after " << white << ": " << line;
+        ASSERT_TRUE(Game.PlayBlack(EngineText(announced), text)) << announced;
+        EXPECT_EQ(text, announced);
+        ++Replies;
+        if (Game.State() != TGameState::WhiteToMove) {
+            ASSERT_TRUE(Bridge.ReadLine(line));
+            EXPECT_EQ(line, GameOverText(Game.State()));
+        }
+    }
+}
+
+TEST_F(Stockfish, PlaysGamesWithoutDisagreement) {
     TBridgeProcess bridge;
     bridge.Start({});
     ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
-    TBridgeGame game;
     std::uint32_t seed = 7;
     int replies = 0;
-    while (game.State() == TGameState::WhiteToMove && game.MoveNumber() <= 40) {
-        const std::string white = WhiteMove(game, seed);
-        std::string text, line;
-        ASSERT_TRUE(game.PlayWhite(white, text)) << white;
-        ASSERT_TRUE(bridge.Send(white + "\r\n"));
-        ASSERT_TRUE(bridge.ReadLine(line)) << "after " << white;
-        if (game.State() != TGameState::BlackToMove) {
-            EXPECT_EQ(line, GameOverText(game.State()));
-            break;
-        }
-        const int number = game.MoveNumber();
-        const std::string announced = AnnouncedMove(line, number);
-        ASSERT_FALSE(announced.empty()) << "after " << white << ": " << line;
-        ASSERT_TRUE(game.PlayBlack(EngineText(announced), text)) << announced;
-        EXPECT_EQ(text, announced);
-        ++replies;
-        if (game.State() != TGameState::WhiteToMove) {
-            ASSERT_TRUE(bridge.ReadLine(line));
-            EXPECT_EQ(line, GameOverText(game.State()));
-        }
+    for (int games = 0; games < 10 && replies < 40; ++games) {
+        TBridgeGame game;
+        if (games > 0) ASSERT_TRUE(bridge.Send("new\n"));
+        PlayOneGame(bridge, game, seed, replies);
+        if (HasFatalFailure()) break;
     }
-    EXPECT_GE(replies, 5);
+    EXPECT_GE(replies, 40);
     const TRunResult run = bridge.Finish();
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
