@@ -110,7 +110,9 @@ TEST_F(Stockfish, PlaysGamesWithoutDisagreement) {
     int replies = 0;
     for (int games = 0; games < 10 && replies < 40; ++games) {
         TBridgeGame game;
-        if (games > 0) ASSERT_TRUE(bridge.Send("new\n"));
+        if (games > 0) {
+            ASSERT_TRUE(bridge.Send("new\n"));
+        }
         PlayOneGame(bridge, game, seed, replies);
         if (HasFatalFailure()) break;
     }
