@@ -142,6 +142,12 @@ TEST_F(FakeEngine, SetBoardPlaysFromTheGivenPosition) {
     EXPECT_EQ(EngineLinesStarting("go ").back(), "go movetime 3000 searchmoves b2b1q");
 }
 
+TEST_F(FakeEngine, ABurstOfEngineOutputIsPassedOver) {
+    const TRunResult run = Run("e2e4\nquit\n", "noise");
+    EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+}
+
 TEST_F(FakeEngine, EndsTheEngineOnQuitAndAtEndOfInput) {
     for (const std::string end : {"quit\n", "quit\r\n", "quit", "", "e2e4"}) {
         const TRunResult run = Run("new\n" + end, "e7e5");

@@ -3,7 +3,8 @@
 # FAKE_UCI_LOG   file that gets "pid <n>" and then every line the engine reads.
 # FAKE_UCI_MOVES the answers to successive "go" commands, one word each:
 #                a move text is answered as it stands, "first" answers the first
-#                move after "searchmoves", "die" ends the engine without an answer.
+#                move after "searchmoves", "die" ends the engine without an answer,
+#                "noise" writes a 2 MB line and a thousand others before answering "first".
 #                Once the words are used up, every "go" is answered with "first".
 log=${FAKE_UCI_LOG:-/dev/null}
 echo "pid $$" >>"$log"
@@ -23,6 +24,16 @@ while IFS= read -r line; do
             shift
         fi
         if [ "$answer" = die ]; then exit 3; fi
+        if [ "$answer" = noise ]; then
+            head -c 2000000 /dev/zero | tr '\0' x
+            echo
+            i=0
+            while [ $i -lt 1000 ]; do
+                echo "info string noise $i bestmove"
+                i=$((i + 1))
+            done
+            answer=first
+        fi
         if [ "$answer" = first ]; then
             answer=${line#*searchmoves }
             answer=${answer%% *}
