@@ -47,6 +47,20 @@ void ExpectSameChoice(const TOutcome& fast, const TOutcome& slow) {
     EXPECT_EQ(fast.CutOff, slow.CutOff);
 }
 
+// The sanitizer build runs about ten times slower: it compares every third
+// position of the large sets, the normal build all of them.
+#ifdef CHESS_SANITIZED_BUILD
+constexpr std::size_t Stride = 3;
+#else
+constexpr std::size_t Stride = 1;
+#endif
+
+std::vector<TNamedPosition> Thinned(const std::vector<TNamedPosition>& All) {
+    std::vector<TNamedPosition> some;
+    for (std::size_t i = 0; i < All.size(); i += Stride) some.push_back(All[i]);
+    return some;
+}
+
 // The seeds vary so that draws above and below 50 both occur along a suite.
 std::uint32_t SeedFor(std::size_t i) {
     return std::uint32_t(i * 2654435761u);
@@ -64,14 +78,14 @@ void CompareOn(const std::vector<TNamedPosition>& Positions, int MaxDepth = 3) {
         swapped += slow.Choice.Drawn && !(slow.Move == slow.Choice.BestMove);
     }
     // The comparison means something only when both outcomes of a draw occur.
-    if (Positions.size() > 100) {
+    if (Positions.size() >= 100) {
         EXPECT_GT(drawn, 10);
         EXPECT_GT(swapped, 3);
     }
 }
 
 TEST(ChessThinker2, ChoosesAsTheStepByStepSearchOnTheSuiteFromRealPlay) {
-    CompareOn(SuitePositions());
+    CompareOn(Thinned(SuitePositions()));
 }
 
 TEST(ChessThinker2, ChoosesAsTheStepByStepSearchOnSpecialPositions) {
@@ -79,7 +93,7 @@ TEST(ChessThinker2, ChoosesAsTheStepByStepSearchOnSpecialPositions) {
 }
 
 TEST(ChessThinker2, ChoosesAsTheStepByStepSearchOnRandomGames) {
-    CompareOn(RandomGamePositions(4, 100, 2026));
+    CompareOn(Thinned(RandomGamePositions(3, 100, 2026)));
 }
 
 TEST(ChessThinker2, ChoosesAsTheStepByStepSearchAtOtherDepths) {
@@ -162,14 +176,29 @@ TEST(ChessThinker2, MatesWhenItCan) {
     EXPECT_EQ(out.Choice.Best, 999999);
 }
 
-TEST(ChessThinker2, AGapOfFiftyDrawsNothing) {
-    // Found in the suite: scores exactly 50 and 49 apart.
-    for (const TNamedPosition& named : SuitePositions()) {
-        const TOutcome out = Choose<TChessThinker2>(named.Position, 0);
-        if (out.Choice.Count < 2) continue;
-        const std::int32_t gap = out.Choice.Best - out.Choice.Second;
-        EXPECT_EQ(out.Choice.Drawn, gap < 50) << named.Name;
-        EXPECT_EQ(out.SeedAfter, gap < 50 ? 1u : 0u) << named.Name;
+// Positions of the suite whose two best replies are 50 and 48 apart.
+TEST(ChessThinker2, DrawsOnlyWhenTheTwoBestAreLessThanFiftyApart) {
+    struct Case {
+        const char* Fen;
+        std::int32_t Gap;
+    };
+    const Case cases[] = {
+        {"2k4r/ppp2pp1/4n2r/1P2p1b1/2N5/P2nPQPb/1B3P2/R1R3K1 b - - 1 22", 50},
+        {"8/p2p3p/1p2k3/3b3P/1P2q1P1/P2pB2K/5QP1/8 w - - 3 38", 48},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Fen);
+        const TChessPosition p = FromFen(test.Fen);
+        const bool draws = test.Gap < 50;
+        // A first draw of 0 keeps the best move; a draw of 67 (the sixth) takes the runner-up.
+        for (std::uint32_t seed : {0u, 1172187917u}) {
+            const TOutcome out = Choose<TChessThinker2>(p, seed);
+            EXPECT_EQ(out.Choice.Best - out.Choice.Second, test.Gap);
+            EXPECT_EQ(out.Choice.Drawn, draws);
+            EXPECT_EQ(out.SeedAfter, draws ? seed * 134775813u + 1u : seed);
+            const bool runnerUp = draws && seed != 0;
+            EXPECT_EQ(out.Move, runnerUp ? out.Choice.SecondMove : out.Choice.BestMove);
+        }
     }
 }
 

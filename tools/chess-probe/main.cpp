@@ -3,6 +3,7 @@
 //
 //   chess-probe moves      legal moves in the program's order
 //   chess-probe perft N    leaf count of the legal move tree at depth N
+//   chess-probe reply      the built-in opponent's two best moves, scores and choice
 //
 // Blank lines and lines starting with '#' are skipped. A malformed line is
 // reported on standard error with its number; the exit status is then 1.
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "ProbeReply.h"
 #include "ProbeVerbs.h"
 
 namespace {
@@ -19,7 +21,7 @@ namespace {
 using LineHandler = std::function<void(const TFenPosition&)>;
 
 int Usage() {
-    std::cerr << "usage: chess-probe moves | perft N\n";
+    std::cerr << "usage: chess-probe moves | perft N | reply\n";
     return 2;
 }
 
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
     const std::string verb = argv[1];
     if (verb == "moves" && argc == 2)
         return ForEachPosition([](const TFenPosition& fen) { PrintMoves(fen, std::cout); });
+    if (verb == "reply" && argc == 2)
+        return ForEachPosition([](const TFenPosition& fen) { PrintReply(fen, std::cout); });
     if (verb == "perft" && argc == 3) {
         int depth = 0;
         if (!ParseDepth(argv[2], depth)) {
