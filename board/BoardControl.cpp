@@ -128,17 +128,18 @@ void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
     update();
 }
 
-// No repaint here: the board shows the new state at the next pointer move or
-// ClearLastMove, which the game controller calls once it has replied.
+// Repaints at once, so that a refused drop never stays on screen looking like a move.
 void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
     Event->accept();
     Dragging = false;
     const TPoint square = SquareAt(Event->position());
-    if (square.X < 0 || !CanDrop(square.X, square.Y)) return;
-    LastMove.ToX = square.X;
-    LastMove.ToY = square.Y;
-    ApplyLastMove();
-    ComputerToMove = true;
+    if (square.X >= 0 && CanDrop(square.X, square.Y)) {
+        LastMove.ToX = square.X;
+        LastMove.ToY = square.Y;
+        ApplyLastMove();
+        ComputerToMove = true;
+    }
+    update();
 }
 
 bool TBoardControl::eventFilter(QObject* Watched, QEvent* Event) {

@@ -43,10 +43,15 @@ class TBoardControl : public QWidget {
     TPoint SquareAt(QPointF Point) const;
 
   protected:
+    // Tiles and pieces, the red frames of the last move, the dragged piece.
     void paintEvent(QPaintEvent* Event) override;
+    // A left press picks a White piece that can move; refused while the computer is to move.
     void mousePressEvent(QMouseEvent* Event) override;
+    // Follows the pointer and repaints.
     void mouseMoveEvent(QMouseEvent* Event) override;
+    // Any release ends the drag; over a legal target of the picked piece it makes the move.
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    // Keeps the control the size of its parent.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:

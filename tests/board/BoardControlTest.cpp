@@ -117,6 +117,7 @@ class BoardControlTest : public QObject {
     void enPassantRemovesPassedPawn();
     void tooSmallControlPicksAndMovesNothing();
     void pointerMovesRepaint();
+    void refusedDropRepaintsAtOnce();
     void paintsTilesPiecesAndFrames();
     void paintsDraggedPieceUnderPointer();
     void setSkinRepaintsAndKeepsBoardOnUnknownName();
@@ -256,9 +257,9 @@ void BoardControlTest::rightPressDoesNothingAndDoesNotRepaint() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
-    QCoreApplication::processEvents();
-    const int paints = f.Board->Paints;
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QCoreApplication::processEvents();
+        const int paints = f.Board->Paints;
         Press(b, Centre(b, 4, 1), button);
         QCoreApplication::processEvents();
         QVERIFY(!b.Dragging);
@@ -267,6 +268,8 @@ void BoardControlTest::rightPressDoesNothingAndDoesNotRepaint() {
         Release(b, Centre(b, 4, 1), button);
     }
     // A left press on an empty square picks nothing but repaints.
+    QCoreApplication::processEvents();
+    const int paints = f.Board->Paints;
     Press(b, Centre(b, 4, 4));
     QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
     QTRY_VERIFY(f.Board->Paints > paints);
@@ -463,6 +466,21 @@ void BoardControlTest::pointerMovesRepaint() {
     const int paints = f.Board->Paints;
     Move(*f.Board, QPoint(100, 100));
     QTRY_VERIFY(f.Board->Paints > paints);
+}
+
+// Without the repaint the screen would keep the piece where it was dropped until the
+// pointer moved, as if the refused move had been made.
+void BoardControlTest::refusedDropRepaintsAtOnce() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
+    Press(b, Centre(b, 4, 1));
+    Move(b, Centre(b, 4, 5), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const int paints = f.Board->Paints;
+    Release(b, Centre(b, 4, 5));
+    QTRY_VERIFY(f.Board->Paints > paints);
+    QVERIFY(!b.Dragging);
 }
 
 void BoardControlTest::paintsTilesPiecesAndFrames() {
