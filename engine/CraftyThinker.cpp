@@ -28,7 +28,7 @@ constexpr std::chrono::milliseconds LongestReplyTimeout{30000};
 constexpr std::chrono::milliseconds PumpInterval{100};
 constexpr std::int32_t QuitWaitMilliseconds = 2000;
 // More output than this without an answer is taken for a runaway engine.
-constexpr std::size_t OutputLimit = 4u << 20;
+constexpr std::size_t OutputLimit = 1u << 20;
 
 const std::string EndedText = "Шахматная программа завершила работу, не ответив на ход.";
 const std::string NotListeningText =

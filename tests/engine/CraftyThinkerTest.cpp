@@ -1,0 +1,267 @@
+// The engine driver against a scripted fake engine at crafty/crafty in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CraftyThinker.h"
+#include "TestSupport.h"
+
+namespace {
+
+// The fake engine: logs every raw input line to input.log, exits on "quit", answers each
+// move line through the shell function reply (with $n counting moves) and every other
+// line through other. The test adds the two functions.
+const std::string FakePrologue = R"sh(#!/bin/sh
+echo $$ > engine.pid
+cr=$(printf '\r')
+n=0
+announce() { printf 'Black(%d): %s \033[0m\n' "$n" "$1"; }
+replies() { announce "$(sed -n "${n}p" replies.txt)"; }
+)sh";
+
+const std::string FakeLoop = R"sh(
+while IFS= read -r raw; do
+  printf '%s\n' "$raw" >> input.log
+  line=${raw%"$cr"}
+  case "$line" in
+    quit) quit ;;
+    [a-h][1-8][a-h][1-8]*) n=$((n+1)); reply ;;
+    *) other "$line" ;;
+  esac
+done
+)sh";
+
+const std::string SetupLines[] = {"log off",    "hash 64m",  "egtb",         "st 3",
+                                  "ponder off", "alarm off", "draw nooffer", "output long"};
+
+// Coordinates of a move written as e2e4, board orientation.
+TChessMove Coordinates(const std::string& Text) {
+    return TChessMove{Text[0] - 'a', Text[1] - '1', Text[2] - 'a', Text[3] - '1', 0};
+}
+
+class CraftyThinkerTest : public ::testing::Test {
+  protected:
+    TTempFolder Folder;
+    TFolderGuard Here{Folder.Path()};
+    TChessPosition Ignored;
+
+    // Places the fake engine with the given shell functions (reply, other, quit may be left out).
+    void Fake(const std::string& Functions, const std::string& Replies = "") {
+        std::string Defaults;
+        if (Functions.find("reply()") == std::string::npos) Defaults += "reply() { replies; }\n";
+        if (Functions.find("other()") == std::string::npos) Defaults += "other() { :; }\n";
+        if (Functions.find("quit()") == std::string::npos) Defaults += "quit() { exit 0; }\n";
+        WriteFile(Folder / "crafty/crafty", FakePrologue + Defaults + Functions + FakeLoop, true);
+        WriteFile(Folder / "replies.txt", Replies);
+    }
+
+    std::vector<std::string> Input() const { return SplitAtLf(ReadFile(Folder / "input.log")); }
+    pid_t EnginePid() const { return ReadPid(Folder / "engine.pid"); }
+
+    // Sends the user's moves, reading each answer; returns the last answer.
+    TChessMove Play(TCraftyThinker& Engine, const std::vector<std::string>& Moves) {
+        TChessMove Reply;
+        for (const std::string& Move : Moves) {
+            Engine.SendMove(Coordinates(Move));
+            Engine.ReadReply(Ignored, Reply);
+        }
+        return Reply;
+    }
+};
+
+TEST_F(CraftyThinkerTest, SetsUpPlaysAndQuits) {
+    Fake("", "e7e5\n");
+    pid_t Pid = 0;
+    {
+        TCraftyThinker Engine;
+        Engine.NewGame();
+        Engine.SendMove(Coordinates("e2e4"));
+        TChessMove Reply{9, 9, 9, 9, 1};
+        Engine.ReadReply(Ignored, Reply);
+        EXPECT_EQ(Reply, (TChessMove{4, 1, 4, 3, 1}));
+        Pid = EnginePid();
+        EXPECT_TRUE(ProcessExists(Pid));
+    }
+    std::vector<std::string> Expected;
+    for (const std::string& Command : SetupLines) Expected.push_back(Command + "\r");
+    Expected.push_back("new\r");
+    Expected.push_back("e2e4\r");
+    Expected.push_back("quit\r");
+    EXPECT_EQ(Input(), Expected);
+    EXPECT_FALSE(ProcessExists(Pid));
+}
+
+TEST_F(CraftyThinkerTest, OutputBeforeTheWaitIsDropped) {
+    Fake(R"sh(other() { [ "$1" = new ] && printf 'Black(9): a7a6 \033[0m\n'; })sh", "e7e5\n");
+    TCraftyThinker Engine;
+    Engine.NewGame();
+    ASSERT_TRUE(PumpUntil([&] { return Engine.Output().find("a7a6") != std::string::npos; }));
+    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{4, 1, 4, 3, 0}));
+}
+
+TEST_F(CraftyThinkerTest, OutputStillInTheChannelReachesTheWait) {
+    Fake(R"sh(reply() { printf 'thinking...\n'; sleep 0.3; replies; })sh", "g8f6\n");
+    TCraftyThinker Engine;
+    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{6, 0, 5, 2, 0}));
+    EXPECT_NE(Engine.Output().find("thinking"), std::string::npos);
+}
+
+TEST_F(CraftyThinkerTest, OnlyTheFirstAnswerCounts) {
+    Fake(R"sh(reply() { printf 'Black(1): d7d5 \033[0m\nBlack(1): e7e5 \033[0m\n'; })sh");
+    TCraftyThinker Engine;
+    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{3, 1, 3, 3, 0}));
+}
+
+TEST_F(CraftyThinkerTest, ALongAnswerAfterMuchOutputIsRead) {
+    Fake(R"sh(reply() { head -c 500000 /dev/zero | tr '\0' '.'; replies; })sh", "Ng8-f6\n");
+    TCraftyThinker Engine;
+    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{6, 0, 5, 2, 0}));
+}
+
+struct TBadCase {
+    const char* Name;
+    const char* Reply;
+    const char* Message;
+};
+
+class CraftyBadAnswerTest : public CraftyThinkerTest,
+                            public ::testing::WithParamInterface<TBadCase> {};
+
+TEST_P(CraftyBadAnswerTest, GivesAClearErrorAndNoHang) {
+    Fake(std::string("reply() { ") + GetParam().Reply + "; }");
+    TCraftyThinker Engine;
+    Engine.SetReplyTimeout(std::chrono::milliseconds(400));
+    TChessMove Reply{0, 0, 0, 0, 0};
+    Engine.SendMove(Coordinates("e2e4"));
+    try {
+        Engine.ReadReply(Ignored, Reply);
+        FAIL() << "ReadReply accepted the answer";
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what()).find(GetParam().Message), std::string::npos)
+            << Error.what();
+    }
+    EXPECT_EQ(Reply, (TChessMove{0, 0, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CraftyBadAnswerTest,
+    ::testing::Values(
+        TBadCase{"Silent", ":", "не ответила на ход за 0.4 с"},
+        TBadCase{"Ended", "exit 0", "завершила работу"},
+        TBadCase{"EndedMidAnswer", "printf 'Black(1): e7'; exit 0", "завершила работу"},
+        TBadCase{"Garbage", "announce zz99", "Не удалось разобрать ответ"},
+        TBadCase{"ControlBytes", "printf ': \\001\\002\\003 \\033[0m\\n'", "Не удалось разобрать"},
+        TBadCase{"Truncated", "printf 'e5 \\033[0m\\n'", "Не удалось разобрать"},
+        TBadCase{"Illegal", "announce e7e4", "«e7e4», который не допускают правила"},
+        TBadCase{"WrongSide", "announce e2e4", "не допускают правила"},
+        TBadCase{"Flood", "head -c 2000000 /dev/zero | tr '\\0' x", "слишком много"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(CraftyThinkerTest, AnEngineThatExitsAtOnceGivesAnError) {
+    WriteFile(Folder / "crafty/crafty", "#!/bin/sh\nexit 1\n", true);
+    try {
+        TCraftyThinker Engine;
+        Engine.SetReplyTimeout(std::chrono::milliseconds(2000));
+        Engine.NewGame();
+        TChessMove Reply;
+        Play(Engine, {"e2e4"});
+        FAIL() << "a dead engine answered";
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("завершила работу"), std::string::npos)
+            << Error.what();
+    }
+}
+
+TEST_F(CraftyThinkerTest, AnEndedEngineRefusesFurtherMoves) {
+    Fake("reply() { exit 0; }");
+    TCraftyThinker Engine;
+    Engine.SendMove(Coordinates("e2e4"));
+    TChessMove Reply;
+    EXPECT_THROW(Engine.ReadReply(Ignored, Reply), EEngineError);
+    EXPECT_THROW(Engine.SendMove(Coordinates("d2d4")), EEngineError);
+    EXPECT_THROW(Engine.NewGame(), EEngineError);
+}
+
+TEST_F(CraftyThinkerTest, AMissingEngineCannotBeStarted) {
+    WriteFile(Folder / "log.001", "mine");
+    try {
+        TCraftyThinker Engine;
+        FAIL() << "a missing engine started";
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what())
+                      .find("Не удалось запустить шахматную программу crafty/crafty"),
+                  std::string::npos)
+            << Error.what();
+    }
+    EXPECT_EQ(ReadFile(Folder / "log.001"), "mine");
+}
+
+TEST_F(CraftyThinkerTest, CleanUpKeepsFilesThatWereThereBefore) {
+    WriteFile(Folder / "log.001", "mine");
+    Fake(R"sh(other() {
+  [ "$1" = new ] || return
+  for f in book.lrn log.001 game.001 log.009 game.009 position.bin position.lrn log.010 game.010; do
+    echo engine >> $f
+  done
+  echo ready
+})sh");
+    {
+        TCraftyThinker Engine;
+        Engine.NewGame();
+        ASSERT_TRUE(PumpUntil([&] { return Engine.Output().find("ready") != std::string::npos; }));
+    }
+    EXPECT_EQ(ReadFile(Folder / "log.001"), "mineengine\n");
+    for (const char* Gone :
+         {"book.lrn", "game.001", "log.009", "game.009", "position.bin", "position.lrn"})
+        EXPECT_FALSE(FileExists(Folder / Gone)) << Gone;
+    EXPECT_TRUE(FileExists(Folder / "log.010"));
+    EXPECT_TRUE(FileExists(Folder / "game.010"));
+}
+
+TEST_F(CraftyThinkerTest, AnEngineThatIgnoresQuitIsTerminated) {
+    Fake("quit() { exec sleep 60; }");
+    pid_t Pid = 0;
+    {
+        TCraftyThinker Engine;
+        ASSERT_TRUE(WaitUntil([&] { return EnginePid() > 0; }));
+        Pid = EnginePid();
+    }
+    EXPECT_FALSE(ProcessExists(Pid));
+}
+
+TEST_F(CraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
+    Fake("", "b7b5\na7a6\nc8b7\nb8c6\ng8f6\ne7e6\n");
+    TCraftyThinker Engine;
+    Engine.NewGame();
+    Play(Engine, {"a2a4", "a4b5", "b5a6", "a6b7", "b7a8", "a8b8"});
+    const std::vector<std::string> Sent = Input();
+    const std::vector<std::string> Moves(Sent.end() - 6, Sent.end());
+    EXPECT_EQ(Moves, (std::vector<std::string>{"a2a4\r", "a4b5\r", "b5a6\r", "a6b7\r", "b7a8q\r",
+                                               "a8b8\r"}));
+}
+
+class CraftyPromotionTest : public CraftyThinkerTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
+    Fake("", std::string("a7a5\na5a4\na4a3\na3b2\n") + GetParam() + "\ne7e5\n");
+    TCraftyThinker Engine;
+    Engine.NewGame();
+    EXPECT_EQ(Play(Engine, {"h2h3", "h3h4", "h4h5", "h5h6", "h6g7"}), (TChessMove{1, 6, 0, 7, 0}));
+    // The driver now knows the queen on a1: the game goes on from there.
+    EXPECT_EQ(Play(Engine, {"g7h8"}), (TChessMove{4, 1, 4, 3, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
+                         ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#"));
+
+TEST_F(CraftyThinkerTest, TheReplyWaitIsBoundedAt30Seconds) {
+    Fake("");
+    TCraftyThinker Engine;
+    EXPECT_GT(Engine.ReplyTimeout(), std::chrono::seconds(3));
+    EXPECT_LE(Engine.ReplyTimeout(), std::chrono::seconds(30));
+    Engine.SetReplyTimeout(std::chrono::hours(1));
+    EXPECT_EQ(Engine.ReplyTimeout(), std::chrono::seconds(30));
+}
+
+} // namespace
