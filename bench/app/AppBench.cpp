@@ -1,0 +1,133 @@
+// Figures of the running game: from start to the first painted board, from the user's drop
+// to the reply on the board at the easy level, and resident memory after ten moves.
+// Run from the build folder: bench/app/app_bench (headless unless QT_QPA_PLATFORM is set).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BoardControl.h"
+#include "ChessThinker2.h"
+#include "MainForm.h"
+
+namespace {
+
+// Notes when Watched first gets a paint event, and when the one after it has been handled.
+class TPaintWatch : public QObject {
+  public:
+    bool Painted = false;
+    qint64 PaintedAt = 0;
+
+    TPaintWatch(QObject* Watched, const QElapsedTimer& Clock) : Clock(Clock) {
+        Watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint && !Seen) {
+            Seen = true;
+            QTimer::singleShot(0, this, [this] {
+                PaintedAt = Clock.nsecsElapsed();
+                Painted = true;
+            });
+        }
+        return false;
+    }
+
+  private:
+    const QElapsedTimer& Clock;
+    bool Seen = false;
+};
+
+// Remembers when the window's timer last fired.
+class TTickWatch : public QObject {
+  public:
+    qint64 LastTick = 0;
+
+    TTickWatch(QObject* Watched, const QElapsedTimer& Clock) : Clock(Clock) {
+        Watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Timer) LastTick = Clock.nsecsElapsed();
+        return false;
+    }
+
+  private:
+    const QElapsedTimer& Clock;
+};
+
+// A value of /proc/self/status in MB, such as VmRSS.
+double StatusMegabytes(const char* Key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(Key))
+            return line.mid(qstrlen(Key) + 1).trimmed().split(' ')[0].toDouble() / 1024;
+    return -1;
+}
+
+// White's move as the built-in opponent would choose it; FromX is -1 when none is left.
+TChessMove WhiteMove(const TChessPosition& Position) {
+    TChessThinker2 thinker;
+    thinker.Position.Assign(Position);
+    TChessMove move{-1, -1, -1, -1, 0};
+    thinker.ChooseMove(move);
+    return move;
+}
+
+// Drags the piece of Move with the left button, as the user does.
+void Drag(TBoardControl& Board, const TChessMove& Move) {
+    const QPoint start = Board.SquareRect(Move.FromX, Move.FromY).center();
+    const QPoint end = Board.SquareRect(Move.ToX, Move.ToY).center();
+    QTest::mousePress(&Board, Qt::LeftButton, {}, start);
+    QTest::mouseMove(&Board, end);
+    QTest::mouseRelease(&Board, Qt::LeftButton, {}, end);
+}
+
+double Ms(qint64 Nanoseconds) {
+    return Nanoseconds / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer clock;
+    clock.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TMainForm window;
+    window.SetMessageBox([](const QString&) {});
+    TPaintWatch paint(window.Board, clock);
+    window.show();
+    while (!paint.Painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("start to first painted board: %.1f ms\n", Ms(paint.PaintedAt));
+
+    TTickWatch ticks(window.Timer, clock);
+    std::vector<double> total, reply;
+    for (int i = 0; i < 10; ++i) {
+        const TChessMove move = WhiteMove(window.Board->Position);
+        if (move.FromX < 0) break;
+        Drag(*window.Board, move);
+        if (!window.Board->ComputerToMove) return std::fprintf(stderr, "move %d refused\n", i), 1;
+        const qint64 dropped = clock.nsecsElapsed();
+        while (window.Board->ComputerToMove)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 done = clock.nsecsElapsed();
+        total.push_back(Ms(done - dropped));
+        reply.push_back(Ms(done - ticks.LastTick));
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0 : sum / v.size();
+    };
+    std::printf("drop to reply on the board, easy level, %zu moves: mean %.1f ms, max %.1f ms\n",
+                total.size(), mean(total), *std::max_element(total.begin(), total.end()));
+    std::printf("  of which the reply after the tick: mean %.1f ms, max %.1f ms\n", mean(reply),
+                *std::max_element(reply.begin(), reply.end()));
+    std::printf("resident memory after %zu moves: %.1f MB (peak %.1f MB)\n", total.size(),
+                StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"));
+    return 0;
+}
