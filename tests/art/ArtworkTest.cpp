@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -23,6 +24,11 @@ const TSkinCase Skins[] = {
     {"WOOD.bmp", 469, 134, 67, qRgb(153, 102, 51), qRgb(255, 204, 153), qRgb(133, 70, 24),
      qRgb(222, 140, 72)},
 };
+
+// Names a case by its file in test output.
+void PrintTo(const TSkinCase& Skin, std::ostream* Out) {
+    *Out << Skin.File;
+}
 
 // Full path of a file below the committed resources folder.
 QString ResourcePath(const QString& Relative) {

@@ -134,7 +134,7 @@ void SetMeanColour(QImage& Image, QRgb Target) {
 }
 
 TTilePair MakeMarbleTiles(int Size) {
-    TPeriodicNoise Noise(1049);
+    TPeriodicNoise Noise(7);
     return MakeTiles(
         Size, qRgb(158, 207, 243), qRgb(201, 231, 252),
         [&](const TSurfacePoint& P, bool Light) { return MarbleShade(Noise, P, Light); });
