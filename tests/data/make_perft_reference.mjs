@@ -137,7 +137,7 @@ const MAIN_CASES = [
   // checks, pins, mates
   ['8/8/1P2K3/8/2n5/1q6/8/5k2 b - - 0 1', 4, 'knight and queen against pawn'],
   ['8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1', 4, 'discovered check'],
-  ['5r1k/8/8/8/8/8/8/4K2R w K - 0 1', 5, 'f1 attacked: no short castling'],
+  ['5rk1/8/8/8/8/8/8/4K2R w K - 0 1', 5, 'f1 attacked: no short castling'],
   ['3r3k/8/8/8/8/8/8/R3K3 w Q - 0 1', 5, 'd1 attacked: no long castling'],
   ['2r4k/8/8/8/8/8/8/R3K3 w Q - 0 1', 5, 'c1 attacked: no long castling'],
   ['1r5k/8/8/8/8/8/8/R3K3 w Q - 0 1', 5, 'only b1 attacked: long castling legal'],
