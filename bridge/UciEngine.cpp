@@ -1,6 +1,8 @@
 #include "UciEngine.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -16,8 +18,10 @@ namespace {
 constexpr std::size_t MaxEngineLine = 1 << 20;
 constexpr int HandshakeMs = 15000;
 constexpr int ReadyMs = 30000;
-constexpr int SearchMarginMs = 10000;
-constexpr int StopMarginMs = 5000;
+// A search may overrun its time by as much again (a second at least) before it is
+// stopped; a stopped search has one more second to answer.
+constexpr int MinSearchMarginMs = 1000;
+constexpr int StopMarginMs = 1000;
 
 // A file this process may run.
 bool IsExecutable(const std::string& Path) {
@@ -158,7 +162,8 @@ bool TUciEngine::BestMove(const std::string& Position, const std::vector<std::st
                           int MoveTimeMs, std::string& Best, std::string& Error) {
     std::string line;
     if (!Send(Position, Error) || !Send(GoCommand(MoveTimeMs, SearchMoves), Error)) return false;
-    TReadResult got = WaitFor("bestmove", MoveTimeMs + SearchMarginMs, line, Error);
+    const int margin = std::max(MinSearchMarginMs, MoveTimeMs);
+    TReadResult got = WaitFor("bestmove", MoveTimeMs + margin, line, Error);
     // An engine that overruns its time gets one "stop" before it is given up.
     if (got == TReadResult::TimedOut && Send("stop", Error))
         got = WaitFor("bestmove", StopMarginMs, line, Error);
@@ -197,8 +202,12 @@ TReadResult TUciEngine::WaitFor(std::string_view Prefix, int TimeoutMs, std::str
         Error = "the engine is not running";
         return TReadResult::Failed;
     }
+    // One deadline for the whole wait, so that a chatty engine cannot stretch it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
     for (;;) {
-        const TReadResult got = FReader->ReadLine(Line, TimeoutMs);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const TReadResult got = FReader->ReadLine(Line, std::max<int>(0, int(left.count())));
         switch (got) {
         case TReadResult::Line:
             if (StartsWithToken(Line, Prefix)) return got;

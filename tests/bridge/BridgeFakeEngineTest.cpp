@@ -148,6 +148,22 @@ TEST_F(FakeEngine, ABurstOfEngineOutputIsPassedOver) {
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
+TEST_F(FakeEngine, AnEngineThatOverrunsItsTimeIsStopped) {
+    const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "late");
+    EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
+    EXPECT_EQ(EngineLinesStarting("stop").size(), 1u);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+}
+
+TEST_F(FakeEngine, ASilentEngineIsGivenUp) {
+    const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "silent");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              "crafty: the UCI chess engine failed: no answer \"bestmove\" within 1000 ms\n");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(EngineGone());
+}
+
 TEST_F(FakeEngine, EndsTheEngineOnQuitAndAtEndOfInput) {
     for (const std::string end : {"quit\n", "quit\r\n", "quit", "", "e2e4"}) {
         const TRunResult run = Run("new\n" + end, "e7e5");

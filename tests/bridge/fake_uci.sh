@@ -4,7 +4,8 @@
 # FAKE_UCI_MOVES the answers to successive "go" commands, one word each:
 #                a move text is answered as it stands, "first" answers the first
 #                move after "searchmoves", "die" ends the engine without an answer,
-#                "noise" writes a 2 MB line and a thousand others before answering "first".
+#                "noise" writes a 2 MB line and a thousand others before answering "first",
+#                "late" answers "first" only on "stop", "silent" never answers.
 #                Once the words are used up, every "go" is answered with "first".
 log=${FAKE_UCI_LOG:-/dev/null}
 echo "pid $$" >>"$log"
@@ -24,6 +25,11 @@ while IFS= read -r line; do
             shift
         fi
         if [ "$answer" = die ]; then exit 3; fi
+        if [ "$answer" = late ] || [ "$answer" = silent ]; then
+            pending=$answer
+            searching=$line
+            continue
+        fi
         if [ "$answer" = noise ]; then
             head -c 2000000 /dev/zero | tr '\0' x
             echo
@@ -40,6 +46,13 @@ while IFS= read -r line; do
         fi
         echo "info depth 1 score cp 0"
         echo "bestmove $answer"
+        ;;
+    stop)
+        if [ "${pending:-}" = late ]; then
+            answer=${searching#*searchmoves }
+            echo "bestmove ${answer%% *}"
+        fi
+        pending=
         ;;
     quit) exit 0 ;;
     esac
