@@ -12,19 +12,25 @@
 
 namespace Search {
 
+// Us is colour 1 of the position searched, Them colour 0.
 enum TSide : int { Us = 0, Them = 1 };
 
+// Per side: its colour bit on a square, its step toward the far side, its home
+// row and the sign of its pieces in Score. OffBoard carries both colour bits.
 constexpr std::uint8_t OwnBit[2] = {8, 16};
 constexpr std::uint8_t OffBoard = 24;
 constexpr int Forward[2] = {10, -10};
 constexpr int HomeRow[2] = {0, 7};
 constexpr int Sign[2] = {1, -1};
+// The sentinel scores of a level without moves.
 constexpr std::int32_t Infinity = 999999;
 
+// The mailbox square of column x, row y: two border rows and one border column each side.
 constexpr int Mailbox(int x, int y) {
     return 21 + x + 10 * y;
 }
 
+// Column and row of each mailbox square (meaningless on the border).
 inline constexpr std::array<std::int8_t, 120> FileOf = [] {
     std::array<std::int8_t, 120> a{};
     for (int i = 0; i < 120; ++i) a[i] = std::int8_t((i - 21 + 100) % 10);
@@ -35,6 +41,7 @@ inline constexpr std::array<std::int8_t, 120> RowOf = [] {
     for (int i = 0; i < 120; ++i) a[i] = std::int8_t(i / 10 - 2);
     return a;
 }();
+// Mailbox square of each square index y * 8 + x, and back.
 inline constexpr std::array<std::uint8_t, 64> MailboxOf = [] {
     std::array<std::uint8_t, 64> a{};
     for (int i = 0; i < 64; ++i) a[i] = std::uint8_t(Mailbox(i % 8, i / 8));
@@ -63,12 +70,12 @@ struct TSearchMove {
 
 class TSearchBoard {
   public:
-    std::uint8_t Sq[120];
-    std::uint64_t Occupied[2];
-    std::int32_t Score;
-    std::uint8_t EnPassant; // mailbox square, 0 for none
-    std::uint8_t Rights;    // bit i holds CastlingRights[i]
-    std::uint8_t Pawns[2][8];
+    std::uint8_t Sq[120];      // piece code | OwnBit of its side; 0 empty; OffBoard around
+    std::uint64_t Occupied[2]; // per side, bit y * 8 + x
+    std::int32_t Score;        // Evaluate of the position, colour 1 being Us
+    std::uint8_t EnPassant;    // mailbox square, 0 for none
+    std::uint8_t Rights;       // bit i holds CastlingRights[i]
+    std::uint8_t Pawns[2][8];  // per side and file
     std::uint8_t KingCount[2];
     std::uint8_t King[2]; // the king's square while KingCount is 1
 
@@ -87,12 +94,19 @@ class TSearchBoard {
     template <int S> bool AttacksKing() const;
 
   private:
+    // Puts Piece of Side on the empty square At and scores it.
     void Put(int Side, int At, std::uint8_t Piece);
+    // Empties At, taking its piece's score away; nothing when it is empty.
     void Clear(int At);
+    // Copies the square From onto To and empties From: how castling moves its rook.
     void CopySquare(int From, int To);
+    // What putting Piece of Side on the empty square At would add to Score.
     std::int32_t PutValue(int Side, int At, std::uint8_t Piece) const;
+    // What the piece on At adds to Score, its pawn-and-rook bonus included.
     std::int32_t Contribution(int At) const;
+    // Delta by making the move on a copy.
     template <int S> std::int32_t SlowDelta(int From, int To) const;
+    // Sets King[Side] to the square of one of Side's kings.
     void FindKing(int Side);
 };
 
@@ -110,7 +124,6 @@ inline void TSearchBoard::Put(int Side, int At, std::uint8_t Piece) {
     }
 }
 
-// What putting Piece of Side on the empty square At would add to Score.
 inline std::int32_t TSearchBoard::PutValue(int Side, int At, std::uint8_t Piece) const {
     std::int32_t c = EvalTables.PieceSquare[Side][Piece][At];
     const int x = FileOf[At];
@@ -123,7 +136,6 @@ inline std::int32_t TSearchBoard::PutValue(int Side, int At, std::uint8_t Piece)
     return c;
 }
 
-// The value the piece on At adds to Score, its pawn-and-rook bonus included.
 inline std::int32_t TSearchBoard::Contribution(int At) const {
     const std::uint8_t v = Sq[At];
     const int side = (v & OwnBit[Them]) ? Them : Us;
@@ -155,7 +167,6 @@ inline void TSearchBoard::Clear(int At) {
     }
 }
 
-// Copies the square From onto To and empties From: how castling moves its rook.
 inline void TSearchBoard::CopySquare(int From, int To) {
     const std::uint8_t v = Sq[From];
     Clear(To);

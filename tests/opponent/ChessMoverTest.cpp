@@ -31,6 +31,7 @@ TChessMoveList ListOf(const std::vector<TChessMove>& Moves) {
 std::vector<TNamedPosition> AllPositions() {
     std::vector<TNamedPosition> all = SuitePositions();
     for (auto& p : SpecialPositions()) all.push_back(p);
+    for (auto& p : OddPositions()) all.push_back(p);
     for (auto& p : RandomGamePositions(6, 150, 7)) all.push_back(p);
     return all;
 }

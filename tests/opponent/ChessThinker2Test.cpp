@@ -92,6 +92,11 @@ TEST(ChessThinker2, ChoosesAsTheStepByStepSearchOnSpecialPositions) {
     CompareOn(SpecialPositions());
 }
 
+TEST(ChessThinker2, ChoosesAsTheStepByStepSearchWithoutOrWithTwoKings) {
+    CompareOn(OddPositions());
+    CompareOn(OddPositions(), 2);
+}
+
 TEST(ChessThinker2, ChoosesAsTheStepByStepSearchOnRandomGames) {
     CompareOn(Thinned(RandomGamePositions(3, 100, 2026)));
 }

@@ -62,6 +62,38 @@ std::vector<TNamedPosition> SpecialPositions() {
     return result;
 }
 
+std::vector<TNamedPosition> OddPositions() {
+    struct Edit {
+        const char* Name;
+        const char* Fen;
+        TPoint At;
+        TChessSquare Value;
+    };
+    const Edit edits[] = {
+        {"no king to move", "r3k2r/pppq1ppp/8/8/3n4/8/PPP2PPP/R3K2R w KQkq - 0 1", {4, 0}, {}},
+        {"no king to reply", "r3k2r/pppq1ppp/8/8/3n4/8/PPP2PPP/R3K2R w KQkq - 0 1", {4, 7}, {}},
+        {"two kings to move",
+         "r3k2r/pppq1ppp/8/8/3n4/8/PPP2PPP/R3K2R w KQkq - 0 1",
+         {3, 3},
+         {cpKing, 1}},
+        {"two kings to reply",
+         "r3k2r/pppq1ppp/8/8/3n4/8/PPP2PPP/R3K2R w KQkq - 0 1",
+         {2, 4},
+         {cpKing, 0}},
+        {"two kings, one attacked", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", {0, 6}, {cpKing, 0}},
+    };
+    std::vector<TNamedPosition> result;
+    for (const Edit& e : edits) {
+        TChessPosition p = FromFen(e.Fen);
+        p.SetSquare(e.At, e.Value);
+        result.push_back({e.Name, p});
+        TChessPosition flipped = p;
+        flipped.Flip();
+        result.push_back({std::string(e.Name) + ", flipped", flipped});
+    }
+    return result;
+}
+
 std::vector<TNamedPosition> RandomGamePositions(int Games, int Plies, unsigned Seed) {
     std::mt19937 rng(Seed);
     std::vector<TNamedPosition> result;

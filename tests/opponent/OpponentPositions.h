@@ -19,6 +19,8 @@ std::vector<TNamedPosition> ReadFenFile(const std::string& Path);
 std::vector<TNamedPosition> SuitePositions();
 // Mates, stalemates, checks, en passant, castling and promotions.
 std::vector<TNamedPosition> SpecialPositions();
+// Positions no game reaches: a side without a king or with two of them.
+std::vector<TNamedPosition> OddPositions();
 // Positions of random legal games from the initial position (fixed seed).
 std::vector<TNamedPosition> RandomGamePositions(int Games, int Plies, unsigned Seed);
 // The position of a FEN line with the side to move as colour 1.

@@ -59,6 +59,7 @@ bool Before(const TSearchMove& a, const TSearchMove& b) {
 std::vector<TNamedPosition> AllPositions() {
     std::vector<TNamedPosition> all = SuitePositions();
     for (auto& p : SpecialPositions()) all.push_back(p);
+    for (auto& p : OddPositions()) all.push_back(p);
     for (auto& p : RandomGamePositions(8, 200, 11)) all.push_back(p);
     return all;
 }
