@@ -148,6 +148,11 @@ void TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move)
     Move.ToY = Reply.ToY;
 }
 
+void TCraftyThinker::SetBoard(const std::string& Fen, const TChessPosition& Game) {
+    SendCommand("setboard " + Fen);
+    FGame.Assign(Game);
+}
+
 void TCraftyThinker::SendCommand(const std::string& Line) {
     Send(Line + "\r\n");
 }

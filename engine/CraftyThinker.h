@@ -35,6 +35,9 @@ class TCraftyThinker {
     // Capture is kept. Raises EEngineError when no sound answer comes in time.
     virtual void ReadReply(const TChessPosition& Position, TChessMove& Move);
 
+    // Sets the engine's board to Fen, a position with White to move; Game is the same
+    // position in the board orientation, which the driver follows from then on.
+    void SetBoard(const std::string& Fen, const TChessPosition& Game);
     // Sends one more command line (such as "st 1") to the engine.
     void SendCommand(const std::string& Line);
     // How long ReadReply waits at most (30 s at the very most).

@@ -240,6 +240,29 @@ TEST_F(CraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
                                                "a8b8\r"}));
 }
 
+TEST_F(CraftyThinkerTest, SetBoardStartsTheGameFromThatPosition) {
+    Fake("", "b2b1q\n");
+    const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
+    TCraftyThinker Engine;
+    Engine.SetBoard(Fen, BoardFromFen(Fen));
+    EXPECT_EQ(Play(Engine, {"c7c8"}), (TChessMove{1, 6, 1, 7, 0}));
+    const std::vector<std::string> Sent = Input();
+    const std::vector<std::string> Last(Sent.end() - 2, Sent.end());
+    EXPECT_EQ(Last, (std::vector<std::string>{"setboard " + Fen + "\r", "c7c8q\r"}));
+}
+
+TEST(BoardFromFenTest, PlacesPiecesInTheBoardOrientation) {
+    const TChessPosition Board =
+        BoardFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    const TChessPosition Initial;
+    for (int i = 0; i < 64; ++i) {
+        if (Initial.Squares[i].Piece != cpEmpty)
+            EXPECT_EQ(Board.Squares[i], Initial.Squares[i]) << i;
+        else
+            EXPECT_EQ(Board.Squares[i].Piece, cpEmpty) << i;
+    }
+}
+
 class CraftyPromotionTest : public CraftyThinkerTest,
                             public ::testing::WithParamInterface<const char*> {};
 

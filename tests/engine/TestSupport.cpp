@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -96,4 +97,27 @@ bool ProcessRunning(pid_t Pid) {
     const std::string Stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
     const std::size_t Close = Stat.rfind(')');
     return Close != std::string::npos && Close + 2 < Stat.size() && Stat[Close + 2] != 'Z';
+}
+
+TChessPosition BoardFromFen(const std::string& Fen) {
+    static const std::string Letters = "prnbqk";
+    static const std::uint8_t Codes[] = {cpPawn, cpRook, cpKnight, cpBishop, cpQueen, cpKing};
+    TChessPosition Board;
+    for (TChessSquare& Square : Board.Squares) Square = TChessSquare{};
+    for (std::uint8_t& Right : Board.CastlingRights) Right = 0;
+    Board.EnPassant = TPoint{-1, -1};
+    int x = 0, y = 7;
+    for (const char c : Fen.substr(0, Fen.find(' '))) {
+        const char Lower = char(std::tolower(static_cast<unsigned char>(c)));
+        if (c == '/') {
+            x = 0;
+            --y;
+        } else if (c >= '1' && c <= '8') {
+            x += c - '0';
+        } else if (Letters.find(Lower) != std::string::npos) {
+            Board.SetSquare(TPoint{x++, y},
+                            TChessSquare{Codes[Letters.find(Lower)], std::uint8_t(c != Lower)});
+        }
+    }
+    return Board;
 }

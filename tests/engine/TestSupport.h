@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "ChessPosition.h"
+
 // A fresh folder below the system's temporary folder, removed with all it holds.
 class TTempFolder {
   public:
@@ -47,3 +49,7 @@ pid_t ReadPid(const std::string& Path);
 bool ProcessExists(pid_t Pid);
 // True while the process exists and has not ended (a zombie counts as ended).
 bool ProcessRunning(pid_t Pid);
+
+// The board field of a FEN text as a position in the board orientation, without castling
+// rights or en-passant square.
+TChessPosition BoardFromFen(const std::string& Fen);

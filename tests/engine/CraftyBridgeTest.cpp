@@ -1,0 +1,124 @@
+// The engine driver playing through the project's engine bridge and the real Stockfish.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+#include "ChessThinker.h"
+#include "CraftyThinker.h"
+#include "TestSupport.h"
+
+namespace {
+
+// True when the bridge will find a UCI engine: CHESS_UCI_ENGINE, or stockfish on PATH
+// or in /usr/games.
+bool UciEngineInstalled() {
+    if (const char* Named = std::getenv("CHESS_UCI_ENGINE"); Named != nullptr && *Named != '\0')
+        return true;
+    std::string Folders =
+        std::string(std::getenv("PATH") ? std::getenv("PATH") : "") + ":/usr/games";
+    std::istringstream In(Folders);
+    for (std::string Folder; std::getline(In, Folder, ':');)
+        if (!Folder.empty() && ::access((Folder + "/stockfish").c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// The legal moves of the side to move in Game (board orientation); Flipped for Black.
+TChessMoveArray LegalMoves(const TChessPosition& Game, bool Flipped) {
+    TChessThinker Rules;
+    Rules.Position.Assign(Game);
+    if (Flipped) Rules.Position.Flip();
+    Rules.LegalMoves();
+    return Rules.Moves;
+}
+
+// Applies Black's reply (flipped orientation) to Game (board orientation).
+void PlayBlack(TChessPosition& Game, const TChessMove& Reply) {
+    Game.Flip();
+    Game.MakeMove(Reply);
+    Game.Flip();
+}
+
+bool Contains(const TChessMoveArray& Moves, const TChessMove& Move) {
+    for (const TChessMove& m : Moves)
+        if (m.FromX == Move.FromX && m.FromY == Move.FromY && m.ToX == Move.ToX &&
+            m.ToY == Move.ToY)
+            return true;
+    return false;
+}
+
+class CraftyBridgeTest : public ::testing::Test {
+  protected:
+    TTempFolder Folder;
+    TFolderGuard Here{Folder.Path()};
+
+    void SetUp() override {
+        if (!UciEngineInstalled())
+            GTEST_SKIP() << "Stockfish is not installed (Debian package stockfish)";
+        std::filesystem::create_directories(Folder / "crafty");
+        std::filesystem::create_symlink(CHESS_BRIDGE_PROGRAM, Folder / "crafty/crafty");
+    }
+};
+
+TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
+    TCraftyThinker Engine;
+    Engine.SendCommand("st 0.05");
+    std::uint32_t Seed = 12345;
+    int Played = 0, Games = 0;
+    while (Played < 40) {
+        Engine.NewGame();
+        ++Games;
+        TChessPosition Game;
+        for (;;) {
+            const TChessMoveArray Choices = LegalMoves(Game, false);
+            if (Choices.empty()) break;
+            Seed = Seed * 1103515245u + 12345u;
+            const TChessMove User = Choices[(Seed >> 16) % Choices.size()];
+            Game.MakeMove(User);
+            Engine.SendMove(User);
+            ++Played;
+            const TChessMoveArray Answers = LegalMoves(Game, true);
+            if (Answers.empty()) break;
+            TChessMove Reply;
+            ASSERT_NO_THROW(Engine.ReadReply(Game, Reply)) << "after " << Played << " moves";
+            ASSERT_TRUE(Contains(Answers, Reply));
+            PlayBlack(Game, Reply);
+        }
+    }
+    EXPECT_GE(Played, 40);
+    EXPECT_GE(Games, 1);
+}
+
+TEST_F(CraftyBridgeTest, PromotesBothWays) {
+    // White's c-pawn promotes without check; Black's only moves are then b2-b1 promotions.
+    const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
+    TChessPosition Game = BoardFromFen(Fen);
+    TCraftyThinker Engine;
+    Engine.SendCommand("st 0.05");
+    Engine.SetBoard(Fen, Game);
+    const TChessMove User{2, 6, 2, 7, 0};
+    Game.MakeMove(User);
+    Engine.SendMove(User);
+    TChessMove Reply;
+    Engine.ReadReply(Game, Reply);
+    EXPECT_EQ(Reply, (TChessMove{1, 6, 1, 7, 0}));
+    PlayBlack(Game, Reply);
+    EXPECT_EQ(Game.GetSquare(TPoint{1, 0}), (TChessSquare{cpQueen, 0}));
+    EXPECT_EQ(Game.GetSquare(TPoint{2, 7}), (TChessSquare{cpQueen, 1}));
+    // The game goes on from the two new queens.
+    for (int Move = 0; Move < 4; ++Move) {
+        const TChessMoveArray Choices = LegalMoves(Game, false);
+        if (Choices.empty()) break;
+        Game.MakeMove(Choices.front());
+        Engine.SendMove(Choices.front());
+        const TChessMoveArray Answers = LegalMoves(Game, true);
+        if (Answers.empty()) break;
+        ASSERT_NO_THROW(Engine.ReadReply(Game, Reply));
+        ASSERT_TRUE(Contains(Answers, Reply));
+        PlayBlack(Game, Reply);
+    }
+}
+
+} // namespace
