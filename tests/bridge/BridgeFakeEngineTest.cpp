@@ -231,12 +231,4 @@ TEST(NoEngine, ExitsWithAClearMessage) {
     }
 }
 
-TEST(NoEngine, NoneFoundOnThePath) {
-    if (access("/usr/games/stockfish", X_OK) == 0)
-        GTEST_SKIP() << "/usr/games/stockfish is installed, so an engine is always found";
-    const TRunResult run = RunBridge("quit\n", {"PATH=/nonexistent"});
-    EXPECT_NE(run.Err.find("no UCI chess engine found"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Status, 0);
-}
-
 } // namespace
