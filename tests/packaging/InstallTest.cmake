@@ -5,15 +5,15 @@ set(prefix /usr)
 set(id org.example.ChessTervix)
 file(REMOVE_RECURSE ${ROOT})
 
-function(fail)
-    string(JOIN "" text ${ARGN})
+function(fail text)
     message(FATAL_ERROR "${text}")
 endfunction()
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT status EQUAL 0)
-        fail("${ARGN}: status ${status}\n${out}")
+        string(JOIN " " command ${ARGN})
+        fail("${command}: status ${status}\n${out}")
     endif()
 endfunction()
 
@@ -81,13 +81,14 @@ run(appstreamcli validate --no-net ${metainfo})
 # Checks the metainfo against the installed menu entry it names.
 run(appstreamcli validate-tree --no-net ${ROOT}${prefix})
 
-# The bridge runs from the program's folder, as the menu entry starts the game,
+# The bridge plays from the program's folder, as the menu entry starts the game,
 # and leaves no file behind there.
 file(GLOB_RECURSE before LIST_DIRECTORIES true ${program_dir}/*)
-execute_process(COMMAND crafty/crafty WORKING_DIRECTORY ${program_dir} INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/bridge-session.txt
+execute_process(COMMAND crafty/crafty WORKING_DIRECTORY ${program_dir}
+                INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/bridge-session.txt
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT status EQUAL 0)
-    fail("installed crafty/crafty: status ${status}\n${out}")
+if(NOT status EQUAL 0 OR NOT out MATCHES "Black\\(1\\): [a-h][1-8][a-h][1-8]")
+    fail("installed crafty/crafty did not answer e2e4: status ${status}\n${out}")
 endif()
 file(GLOB_RECURSE after LIST_DIRECTORIES true ${program_dir}/*)
 if(NOT before STREQUAL after)
