@@ -3,13 +3,16 @@
 //
 //   build/bench/opponent/opponent_bench [suite.fen] [repeats]
 //
-// Every reply of the fast search is checked against the reference's choice.
+// Every reply of the fast search is checked against the reference's choice. Times
+// are given twice: the thread's CPU time (steady on a busy machine) and wall time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -37,23 +40,22 @@ struct THeapWatch {
 
 } // namespace
 
+// Live bytes are counted as the allocator's usable size of each block.
 void* operator new(std::size_t Size) {
-    auto* block = static_cast<std::size_t*>(std::malloc(Size + 16));
+    void* block = std::malloc(Size == 0 ? 1 : Size);
     if (block == nullptr) throw std::bad_alloc();
-    block[0] = Size;
-    heap.Live += Size;
+    heap.Live += malloc_usable_size(block);
     heap.Peak = std::max(heap.Peak, heap.Live);
     ++heap.Allocations;
-    return reinterpret_cast<char*>(block) + 16;
+    return block;
 }
 void* operator new[](std::size_t Size) {
     return operator new(Size);
 }
 void operator delete(void* Block) noexcept {
     if (Block == nullptr) return;
-    auto* start = reinterpret_cast<std::size_t*>(static_cast<char*>(Block) - 16);
-    heap.Live -= start[0];
-    std::free(start);
+    heap.Live -= malloc_usable_size(Block);
+    std::free(Block);
 }
 void operator delete[](void* Block) noexcept {
     operator delete(Block);
@@ -89,23 +91,46 @@ std::vector<TChessPosition> ReadSuite(const std::string& Path) {
     return suite;
 }
 
+// CPU time of the calling thread in microseconds.
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+struct TTiming {
+    double Cpu = 0;
+    double Wall = 0;
+};
+
 // One reply from a fresh thinker and a fixed random state; microseconds.
-template <class Thinker> double TimeReply(const TChessPosition& p, TChessMove& Move) {
+template <class Thinker> TTiming TimeReply(const TChessPosition& p, TChessMove& Move) {
     Thinker thinker;
     thinker.Position.Assign(p);
     RandSeed = 0;
+    const double cpu = ThreadMicroseconds();
     const auto start = Clock::now();
     thinker.ChooseMove(Move);
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const auto end = Clock::now();
+    return {ThreadMicroseconds() - cpu,
+            std::chrono::duration<double, std::micro>(end - start).count()};
 }
 
-// The median of Repeats timings of one reply.
+double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
+// The medians of Repeats timings of one reply.
 template <class Thinker>
-double MedianReply(const TChessPosition& p, int Repeats, TChessMove& Move) {
-    std::vector<double> times;
-    for (int i = 0; i < Repeats; ++i) times.push_back(TimeReply<Thinker>(p, Move));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+TTiming MedianReply(const TChessPosition& p, int Repeats, TChessMove& Move) {
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < Repeats; ++i) {
+        const TTiming t = TimeReply<Thinker>(p, Move);
+        cpu.push_back(t.Cpu);
+        wall.push_back(t.Wall);
+    }
+    return {Median(cpu), Median(wall)};
 }
 
 struct TSummary {
@@ -122,15 +147,17 @@ TSummary Summarise(std::vector<double> Times) {
 }
 
 void PrintRow(const char* Name, const TSummary& s) {
-    std::printf("%-22s %10.1f %10.1f %10.1f %12.1f\n", Name, s.Median, s.P99, s.Max,
+    std::printf("%-40s %10.1f %10.1f %10.1f %12.1f\n", Name, s.Median, s.P99, s.Max,
                 s.Total / 1000);
 }
 
-// Peak heap growth and allocations of ChooseMove over the suite at MaxDepth.
-void MeasureHeap(const std::vector<TChessPosition>& Suite, int MaxDepth) {
+// Peak heap growth and allocations of a thinker over the suite at MaxDepth.
+template <class Thinker>
+void MeasureHeap(const char* Name, const std::vector<TChessPosition>& Suite, int MaxDepth) {
     std::size_t peak = 0, allocations = 0;
-    for (std::size_t i = 0; i<Suite.size(); i += MaxDepth> 3 ? 10 : 1) {
-        TChessThinker2 thinker;
+    const std::size_t step = MaxDepth > 3 ? 10 : 1;
+    for (std::size_t i = 0; i < Suite.size(); i += step) {
+        Thinker thinker;
         thinker.Position.Assign(Suite[i]);
         thinker.MaxDepth = MaxDepth;
         TChessMove move;
@@ -139,8 +166,9 @@ void MeasureHeap(const std::vector<TChessPosition>& Suite, int MaxDepth) {
         peak = std::max(peak, watch.PeakGrowth());
         allocations += watch.Allocations();
     }
-    std::printf("heap, MaxDepth %d: peak growth %zu bytes, %zu allocations in all\n", MaxDepth,
-                peak, allocations);
+    std::printf(
+        "heap of %s, MaxDepth %d: peak growth %zu bytes, %zu allocations over %zu replies\n", Name,
+        MaxDepth, peak, allocations, (Suite.size() + step - 1) / step);
 }
 
 // A whole game of the opponent against itself: heap growth per reply stays flat.
@@ -170,33 +198,45 @@ void MeasureGame(int Plies) {
 
 } // namespace
 
+// Median, 99th percentile, maximum and total of both timings, and the speed-up.
+void Report(const char* Clock, const std::vector<double>& Fast, const std::vector<double>& Slow) {
+    std::printf("\n%s, microseconds per reply  %10s %10s %10s %12s\n", Clock, "median", "p99",
+                "max", "total ms");
+    const TSummary f = Summarise(Fast), s = Summarise(Slow);
+    PrintRow("ChooseMove (fast)", f);
+    PrintRow("step-by-step reference", s);
+    std::vector<double> ratio;
+    for (std::size_t i = 0; i < Fast.size(); ++i)
+        ratio.push_back(Slow[i] / std::max(Fast[i], 1e-3));
+    std::printf("speed-up over the whole suite (total time) %.1fx; per position: median %.1fx, "
+                "smallest %.1fx\n",
+                s.Total / f.Total, Median(ratio), *std::min_element(ratio.begin(), ratio.end()));
+}
+
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : CHESS_OPPONENT_SUITE;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     const std::vector<TChessPosition> suite = ReadSuite(path);
-    std::vector<double> fast, slow, ratio;
+    std::vector<double> fastCpu, slowCpu, fastWall, slowWall;
     int mismatches = 0;
     for (const TChessPosition& p : suite) {
         TChessMove a{}, b{};
-        fast.push_back(MedianReply<TChessThinker2>(p, repeats, a));
-        slow.push_back(MedianReply<TReferenceThinker>(p, std::max(1, repeats / 3), b));
-        ratio.push_back(slow.back() / std::max(fast.back(), 1e-3));
+        const TTiming f = MedianReply<TChessThinker2>(p, repeats, a);
+        const TTiming s = MedianReply<TReferenceThinker>(p, std::max(1, repeats / 3), b);
+        fastCpu.push_back(f.Cpu);
+        fastWall.push_back(f.Wall);
+        slowCpu.push_back(s.Cpu);
+        slowWall.push_back(s.Wall);
         mismatches += !(a == b);
     }
-    std::printf("%zu positions (%s), %d timings per fast reply; microseconds per reply\n",
-                suite.size(), path.c_str(), repeats);
-    std::printf("%-22s %10s %10s %10s %12s\n", "", "median", "p99", "max", "total ms");
-    const TSummary f = Summarise(fast), s = Summarise(slow);
-    PrintRow("ChooseMove (fast)", f);
-    PrintRow("step-by-step reference", s);
-    std::printf("speed-up over the suite (total time): %.1fx; median per-position speed-up %.1fx, "
-                "smallest %.1fx\n",
-                s.Total / f.Total, Summarise(ratio).Median,
-                *std::min_element(ratio.begin(), ratio.end()));
-    std::printf("choices differing from the reference: %d\n", mismatches);
-    MeasureHeap(suite, 2);
-    MeasureHeap(suite, 3);
-    MeasureHeap(suite, 4);
+    std::printf(
+        "%zu positions (%s); medians of %d timings per fast reply, %d per reference reply\n",
+        suite.size(), path.c_str(), repeats, std::max(1, repeats / 3));
+    Report("thread CPU time", fastCpu, slowCpu);
+    Report("wall time      ", fastWall, slowWall);
+    std::printf("\nchoices differing from the reference: %d\n", mismatches);
+    for (int depth : {2, 3, 4}) MeasureHeap<TChessThinker2>("ChooseMove", suite, depth);
+    MeasureHeap<TReferenceThinker>("the reference", suite, 3);
     MeasureGame(400);
     return mismatches == 0 ? 0 : 1;
 }
