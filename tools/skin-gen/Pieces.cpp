@@ -12,6 +12,8 @@ namespace {
 using TBits = std::vector<std::uint8_t>;
 
 constexpr int Supersample = 8;
+// Extra error charged for a 2 x 2 cell with one corner cut, in pixels of coverage.
+constexpr double CornerPenalty = 0.6;
 // How much of each side of the glyph's lines is taken away, in pixels of a 72-pixel piece.
 constexpr float LineThinning = 0.5f;
 // Offsets of pawn, rook, knight, bishop, queen, king from the outlined king U+2654.
@@ -106,41 +108,42 @@ double BlockSum(const std::vector<T>& Values, int Size, int Left, int Top, int B
     return Sum;
 }
 
-// Sets every pixel of the Block x Block cell at (Left, Top) to Value.
-void FillBlock(TBits& Mask, int Size, int Left, int Top, int Block, std::uint8_t Value) {
+// Clears the Block x Block cell at (Left, Top).
+void ClearBlock(std::vector<float>& Values, int Size, int Left, int Top, int Block) {
     for (int y = Top; y < Top + Block; ++y)
-        for (int x = Left; x < Left + Block; ++x) Mask[y * Size + x] = Value;
+        for (int x = Left; x < Left + Block; ++x) Values[y * Size + x] = 0;
 }
 
-// Clears each 4 x 4 cell that holds no more than one 2 x 2 cell's worth of the piece, so that
-// the quarter image has no pixel that is mostly background blended with a little piece.
-void ClearThinQuads(TBits& Mask, const std::vector<float>& Body, int Size) {
+// Drops the piece from each 4 x 4 cell that it covers less than three pixels' worth, so that
+// the quarter image has few pixels that are mostly background blended with a little piece.
+void ClearThinQuads(std::vector<float>& Body, int Size) {
     for (int Top = 0; Top + 4 <= Size; Top += 4)
         for (int Left = 0; Left + 4 <= Size; Left += 4)
-            if (BlockSum(Body, Size, Left, Top, 4) < 4.0) FillBlock(Mask, Size, Left, Top, 4, 0);
+            if (BlockSum(Body, Size, Left, Top, 4) < 3.0) ClearBlock(Body, Size, Left, Top, 4);
 }
 
-// Leaves each 2 x 2 cell either clear or with at least three piece pixels, so that a pixel of
-// the half image that meets the background is at least three parts piece outline. A cell cut
-// straight across by the edge becomes whole or clear, keeping straight edges straight.
+// Fills each 2 x 2 cell with the pattern closest to the piece's coverage among those that
+// halve into a clean pixel: clear, whole, or whole but one corner. A pixel of the half image
+// that meets the background is then at least three parts piece outline.
 void SnapPairs(TBits& Mask, const std::vector<float>& Body, int Size) {
     for (int Top = 0; Top + 2 <= Size; Top += 2)
         for (int Left = 0; Left + 2 <= Size; Left += 2) {
-            double Count = BlockSum(Mask, Size, Left, Top, 2);
-            if (Count >= 3 || Count == 0) continue;
-            int a = Top * Size + Left, d = a + Size + 1;
-            bool Diagonal = Count == 2 && Mask[a] == Mask[d];
-            if (!Diagonal) {
-                bool Whole = BlockSum(Body, Size, Left, Top, 2) >= 2.0;
-                FillBlock(Mask, Size, Left, Top, 2, Whole ? 1 : 0);
-                continue;
-            }
-            int Best = -1;
-            for (int y = Top; y < Top + 2; ++y)
-                for (int x = Left; x < Left + 2; ++x)
-                    if (!Mask[y * Size + x] && (Best < 0 || Body[y * Size + x] > Body[Best]))
-                        Best = y * Size + x;
-            Mask[Best] = 1;
+            const int Cells[4] = {Top * Size + Left, Top * Size + Left + 1, (Top + 1) * Size + Left,
+                                  (Top + 1) * Size + Left + 1};
+            // Pattern 0 is clear, 1 to 4 lack one corner, 5 is whole.
+            auto Error = [&](int Pattern) {
+                double Sum = 0;
+                for (int k = 0; k < 4; ++k) {
+                    bool Set = Pattern == 5 || (Pattern >= 1 && Pattern - 1 != k);
+                    Sum += std::abs((Set ? 1.0 : 0.0) - Body[Cells[k]]);
+                }
+                // A cut corner must earn its place, or straight edges turn ragged.
+                return Sum + (Pattern >= 1 && Pattern <= 4 ? CornerPenalty : 0.0);
+            };
+            int Best = 0;
+            for (int Pattern = 1; Pattern <= 5; ++Pattern)
+                if (Error(Pattern) < Error(Best)) Best = Pattern;
+            for (int k = 0; k < 4; ++k) Mask[Cells[k]] = Best == 5 || (Best >= 1 && Best - 1 != k);
         }
 }
 
@@ -244,7 +247,8 @@ QTransform TPieceArtist::Placement(int Kind, int Size, int Area) const {
     int Step = Size >= 48 ? 4 : 1;
     double Bottom = std::round((Area + MaxHeight * s) / 2 / Step) * Step;
     QTransform Map;
-    Map.translate(Area / 2.0, Bottom);
+    // Centred on the cell: at most a quarter pixel off centre in the quarter image too.
+    Map.translate(Size / 2, Bottom);
     Map.scale(s, s);
     Map.translate(-Box.center().x(), -Box.bottom());
     return Map;
@@ -277,9 +281,9 @@ TPieceCoverage TPieceArtist::Cover(int Kind, int Size, int Area) const {
 QImage TPieceArtist::DrawKeyed(int Kind, bool White, int Size, QRgb Background) const {
     // Pieces are laid out in the part of the cell that survives two halvings.
     TPieceCoverage C = Cover(Kind, Size, Size / 2 / 2 * 4);
+    ClearThinQuads(C.Body, Size);
     TBits Mask(C.Body.size());
     for (size_t i = 0; i < Mask.size(); ++i) Mask[i] = C.Body[i] >= 0.5f;
-    ClearThinQuads(Mask, C.Body, Size);
     SnapPairs(Mask, C.Body, Size);
     std::vector<int> Edge = EdgeDistance(Mask, Size);
     QImage Image(Size, Size, QImage::Format_RGB32);
