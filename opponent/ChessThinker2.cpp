@@ -103,6 +103,7 @@ void TSearcher::Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& M
     });
 }
 
+// A level that makes its moves, best key first; Them's replies at depth 1 must be legal.
 template <int S>
 std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
                               std::int32_t Beta) {
