@@ -141,6 +141,25 @@ TEST(ChessThinker2, LevelScoresAgreeWithTheStepByStepSearch) {
     }
 }
 
+// Black's long castling over a B8 attacked by the bishop is a legal reply and the
+// best one; without the castling right the reply level scores differently.
+TEST(ChessThinker2, ReplyLevelAllowsLongCastlingOverAnAttackedB) {
+    const TChessPosition p = FromFen("r3k3/8/8/8/8/8/7B/4K3 w q - 0 1");
+    TChessPosition noRight = p;
+    noRight.CastlingRights[2] = 0;
+    std::int32_t scores[2];
+    for (int i = 0; i < 2; ++i) {
+        TReferenceThinker slow;
+        TChessThinker2 fast;
+        slow.Position.Assign(i == 0 ? p : noRight);
+        fast.Position.Assign(i == 0 ? p : noRight);
+        slow.CutOff = fast.CutOff = -999999;
+        scores[i] = slow.MinScore(1);
+        EXPECT_EQ(fast.MinScore(1), scores[i]);
+    }
+    EXPECT_LT(scores[0], scores[1]);
+}
+
 TEST(ChessThinker2, RepliesToE2E4WithE7E5OnTheFirstDraw) {
     const TChessPosition p = FromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     const TOutcome first = Choose<TChessThinker2>(p, 0);
