@@ -147,6 +147,16 @@ void SnapPairs(TBits& Mask, const std::vector<float>& Body, int Size) {
         }
 }
 
+// The piece's pixels: coverage thresholded, then snapped so that halving twice blends little
+// background into the piece's edge.
+TBits SnappedMask(std::vector<float> Body, int Size) {
+    ClearThinQuads(Body, Size);
+    TBits Mask(Body.size());
+    for (size_t i = 0; i < Mask.size(); ++i) Mask[i] = Body[i] >= 0.5f;
+    SnapPairs(Mask, Body, Size);
+    return Mask;
+}
+
 // Chessboard distance of each mask pixel to the nearest clear pixel or the image's edge.
 std::vector<int> EdgeDistance(const TBits& Mask, int Size) {
     std::vector<int> Dist(Mask.size(), 0);
@@ -280,11 +290,9 @@ TPieceCoverage TPieceArtist::Cover(int Kind, int Size, int Area) const {
 
 QImage TPieceArtist::DrawKeyed(int Kind, bool White, int Size, QRgb Background) const {
     // Pieces are laid out in the part of the cell that survives two halvings.
-    TPieceCoverage C = Cover(Kind, Size, Size / 2 / 2 * 4);
-    ClearThinQuads(C.Body, Size);
-    TBits Mask(C.Body.size());
-    for (size_t i = 0; i < Mask.size(); ++i) Mask[i] = C.Body[i] >= 0.5f;
-    SnapPairs(Mask, C.Body, Size);
+    int Area = Size / 2 / 2 * 4;
+    TPieceCoverage C = Cover(Kind, Size, Area);
+    TBits Mask = SnappedMask(C.Body, Size);
     std::vector<int> Edge = EdgeDistance(Mask, Size);
     QImage Image(Size, Size, QImage::Format_RGB32);
     for (int y = 0; y < Size; ++y)
