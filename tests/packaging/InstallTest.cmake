@@ -31,9 +31,7 @@ run(${CMAKE_COMMAND} -E env DESTDIR=${ROOT} ${CMAKE_COMMAND} --install ${BUILD_D
 
 set(program_dir ${ROOT}${prefix}/lib/chesstervix)
 require_executable(${program_dir}/crafty/crafty)
-if(WITH_GAME)
-    require_executable(${ROOT}${prefix}/bin/chesstervix)
-endif()
+require_executable(${ROOT}${prefix}/bin/chesstervix)
 
 # Each icon is a PNG whose header gives the size of its folder.
 foreach(size 16 32 48 64 128 256)
