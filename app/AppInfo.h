@@ -12,7 +12,7 @@ inline constexpr char SiteAddress[] = "https://games.example.org/";
 // The query that tells the site where the visitor came from.
 inline constexpr char SiteQuery[] = "f=chesstervix";
 // The name of the maker's site of games for mobile phones, shown in the advert strip.
-inline constexpr char SiteName[] = "Games.Example.org";
+inline constexpr char SiteName[] = "m.example.org";
 
 // The root page with the query: the address the advert strip and the About box open.
 QUrl SiteUrl();

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -72,9 +73,12 @@ void TMainForm::FormDestroy() {
     Board = nullptr;
 }
 
+// While the computer thinks the window only hides; the controller closes it for good
+// as soon as the reply is done, and the engine ends with it.
 void TMainForm::closeEvent(QCloseEvent* Event) {
     if (!Controller.RequestClose()) {
         Event->ignore();
+        hide();
         return;
     }
     Timer->stop();
@@ -199,6 +203,8 @@ void TMainForm::SetHardLevel(bool Hard) {
     ui->miLvlEasy->setChecked(!Hard);
 }
 
+// A hidden window's close does not end the message loop by itself, so the program's end
+// is asked for here, as closing the visible window would.
 void TMainForm::CloseWindow() {
-    close();
+    if (close() && QGuiApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
 }

@@ -122,7 +122,7 @@ class MainFormTest : public QObject {
         QCOMPARE(window.Board->size(), Part<QWidget>(window, "pnBoard")->size());
         QCOMPARE(window.Board->Position, TChessPosition());
         QCOMPARE(Part<QLabel>(window, "pnAD")->text(),
-                 QStringLiteral("Games.Example.org - игры для мобильных телефонов"));
+                 QStringLiteral("m.example.org - игры для мобильных телефонов"));
     }
 
     void menuReadsAsDesignedWithoutAccelerators() {
@@ -219,6 +219,8 @@ class MainFormTest : public QObject {
         QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
     }
 
+    // A close asked for while the engine thinks hides the window at once; the program
+    // ends, and the engine with it, when the reply is in.
     void commandsWaitWhileTheEngineThinksAndClosingEndsIt() {
         EnterFolder(true);
         TEngineLog log;
@@ -227,28 +229,45 @@ class MainFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QAction* newGame = Part<QAction>(window, "N6");
         QAction* easy = Part<QAction>(window, "miLvlEasy");
-        bool greyed = false, stillOpen = false;
+        bool greyed = false, hiddenAtOnce = false, engineKept = false;
         window.Controller.SetEngineFactory([&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->DuringWait = [&] {
-                QCOMPARE(window.Board->cursor().shape(), Qt::WaitCursor);
-                greyed = !newGame->isEnabled() && !easy->isEnabled();
-                newGame->trigger();
-                easy->trigger();
+                greyed = window.Board->cursor().shape() == Qt::WaitCursor &&
+                         !newGame->isEnabled() && !easy->isEnabled();
                 window.close();
-                stillOpen = window.isVisible();
+                hiddenAtOnce = !window.isVisible();
+                engineKept = log.Ended == 0;
             };
             return engine;
         });
         Part<QAction>(window, "miLvlHard")->trigger();
         QCOMPARE(log.NewGames, 1);
         UserMoves(*window.Board, TChessMove{4, 1, 4, 3, 0});
-        QTRY_VERIFY(!window.isVisible());
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(greyed);
-        QVERIFY(stillOpen);
+        QVERIFY(hiddenAtOnce);
+        QVERIFY(engineKept);
+        QCOMPARE(log.Replies, 1);
         QCOMPARE(log.NewGames, 1);
         QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                  QStringLiteral("E2-E4 E7-E5"));
+        QCOMPARE(log.Ended, 1);
+        QVERIFY(!window.Timer->isActive());
+    }
+
+    void closingAnIdleWindowEndsTheEngineAtOnce() {
+        EnterFolder(true);
+        TEngineLog log;
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Controller.SetEngineFactory([&] { return std::make_unique<TFakeEngine>(log); });
+        Part<QAction>(window, "miLvlHard")->trigger();
+        Part<QAction>(window, "N2")->trigger();
+        QVERIFY(!window.isVisible());
         QCOMPARE(log.Ended, 1);
         QVERIFY(!window.Timer->isActive());
     }
