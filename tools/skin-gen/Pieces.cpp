@@ -11,6 +11,7 @@ namespace {
 
 using TBits = std::vector<std::uint8_t>;
 
+// Samples per pixel along each axis when a glyph is measured.
 constexpr int Supersample = 8;
 // Extra error charged for a 2 x 2 cell with one corner cut, in pixels of coverage.
 constexpr double CornerPenalty = 0.6;
@@ -55,27 +56,30 @@ TBits ReachFromBorder(const TBits& Bits, int Side) {
     return Reached;
 }
 
-// Approximate distance, in supersamples, of each set pixel to the nearest clear one (3-4
-// chamfer distance divided by 3); clear pixels get 0.
+// One pass of a chamfer distance: each set pixel takes the smallest neighbour distance plus
+// the step's cost, from the neighbours already visited (Forward: above and to the left).
+void ChamferPass(std::vector<int>& D, int Side, bool Forward) {
+    static const int Steps[4][3] = {{-1, 0, 3}, {0, -1, 3}, {-1, -1, 4}, {1, -1, 4}};
+    int Sign = Forward ? 1 : -1;
+    for (int n = 0; n < Side * Side; ++n) {
+        int i = Forward ? n : Side * Side - 1 - n;
+        if (!D[i]) continue;
+        int x = i % Side, y = i / Side;
+        for (const auto& Step : Steps) {
+            int nx = x + Sign * Step[0], ny = y + Sign * Step[1];
+            bool Outside = nx < 0 || ny < 0 || nx >= Side || ny >= Side;
+            D[i] = std::min(D[i], (Outside ? 0 : D[ny * Side + nx]) + Step[2]);
+        }
+    }
+}
+
+// Approximate distance, in supersamples, of each set pixel to the nearest clear one or the
+// square's border (3-4 chamfer distance divided by 3); clear pixels get 0.
 std::vector<float> InnerDistance(const TBits& Bits, int Side) {
-    const int Far = 1 << 28;
     std::vector<int> D(Bits.size());
-    for (size_t i = 0; i < Bits.size(); ++i) D[i] = Bits[i] ? Far : 0;
-    auto Relax = [&](int x, int y, int dx, int dy, int Cost) {
-        int nx = x + dx, ny = y + dy;
-        int Other = nx < 0 || ny < 0 || nx >= Side || ny >= Side ? 0 : D[ny * Side + nx];
-        D[y * Side + x] = std::min(D[y * Side + x], Other + Cost);
-    };
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x)
-            if (D[y * Side + x])
-                Relax(x, y, -1, 0, 3), Relax(x, y, 0, -1, 3), Relax(x, y, -1, -1, 4),
-                    Relax(x, y, 1, -1, 4);
-    for (int y = Side - 1; y >= 0; --y)
-        for (int x = Side - 1; x >= 0; --x)
-            if (D[y * Side + x])
-                Relax(x, y, 1, 0, 3), Relax(x, y, 0, 1, 3), Relax(x, y, 1, 1, 4),
-                    Relax(x, y, -1, 1, 4);
+    for (size_t i = 0; i < Bits.size(); ++i) D[i] = Bits[i] ? 1 << 28 : 0;
+    ChamferPass(D, Side, true);
+    ChamferPass(D, Side, false);
     std::vector<float> Result(Bits.size());
     for (size_t i = 0; i < Bits.size(); ++i) Result[i] = D[i] / 3.0f;
     return Result;
