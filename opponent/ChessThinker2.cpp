@@ -59,8 +59,6 @@ class TSearcher {
                        std::int32_t Beta);
     template <int S>
     void Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& Moves) const;
-    static bool LegalReply(const TSearchBoard& Before, const TSearchBoard& After, TSearchMove Move,
-                           int& InCheck);
 
     static constexpr int KillerSlots = 16;
     std::int32_t maxDepth;
@@ -116,7 +114,7 @@ std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::in
         const TSearchMove m = moves.Pick(k).Move;
         TSearchBoard child = b;
         child.Make<S>(m.From, m.To);
-        if (filtered && !LegalReply(b, child, m, inCheck)) continue;
+        if (filtered && !b.IsLegal<S>(child, m.From, m.To, inCheck)) continue;
         const std::int32_t v = Node<Other<S>>(child, Depth + 1, Alpha, Beta);
         if (S == Us ? v <= best : v >= best) continue;
         best = v;
@@ -130,22 +128,6 @@ std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::in
             Beta = std::min(Beta, best);
     }
     return best;
-}
-
-// The legality test of a reply of Them: no move of Us may then land on Them's
-// king; castling may not start in check nor pass a square Us could land on
-// (F and G when short; C and D when long, B may be attacked).
-bool TSearcher::LegalReply(const TSearchBoard& Before, const TSearchBoard& After, TSearchMove Move,
-                           int& InCheck) {
-    if (After.AttacksKing<Us>()) return false;
-    const int e8 = Mailbox(4, 7);
-    if (Move.From != e8 || (Before.Sq[e8] & 7) != cpKing) return true;
-    const bool isShort = Move.To == Mailbox(6, 7), isLong = Move.To == Mailbox(2, 7);
-    if (!isShort && !isLong) return true;
-    if (InCheck < 0) InCheck = Before.AttacksKing<Us>() ? 1 : 0;
-    if (InCheck != 0) return false;
-    if (isShort) return !After.Attacks<Us>(Mailbox(5, 7)) && !After.Attacks<Us>(Mailbox(6, 7));
-    return !After.Attacks<Us>(Mailbox(2, 7)) && !After.Attacks<Us>(Mailbox(3, 7));
 }
 
 // The window of MinScore (1): below CutOff nothing more needs to be known.

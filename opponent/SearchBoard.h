@@ -92,6 +92,11 @@ class TSearchBoard {
     template <int S> bool Attacks(int Target) const;
     // True when side S attacks any king of the other side.
     template <int S> bool AttacksKing() const;
+    // The legality test of a move of side S, After being this board after it: no
+    // reply may then land on S's king; castling may not start in check nor pass a
+    // square a reply could land on (F and G when short; C and D when long: B may
+    // be attacked). InCheck caches whether S is in check now (-1: not yet known).
+    template <int S> bool IsLegal(const TSearchBoard& After, int From, int To, int& InCheck) const;
 
   private:
     // Puts Piece of Side on the empty square At and scores it.
@@ -267,6 +272,20 @@ template <int S> bool TSearchBoard::AttacksKing() const {
         if ((Sq[at] & 7) == cpKing && Attacks<S>(at)) return true;
     }
     return false;
+}
+
+template <int S>
+bool TSearchBoard::IsLegal(const TSearchBoard& After, int From, int To, int& InCheck) const {
+    constexpr int enemy = Other<S>;
+    if (After.AttacksKing<enemy>()) return false;
+    const int home = Mailbox(0, HomeRow[S]);
+    if (From != home + 4 || (Sq[From] & 7) != cpKing) return true;
+    const bool isShort = To == home + 6, isLong = To == home + 2;
+    if (!isShort && !isLong) return true;
+    if (InCheck < 0) InCheck = AttacksKing<enemy>() ? 1 : 0;
+    if (InCheck != 0) return false;
+    if (isShort) return !After.Attacks<enemy>(home + 5) && !After.Attacks<enemy>(home + 6);
+    return !After.Attacks<enemy>(home + 2) && !After.Attacks<enemy>(home + 3);
 }
 
 // Calls Visit(From, To) for every pseudo-legal move of side S, in no fixed order;

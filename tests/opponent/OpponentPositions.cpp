@@ -48,6 +48,11 @@ std::vector<TNamedPosition> SpecialPositions() {
         "4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1",                            // F1 attacked
         "4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1",                            // in check
         "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",                          // black castles
+        "r3k2r/8/8/8/8/8/8/R4RK1 w kq - 0 1",                            // F8 attacked
+        "r3k2r/8/8/8/8/8/8/2R1K2R w Kkq - 0 1",                          // C8 attacked
+        "r3k2r/8/8/8/8/8/8/1R2K2R w Kkq - 0 1",                          // only B8 attacked
+        "r3k2r/8/8/8/8/8/8/4R1K1 w kq - 0 1",                            // black in check
+        "r3k2r/8/8/8/8/8/6R1/4K3 w kq - 0 1",                            // G8 attacked
         "8/P5k1/8/8/8/8/5K2/8 w - - 0 1",                                // promotion
         "1n5k/P7/8/8/8/8/8/K7 w - - 0 1",                                // promotion by capture
         "k7/8/8/8/8/8/p7/1N4K1 b - - 0 1",                               // black promotes

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,42 @@ TEST(SearchBoard, MovesScoresAndDeltasAgreeWithTheRules) {
         CheckSide<Us>(named.Position);
         CheckSide<Them>(named.Position);
     }
+}
+
+// For every pseudo-legal move of either side, the same answer as the shared
+// legality test (Them's moves asked on the flipped position).
+TEST(SearchBoard, LegalityAgreesWithTheRules) {
+    int refusedCastlings = 0, castlings = 0;
+    for (const TNamedPosition& named : AllPositions()) {
+        SCOPED_TRACE(named.Name);
+        TChessPosition flipped = named.Position;
+        flipped.Flip();
+        const MoveRules::LegalityTest ours(named.Position), theirs(flipped);
+        TSearchBoard board;
+        board.Load(named.Position);
+        int inCheck[2] = {-1, -1};
+        auto check = [&](auto side, const TChessPosition& view,
+                         const MoveRules::LegalityTest& rules) {
+            constexpr int S = decltype(side)::value;
+            MoveRules::GenerateMoves(view, [&](const TChessMove& m) {
+                const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
+                const int from = Mailbox(real.FromX, real.FromY), to = Mailbox(real.ToX, real.ToY);
+                TSearchBoard after = board;
+                after.Make<S>(from, to);
+                const bool legal = rules.IsLegal(m);
+                ASSERT_EQ(board.IsLegal<S>(after, from, to, inCheck[S]), legal)
+                    << "side " << S << " " << TChessPosition::MoveToText(m);
+                const bool castling = (board.Sq[from] & 7) == cpKing && m.FromX == 4 &&
+                                      m.FromY == 0 && m.ToY == 0 && (m.ToX == 2 || m.ToX == 6);
+                castlings += castling;
+                refusedCastlings += castling && !legal;
+            });
+        };
+        check(std::integral_constant<int, Us>{}, named.Position, ours);
+        check(std::integral_constant<int, Them>{}, flipped, theirs);
+    }
+    EXPECT_GT(castlings, 20);
+    EXPECT_GT(refusedCastlings, 5);
 }
 
 TEST(SearchBoard, AttacksAgreeWithTheRulesForEveryOccupiedSquare) {
