@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 
 TPeriodicNoise::TPeriodicNoise(std::uint32_t Seed) {
     std::mt19937 Rng(Seed);

@@ -1,5 +1,7 @@
 #include "Pieces.h"
 
+#include "Colour.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -186,14 +188,6 @@ std::vector<int> EdgeDistance(const TBits& Mask, int Size) {
             }
     }
     return Dist;
-}
-
-// Colour mixed from a to b by f in [0, 1].
-QRgb Mix(QRgb a, QRgb b, double f) {
-    f = std::clamp(f, 0.0, 1.0);
-    auto Channel = [f](int p, int q) { return static_cast<int>(std::lround(p + (q - p) * f)); };
-    return qRgb(Channel(qRed(a), qRed(b)), Channel(qGreen(a), qGreen(b)),
-                Channel(qBlue(a), qBlue(b)));
 }
 
 // Light falls from the upper left: 0 at the top-left corner, 1 at the bottom-right one.

@@ -1,5 +1,6 @@
 #include "Tiles.h"
 
+#include "Colour.h"
 #include "Noise.h"
 
 #include <algorithm>
@@ -21,14 +22,6 @@ TSurfacePoint PointOf(double x, double y, int Size, bool Light) {
     double u = (Light ? 1.0 : 0.0) + x / Size;
     double v = y / Size;
     return {u, v, (u + v) / 2, (u - v) / 2};
-}
-
-// Colour mixed from a to b by f in [0, 1].
-QRgb Mix(QRgb a, QRgb b, double f) {
-    f = std::clamp(f, 0.0, 1.0);
-    auto Channel = [f](int p, int q) { return static_cast<int>(std::lround(p + (q - p) * f)); };
-    return qRgb(Channel(qRed(a), qRed(b)), Channel(qGreen(a), qGreen(b)),
-                Channel(qBlue(a), qBlue(b)));
 }
 
 // Samples per pixel along each axis; thin veins stay smooth instead of breaking into dots.
