@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include "AboutForm.h"
@@ -31,6 +32,8 @@ TMainForm::TMainForm(QWidget* Parent)
     AppInfo::InstallFontFallbacks();
     ui->setupUi(this);
     setWindowIcon(AppInfo::ProgramIcon());
+    if (const QScreen* display = screen())
+        move(display->availableGeometry().center() - rect().center());
     ui->pnAD->setText(AppInfo::AdvertText());
     ui->pnAD->installEventFilter(this);
     MessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };

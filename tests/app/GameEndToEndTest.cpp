@@ -67,6 +67,48 @@ class GameEndToEndTest : public QObject {
         QVERIFY(boxes.isEmpty());
     }
 
+    // Engines that end at once or answer with a move the rules forbid: the message names
+    // the trouble, the easy level answers the same move and keeps the game.
+    void brokenEngineHandsTheGameToTheEasyLevel_data() {
+        QTest::addColumn<QByteArray>("Script");
+        QTest::newRow("ends at once") << QByteArray("#!/bin/sh\nexit 0\n");
+        QTest::newRow("illegal answer")
+            << QByteArray("#!/bin/sh\nwhile read line; do case \"$line\" in e2e4*) "
+                          "printf 'Black(1): e7e4\\n\\033[0m\\n';; esac; done\n");
+    }
+    void brokenEngineHandsTheGameToTheEasyLevel() {
+        QFETCH(QByteArray, Script);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("crafty")));
+        QFile engine(QDir(folder.path()).filePath(QStringLiteral("crafty/crafty")));
+        QVERIFY(engine.open(QIODevice::WriteOnly));
+        engine.write(Script);
+        engine.close();
+        QVERIFY(engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QDir::setCurrent(folder.path()));
+        RandSeed = 0;
+        {
+            TMainForm window;
+            QStringList boxes;
+            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+            QAction* easy = window.findChild<QAction*>(QStringLiteral("miLvlEasy"));
+            hard->trigger();
+            if (hard->isChecked()) Drag(*window.Board, {4, 1}, {4, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 35000);
+            QVERIFY(easy->isChecked());
+            QVERIFY(!hard->isChecked());
+            QVERIFY(boxes[0].contains(QStringLiteral("Простой (Tervix)")));
+            if (!window.Board->ComputerToMove && LogText(window).isEmpty())
+                Drag(*window.Board, {4, 1}, {4, 3});
+            QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
+            QCOMPARE(boxes.size(), 1);
+        }
+        QVERIFY(QDir::setCurrent(Folder.path()));
+    }
+
     void hardLevelAnswersThroughTheBridge() {
         const QString bridge = QStringLiteral(CHESS_BUILD_DIR "/crafty/crafty");
         if (!QFile::exists(bridge)) QSKIP("the engine bridge crafty/crafty is not built");

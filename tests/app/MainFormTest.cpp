@@ -108,6 +108,10 @@ class MainFormTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Chess Tervix 1.4"));
+        QVERIFY(!window.windowIcon().isNull());
+        const QPoint offCentre =
+            window.frameGeometry().center() - window.screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 8, "the window starts centred on the screen");
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->isReadOnly());
         QVERIFY(!Part<QAction>(window, "miLvlHard")->isEnabled());
