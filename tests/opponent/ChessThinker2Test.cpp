@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ChessThinker.h"
 #include "ChessThinker2.h"
 #include "OpponentPositions.h"
 #include "ReferenceThinker.h"
@@ -158,6 +160,32 @@ TEST(ChessThinker2, ReplyLevelAllowsLongCastlingOverAnAttackedB) {
         EXPECT_EQ(fast.MinScore(1), scores[i]);
     }
     EXPECT_LT(scores[0], scores[1]);
+}
+
+// A level asked below MaxDepth returns Evaluate instead of recursing without end.
+TEST(ChessThinker2, LevelsPastMaxDepthReturnEvaluate) {
+    TChessThinker2 thinker;
+    thinker.Position.Assign(
+        FromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
+    const std::int32_t evaluate = thinker.Position.Evaluate();
+    EXPECT_EQ(thinker.MinScore(4), evaluate);
+    EXPECT_EQ(thinker.MaxScore(9), evaluate);
+    // With MaxDepth 0 every root move is scored by Evaluate after it.
+    TChessThinker rules;
+    rules.Position.Assign(thinker.Position);
+    rules.LegalMoves();
+    std::int32_t best = -999999;
+    for (const TChessMove& m : rules.Moves) {
+        TChessPosition after = thinker.Position;
+        after.MakeMove(m);
+        best = std::max(best, after.Evaluate());
+    }
+    thinker.MaxDepth = 0;
+    TChessMove move = Untouched;
+    thinker.ChooseMove(move);
+    EXPECT_EQ(thinker.LastChoice.Count, 27);
+    EXPECT_EQ(thinker.LastChoice.Best, best);
+    EXPECT_NE(move, Untouched);
 }
 
 TEST(ChessThinker2, RepliesToE2E4WithE7E5OnTheFirstDraw) {
