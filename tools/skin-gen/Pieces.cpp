@@ -231,7 +231,7 @@ TPieceArtist::TPieceArtist(const QString& FontFile) : Font(FontFile, 1000) {
         MaxHeight = std::max(MaxHeight, Box.height());
         MaxWidth = std::max(MaxWidth, Box.width());
     }
-    Scale = std::min(0.86 / MaxHeight, 0.92 / MaxWidth);
+    Scale = std::min(0.92 / MaxHeight, 0.92 / MaxWidth);
 }
 
 bool TPieceArtist::IsValid() const {

@@ -43,28 +43,50 @@ int PieceAt(int x, int y, bool& White) {
     return 0;
 }
 
-// Board of 8 x 8 squares of Square pixels, tiles cropped or stretched and pieces keyed.
-QImage Board(const QImage& Skin, int Square, int Level) {
+// Rectangle of board square (x, y) on a Width x Height board, row 0 at the bottom.
+QRect SquareRect(int x, int y, int Width, int Height) {
+    QPoint TopLeft(x * Width / 8, (7 - y) * Height / 8);
+    QPoint BottomRight((x + 1) * Width / 8, (8 - y) * Height / 8);
+    return QRect(TopLeft, BottomRight - QPoint(1, 1));
+}
+
+// Tile of the light or dark squares drawn into Target: its top-left part 1:1 where Target is
+// smaller than the tile, stretched where it is larger.
+void DrawTile(QPainter& Painter, const QImage& Skin, const QRect& Target, bool Light) {
     int Cell = Skin.width() / 7;
-    QImage Image(8 * Square, 8 * Square, QImage::Format_RGB32);
+    QRect Source(6 * Cell, Light ? Cell : 0, std::min(Cell, Target.width()),
+                 std::min(Cell, Target.height()));
+    Painter.drawImage(Target, Skin, Source);
+}
+
+// The largest of the three piece images that fits Target (the smallest if none fits), drawn
+// centred and keyed.
+void DrawPiece(QImage& Board, const std::array<QImage, 3>& Sizes, const QRect& Target) {
+    const QImage* Image = &Sizes[2];
+    for (int i = 1; i >= 0; --i)
+        if (Sizes[i].width() <= Target.width() && Sizes[i].height() <= Target.height())
+            Image = &Sizes[i];
+    DrawKeyed(Board, *Image, Target.left() + (Target.width() - Image->width()) / 2,
+              Target.top() + (Target.height() - Image->height()) / 2);
+}
+
+// The starting position on a Width x Height board, drawn as the board control draws it.
+QImage Board(const QImage& Skin, int Width, int Height) {
+    int Cell = Skin.width() / 7;
+    QImage Image(Width, Height, QImage::Format_RGB32);
     QPainter Painter(&Image);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            QRect Target(x * Square, (7 - y) * Square, Square, Square);
-            int Row = (x + y) % 2 ? 1 : 0;
-            int Side = std::min(Square, Cell);
-            Painter.drawImage(Target, Skin, QRect(6 * Cell, Row * Cell, Side, Side));
-        }
+        for (int x = 0; x < 8; ++x)
+            DrawTile(Painter, Skin, SquareRect(x, y, Width, Height), (x + y) % 2);
     Painter.end();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             bool White = false;
             int Code = PieceAt(x, y, White);
             if (Code == 0) continue;
-            QImage Piece = Skin.copy((Code - 1) * Cell, (White ? 1 : 0) * Cell, Cell, Cell);
-            for (int i = 0; i < Level; ++i) Piece = Halve(Piece);
-            int Offset = (Square - Piece.width()) / 2;
-            DrawKeyed(Image, Piece, x * Square + Offset, (7 - y) * Square + Offset);
+            QImage Full = Skin.copy((Code - 1) * Cell, (White ? 1 : 0) * Cell, Cell, Cell);
+            QImage Half = Halve(Full);
+            DrawPiece(Image, {Full, Half, Halve(Half)}, SquareRect(x, y, Width, Height));
         }
     return Image;
 }
@@ -73,15 +95,16 @@ QImage Board(const QImage& Skin, int Square, int Level) {
 
 QImage MakePreview(const QImage& Skin) {
     int Cell = Skin.width() / 7;
-    QImage Full = Board(Skin, Cell, 0), Half = Board(Skin, Cell / 2, 1);
-    QImage Quarter = Board(Skin, Cell / 4, 2);
-    QImage Preview(Full.width() + Half.width() + 8, Full.height() + Skin.height() + 8,
+    // Full-size squares, the main window's first board (361 x 325) and quarter-size squares.
+    QImage Full = Board(Skin, 8 * Cell, 8 * Cell), Start = Board(Skin, 361, 325);
+    QImage Quarter = Board(Skin, 2 * Cell, 2 * Cell);
+    QImage Preview(Full.width() + Start.width() + 8, Full.height() + Skin.height() + 8,
                    QImage::Format_RGB32);
     Preview.fill(qRgb(64, 64, 64));
     QPainter Painter(&Preview);
     Painter.drawImage(0, 0, Full);
-    Painter.drawImage(Full.width() + 8, 0, Half);
-    Painter.drawImage(Full.width() + 8, Half.height() + 8, Quarter);
+    Painter.drawImage(Full.width() + 8, 0, Start);
+    Painter.drawImage(Full.width() + 8, Start.height() + 8, Quarter);
     Painter.drawImage(0, Full.height() + 8, Skin);
     return Preview;
 }
