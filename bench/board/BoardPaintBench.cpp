@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "BoardControl.h"
 
@@ -88,7 +90,14 @@ static void BM_PaintBoard1920x1080(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.Frame.constBits());
     }
 }
-BENCHMARK(BM_PaintBoard1920x1080)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// Process time counts the raster engine's worker threads too; "min" over repetitions
+// (--benchmark_repetitions=N) shows the frame time on a machine busy with other work.
+BENCHMARK(BM_PaintBoard1920x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
