@@ -6,13 +6,19 @@
 
 namespace {
 
-// Fills Area with four squares of the board, the dark ones at top right and bottom left.
+// Fills Area with four squares of the board, the dark ones at top right and bottom left; a
+// small icon gets plain squares, since the veins would only blur into noise.
 void DrawSquares(QPainter& Painter, const QRectF& Area, const TTilePair& Tiles) {
     double Half = Area.width() / 2;
+    bool Plain = Area.width() < 24;
     for (int Row = 0; Row < 2; ++Row)
         for (int Column = 0; Column < 2; ++Column) {
             QRectF Square(Area.left() + Column * Half, Area.top() + Row * Half, Half, Half);
-            Painter.drawImage(Square, (Row + Column) % 2 ? Tiles.Dark : Tiles.Light);
+            const QImage& Tile = (Row + Column) % 2 ? Tiles.Dark : Tiles.Light;
+            if (Plain)
+                Painter.fillRect(Square, QColor(MeanColour(Tile)));
+            else
+                Painter.drawImage(Square, Tile);
         }
 }
 
@@ -32,7 +38,7 @@ QImage MakeIcon(int Size, const TPieceArtist& Artist, const TTilePair& Tiles) {
     Painter.setClipping(false);
     Painter.setPen(QPen(QColor(28, 56, 96), Pen));
     Painter.drawPath(Frame);
-    int Inset = std::max(1, Size / 16);
+    int Inset = Size / 16;
     Painter.drawImage(Inset, Inset, Artist.DrawSmooth(5, true, Size - 2 * Inset));
     return Icon;
 }

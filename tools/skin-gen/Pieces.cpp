@@ -306,14 +306,21 @@ QImage TPieceArtist::DrawKeyed(int Kind, bool White, int Size, QRgb Background) 
 
 QImage TPieceArtist::DrawSmooth(int Kind, bool White, int Size) const {
     TPieceCoverage C = Cover(Kind, Size, Size);
+    // A small piece is drawn hard-edged and a little bolder: smoothing would blur its few
+    // pixels into a smudge and lose its thinnest strokes.
+    bool Small = Size < 24;
+    TBits Mask(C.Body.size());
+    for (size_t i = 0; i < Mask.size(); ++i) Mask[i] = C.Body[i] >= 0.3f;
+    std::vector<int> Edge = EdgeDistance(Mask, Size);
     QImage Image(Size, Size, QImage::Format_ARGB32);
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             int i = y * Size + x;
+            int Alpha = static_cast<int>(std::lround(255 * (Small ? Mask[i] : C.Body[i])));
             QRgb Colour = White ? WhitePixel(C, i, x, y, 3) : BlackPixel(C, i, x, y, 3);
-            // Inner lines of a small piece would only blur: keep its outline alone.
-            if (White && Size < 24) Colour = Mix(WhiteFill(x, y, Size), WhiteInk, C.Outline[i]);
-            int Alpha = static_cast<int>(std::lround(255 * C.Body[i]));
+            if (Small)
+                Colour = White ? Mix(WhiteFill(x, y, Size), WhiteInk, Edge[i] <= 1)
+                               : BlackPixel(C, i, x, y, Edge[i]);
             Image.setPixel(x, y, qRgba(qRed(Colour), qGreen(Colour), qBlue(Colour), Alpha));
         }
     return Image;
