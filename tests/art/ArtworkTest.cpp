@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -48,12 +47,14 @@ QRgb Background(const TSkinCase& Skin, int Column, int Row) {
     return (Column + Row) % 2 ? Skin.Odd : Skin.Even;
 }
 
-// Mean colour of the Cell x Cell square at (Left, Top), and the share of its pixels that are
-// light, ignoring pixels of colour Skip.
+// Mean colour of some pixels, the share of them that are light, and their number.
 struct TMean {
     double Red = 0, Green = 0, Blue = 0, LightShare = 0;
     int Count = 0;
 };
+
+// Mean of the Cell x Cell square at (Left, Top), leaving out pixels of colour Skip (pass 0
+// to keep every pixel: pixels are read as opaque).
 TMean MeanOf(const QImage& Image, int Left, int Top, int Cell, QRgb Skip) {
     TMean Mean;
     for (int y = Top; y < Top + Cell; ++y)
