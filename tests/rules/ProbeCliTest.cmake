@@ -16,9 +16,13 @@ if(NOT err MATCHES "line 4: expected 4 to 6 fields")
     message(FATAL_ERROR "moves: error output does not name line 4: ${err}")
 endif()
 
-execute_process(COMMAND ${PROBE} perft 3 INPUT_FILE ${input} OUTPUT_VARIABLE out ERROR_VARIABLE err
+# Counts taken from the independent reference in tests/data.
+set(perft_input "${CMAKE_CURRENT_BINARY_DIR}/probe_cli_perft.txt")
+file(WRITE ${perft_input} "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1\nr3k2r/8/8/8/8/8/8/1R2K2R b Kkq - 0 1\n8/8/8/8/8/8/8/8 w - z9\n")
+execute_process(COMMAND ${PROBE} perft 3 INPUT_FILE ${perft_input} OUTPUT_VARIABLE out ERROR_VARIABLE err
                 RESULT_VARIABLE status)
-if(NOT status EQUAL 1 OR NOT out STREQUAL "1953\n267\n" OR NOT err MATCHES "nodes 2220 nps")
+if(NOT status EQUAL 1 OR NOT out STREQUAL "3189\n14252\n" OR NOT err MATCHES "line 3: bad en-passant"
+   OR NOT err MATCHES "nodes 17441 nps")
     message(FATAL_ERROR "perft 3: status ${status}, output:\n${out}\nerrors:\n${err}")
 endif()
 
