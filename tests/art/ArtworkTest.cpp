@@ -3,10 +3,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,48 @@ TMean MeanOf(const QImage& Image, int Left, int Top, int Cell, QRgb Skip) {
     Mean.Red /= Mean.Count, Mean.Green /= Mean.Count, Mean.Blue /= Mean.Count;
     Mean.LightShare /= Mean.Count;
     return Mean;
+}
+
+// Image of half the size whose pixels average 2 x 2 blocks the way the board does: each
+// channel of each source pixel divided by four, remainder dropped, then summed.
+QImage Halve(const QImage& Source) {
+    QImage Half(Source.width() / 2, Source.height() / 2, QImage::Format_RGB32);
+    auto Quarter = [](QRgb c) { return (c >> 2) & 0x3F3F3Fu; };
+    for (int y = 0; y < Half.height(); ++y)
+        for (int x = 0; x < Half.width(); ++x)
+            Half.setPixel(x, y,
+                          0xFF000000u | (Quarter(Source.pixel(2 * x, 2 * y)) +
+                                         Quarter(Source.pixel(2 * x + 1, 2 * y)) +
+                                         Quarter(Source.pixel(2 * x, 2 * y + 1)) +
+                                         Quarter(Source.pixel(2 * x + 1, 2 * y + 1))));
+    return Half;
+}
+
+// Number of pixels of the bottom-left pixel's colour that cannot be reached from the image's
+// border through pixels of that colour: places where the board would see through a piece.
+int SeeThroughHoles(const QImage& Image) {
+    int w = Image.width(), h = Image.height();
+    QRgb Key = Image.pixel(0, h - 1);
+    std::vector<char> Reached(static_cast<size_t>(w) * h, 0);
+    std::vector<QPoint> Stack;
+    auto Visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || Reached[y * w + x]) return;
+        if (Image.pixel(x, y) != Key) return;
+        Reached[y * w + x] = 1;
+        Stack.push_back(QPoint(x, y));
+    };
+    for (int k = 0; k < std::max(w, h); ++k)
+        Visit(k, 0), Visit(k, h - 1), Visit(0, k), Visit(w - 1, k);
+    while (!Stack.empty()) {
+        QPoint p = Stack.back();
+        Stack.pop_back();
+        Visit(p.x() + 1, p.y()), Visit(p.x() - 1, p.y()), Visit(p.x(), p.y() + 1),
+            Visit(p.x(), p.y() - 1);
+    }
+    int Holes = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) Holes += Image.pixel(x, y) == Key && !Reached[y * w + x];
+    return Holes;
 }
 
 class SkinPicture : public testing::TestWithParam<TSkinCase> {
@@ -154,6 +199,38 @@ TEST_P(SkinPicture, EachPieceCellHoldsAPieceLighterInTheWhiteRow) {
         EXPECT_GT(White.LightShare, 0.35) << "column " << Column;
         EXPECT_LT(Black.LightShare, 0.3) << "column " << Column;
     }
+}
+
+// Number of pixels of Small, the cell Piece halved Level times, that have the key colour
+// although their block of Piece holds more than background: blends the board would drop.
+int KeyedBlends(const QImage& Piece, const QImage& Small, int Level) {
+    QRgb Background = Piece.pixel(0, Piece.height() - 1), Key = Small.pixel(0, Small.height() - 1);
+    int Block = 1 << Level, Count = 0;
+    for (int y = 0; y < Small.height(); ++y)
+        for (int x = 0; x < Small.width(); ++x) {
+            if (Small.pixel(x, y) != Key) continue;
+            bool Plain = true;
+            for (int j = 0; j < Block; ++j)
+                for (int i = 0; i < Block; ++i)
+                    Plain = Plain && Piece.pixel(x * Block + i, y * Block + j) == Background;
+            Count += !Plain;
+        }
+    return Count;
+}
+
+// The board keys out every pixel of the bottom-left pixel's colour: inside a piece, at any
+// of the three sizes, none may have it.
+TEST_P(SkinPicture, PiecesHaveNoSeeThroughHolesAtAnySize) {
+    int Cell = GetParam().Cell;
+    for (int Row = 0; Row < 2; ++Row)
+        for (int Column = 0; Column < 6; ++Column) {
+            QImage Piece = Image.copy(Column * Cell, Row * Cell, Cell, Cell)
+                               .convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(SeeThroughHoles(Piece), 0) << "cell " << Column << "," << Row;
+            QImage Half = Halve(Piece), Quarter = Halve(Half);
+            EXPECT_EQ(KeyedBlends(Piece, Half, 1), 0) << "cell " << Column << "," << Row;
+            EXPECT_EQ(KeyedBlends(Piece, Quarter, 2), 0) << "cell " << Column << "," << Row;
+        }
 }
 
 TEST_P(SkinPicture, TilesHaveTheirMeanColours) {
