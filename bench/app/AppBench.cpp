@@ -109,6 +109,8 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 10; ++i) {
         const TChessMove move = WhiteMove(window.Board->Position);
         if (move.FromX < 0) break;
+        // The user's drops fall anywhere between two ticks: spread them over the period.
+        QTest::qWait(i * 10);
         Drag(*window.Board, move);
         if (!window.Board->ComputerToMove) return std::fprintf(stderr, "move %d refused\n", i), 1;
         const qint64 dropped = clock.nsecsElapsed();
@@ -123,7 +125,8 @@ int main(int argc, char* argv[]) {
         for (double x : v) sum += x;
         return v.empty() ? 0 : sum / v.size();
     };
-    std::printf("drop to reply on the board, easy level, %zu moves: mean %.1f ms, max %.1f ms\n",
+    std::printf("drop to reply on the board, easy level, %zu moves at spread times between two "
+                "ticks: mean %.1f ms, max %.1f ms\n",
                 total.size(), mean(total), *std::max_element(total.begin(), total.end()));
     std::printf("  of which the reply after the tick: mean %.1f ms, max %.1f ms\n", mean(reply),
                 *std::max_element(reply.begin(), reply.end()));
