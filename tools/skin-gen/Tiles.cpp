@@ -72,7 +72,8 @@ QRgb MarbleShade(const TPeriodicNoise& Noise, const TSurfacePoint& P, bool Light
 // Wood colour at point P for the light or dark tile: growth rings of uneven strength, each
 // darkening slowly towards a narrow dark line, with fine fibres along the grain.
 QRgb WoodShade(const TPeriodicNoise& Noise, const TSurfacePoint& P, bool Light) {
-    double Ring = 6.0 * P.V + 0.5 * Noise.Fractal(P.S, P.T, 1, 4);
+    double Ring = 5.0 * P.V + 0.9 * Noise.Fractal(P.S, P.T, 1, 2) +
+                  0.06 * Noise.Fractal(P.S + 0.5, P.T + 0.5, 4, 3);
     double f = Ring - std::floor(Ring);
     double Line = std::exp(-std::pow((f - 0.86) / 0.07, 2.0));
     double Strength = 0.75 + 0.8 * Noise.Fractal(P.S + 0.5, P.T, 2, 2);
