@@ -10,9 +10,11 @@
 // (cells of 67 pixels) and resources/icons/chesstervix-<N>.png (N = 16, 32, 48, 64, 128, 256).
 // The pieces come from the chess glyphs of GNU FreeFont (Debian package fonts-freefont-ttf);
 // another font file with the glyphs U+2654..U+265F can be given with --font. The tiles are
-// seeded noise, so a run gives the same pictures every time. --preview DIR also writes
-// DIR/MARBLE-preview.png and DIR/WOOD-preview.png: boards at the three piece sizes, drawn
-// the way the board control draws them, for judging the artwork by eye.
+// seeded noise, so a run gives the same pictures every time. Look at the result before you
+// commit it: --preview DIR also writes DIR/MARBLE-preview.png and DIR/WOOD-preview.png,
+// boards with full-size squares, the main window's first board (361 x 325) and quarter-size
+// squares, drawn the way the board control draws them (keep previews out of the repository).
+// tests/art then checks the committed pictures against the layout below.
 //
 // Picture layout: row 0 holds the black pawn, rook, knight, bishop, queen and king, then the
 // tile of the dark squares; row 1 the white pieces, then the tile of the light squares. Each
