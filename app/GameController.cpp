@@ -12,8 +12,9 @@ namespace {
 const std::string DrawText = "Ничья.";
 const std::string WhiteWinsText = "Белые выиграли.";
 const std::string BlackWinsText = "Чёрные выиграли.";
-const std::string IllegalReplyText = "Движок Crafty ответил ходом, который не допускают правила.";
-const std::string NoEngineText = "Движок Crafty недоступен.";
+const std::string IllegalReplyText =
+    "Шахматная программа ответила ходом, который не допускают правила.";
+const std::string NoEngineText = "Шахматная программа недоступна.";
 const std::string EasyLevelText = "Игра продолжается на уровне «Простой (Tervix)».";
 
 // True when Move's four coordinates are those of a legal move of colour 1 in Analyser.
