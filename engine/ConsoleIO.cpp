@@ -308,8 +308,8 @@ void TConsoleIO::Terminate() const {
     if (::kill(-FProcess, SIGKILL) < 0) ::kill(FProcess, SIGKILL);
 }
 
-// Lets go of the child and its workers: closes its input, gives it GraceMilliseconds to
-// end, terminates it, stops the workers and reaps it. The owner's events are not run.
+// Closes the child's input, gives it GraceMilliseconds to end, terminates it, stops the
+// workers and reaps it.
 void TConsoleIO::Abandon(std::int32_t GraceMilliseconds) {
     if (IsRunning()) {
         CloseFd(FInputWrite);

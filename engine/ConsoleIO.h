@@ -65,15 +65,25 @@ class TConsoleIO : public QObject {
     bool event(QEvent* Event) override;
 
   private:
+    // Collects standard output and delivers it as lines or chunks.
     void DoReceiveOutput(const char* Bytes, std::size_t Count);
+    // Delivers one chunk of standard error.
     void DoReceiveError(const char* Bytes, std::size_t Count);
+    // Delivers the message of a failed read.
     void DoError(const std::string& Text);
+    // The child has ended and all its output is delivered: the rest goes out, all is released.
     void DoProcessEnd();
+    // Holds Process (0: none) and tells OnProcessStatusChange; a second child is refused.
     void SetProcess(pid_t Process);
+    // Reaps the held child and lets go of it.
     void CloseProcess();
+    // Closes the owner's ends of the three pipes.
     void ClosePipes();
+    // True once the child has ended, waiting up to Milliseconds for it.
     bool WaitForEnd(std::int32_t Milliseconds) const;
+    // Kills the child and its process group at once.
     void Terminate() const;
+    // Ends child, workers and pipes without running any event (destruction, failed start).
     void Abandon(std::int32_t GraceMilliseconds);
 
     // The owner's ends of the three pipes; the child's ends are closed once it runs.

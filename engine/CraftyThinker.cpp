@@ -55,6 +55,7 @@ bool Exists(const std::string& Path) {
     return lstat(Path.c_str(), &Info) == 0;
 }
 
+// The current folder, or "." when it cannot be read.
 std::string CurrentFolder() {
     char Buffer[4096];
     return getcwd(Buffer, sizeof Buffer) != nullptr ? Buffer : ".";
@@ -172,8 +173,8 @@ void TCraftyThinker::Send(const std::string& Text) {
     }
 }
 
-// Handles the channel's events, then handles them for another 100 ms, until the answer's
-// end is in FOutput; raises EEngineError when the engine ends, floods or stays silent.
+// Each round handles the pending events, then events for another 100 ms, and looks for
+// the answer's end from the start of FOutput.
 void TCraftyThinker::WaitForOutput() {
     const std::shared_ptr<bool> Alive = FAlive;
     const auto Deadline = std::chrono::steady_clock::now() + FReplyTimeout;
@@ -196,8 +197,7 @@ void TCraftyThinker::WaitForOutput() {
     }
 }
 
-// The answer that ends at Esc, in the flipped orientation, once the rules allow it in the
-// game the engine was told; the game then goes on with it.
+// The rules are asked about the game the engine was told; the game then goes on with it.
 TChessMove TCraftyThinker::CheckedReply(std::size_t Esc) {
     const std::string Text = ReplyMoveText(ReplyWindow(FOutput, Esc));
     const TChessMove Reply = ParseReplyMove(Text);
@@ -220,8 +220,7 @@ TChessMove TCraftyThinker::CheckedReply(std::size_t Esc) {
     return Reply;
 }
 
-// Tells the engine to quit, waits up to 2 s for its end, terminates it otherwise, and
-// deletes the engine's files that were not there when the driver was made.
+// "quit" with its line end, up to 2 s for the engine to end, then termination.
 void TCraftyThinker::Shutdown() {
     *FAlive = false;
     if (FConsole) {

@@ -47,10 +47,15 @@ class TCraftyThinker {
     const std::string& Output() const { return FOutput; }
 
   private:
+    // Writes Text as it stands; raises EEngineError when the engine does not take it.
     void Send(const std::string& Text);
+    // Handles events until an answer has ended; raises EEngineError on end, flood or silence.
     void WaitForOutput();
+    // The answer ending at Esc, flipped orientation, once the rules allow it.
     TChessMove CheckedReply(std::size_t Esc);
+    // Ends the engine and deletes its files; safe to call more than once.
     void Shutdown();
+    // Deletes the engine's files that did not exist when the driver was made.
     void DeleteEngineFiles() const;
 
     std::unique_ptr<TConsoleIO> FConsole;

@@ -247,6 +247,8 @@ TEST_F(ConsoleIOTest, SendLineToAnEndedChildFailsWithoutKillingTheProgram) {
 }
 
 TEST_F(ConsoleIOTest, StartOfAMissingProgramRaisesTheSystemError) {
+    QCoreApplication::processEvents();
+    const int Files = OpenFileCount();
     try {
         Console->Start(Folder / "no-such-program", "", false);
         FAIL() << "Start succeeded";
@@ -257,6 +259,7 @@ TEST_F(ConsoleIOTest, StartOfAMissingProgramRaisesTheSystemError) {
                  EOSError);
     EXPECT_FALSE(Console->IsRunning());
     EXPECT_TRUE(Events.empty());
+    EXPECT_EQ(OpenFileCount(), Files);
     RunScript("printf 'fine'");
     EXPECT_EQ(Only('L'), std::vector<std::string>{"fine"});
 }
@@ -301,6 +304,8 @@ TEST_F(ConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {
 }
 
 TEST_F(ConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
+    QCoreApplication::processEvents();
+    const int Files = OpenFileCount();
     Console->WaitTimeout = 100;
     Console->Start(
         Script("child.sh", "trap '' TERM HUP; sleep 60 & echo $! > kid; echo $$ > pid; wait"),
@@ -308,6 +313,7 @@ TEST_F(ConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
     ASSERT_TRUE(
         WaitUntil([&] { return ReadPid(Folder / "pid") > 0 && ReadPid(Folder / "kid") > 0; }));
     Console.reset();
+    EXPECT_EQ(OpenFileCount(), Files);
     EXPECT_FALSE(ProcessExists(ReadPid(Folder / "pid")));
     EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(ReadPid(Folder / "kid")); }));
     EXPECT_EQ(Events, (std::vector<std::string>{"S:1", "S:0"}));

@@ -84,6 +84,12 @@ bool WaitUntil(const std::function<bool()>& Done) {
     return Poll(Done, [] {});
 }
 
+int OpenFileCount() {
+    int Count = 0;
+    for ([[maybe_unused]] const auto& Entry : fs::directory_iterator("/proc/self/fd")) ++Count;
+    return Count;
+}
+
 pid_t ReadPid(const std::string& Path) {
     return pid_t(std::atoi(ReadFile(Path).c_str()));
 }

@@ -43,6 +43,8 @@ bool PumpUntil(const std::function<bool()>& Done);
 // Waits (without handling events) until Done() is true; false after 20 s.
 bool WaitUntil(const std::function<bool()>& Done);
 
+// The number of file descriptors this process holds open.
+int OpenFileCount();
 // The process id written as text into Path by a script, or 0.
 pid_t ReadPid(const std::string& Path);
 // True while the process exists in any state (a zombie included).
