@@ -279,12 +279,18 @@ class MainFormTest : public QObject {
     void skinsSwitchWithoutMarks() {
         EnterFolder(false);
         TMainForm window;
-        const TChessPosition before = window.Board->Position;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage marble = window.Board->grab().toImage();
         Part<QAction>(window, "oboe1")->trigger();
+        const QImage wood = window.Board->grab().toImage();
         Part<QAction>(window, "Alexa1")->trigger();
+        QCOMPARE(window.Board->grab().toImage(), marble);
         Part<QAction>(window, "Alexa1")->trigger();
+        QCOMPARE(window.Board->grab().toImage(), marble);
+        QVERIFY(wood != marble);
         QVERIFY(!Part<QAction>(window, "Alexa1")->isChecked());
-        QCOMPARE(window.Board->Position, before);
+        QVERIFY(!Part<QAction>(window, "oboe1")->isChecked());
     }
 
     void aboutBoxOpensAndCloses() {
