@@ -29,6 +29,8 @@ constexpr std::chrono::milliseconds PumpInterval{100};
 constexpr std::int32_t QuitWaitMilliseconds = 2000;
 // More output than this without an answer is taken for a runaway engine.
 constexpr std::size_t OutputLimit = 1u << 20;
+// How much of the engine's standard error is kept for error messages.
+constexpr std::size_t ErrorsKept = 4096;
 
 const std::string EndedText = "Шахматная программа завершила работу, не ответив на ход.";
 const std::string NotListeningText =
@@ -66,10 +68,10 @@ std::string Reason(const EOSError& Failure) {
     return "ошибка " + std::to_string(Failure.Code()) + ": " + std::strerror(Failure.Code());
 }
 
-// Engine text fit to be quoted to the user: printable, at most 40 characters.
-std::string Quoted(const std::string& Text) {
+// Engine text fit to be quoted to the user: control bytes shown as '?', at most Limit bytes.
+std::string Quoted(const std::string& Text, std::size_t Limit = 40) {
     std::string Shown;
-    for (const char c : Text.substr(0, 40))
+    for (const char c : Text.substr(0, Limit))
         Shown += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
     return "«" + Shown + "»";
 }
@@ -90,6 +92,10 @@ TCraftyThinker::TCraftyThinker() : FFolder(CurrentFolder()), FReplyTimeout(MoveT
     FConsole->OnReceiveOutput = [this](TConsoleIO*, const std::string& Cmd) {
         if (!FReading && FOutput.size() > OutputLimit) FOutput.clear();
         FOutput += Cmd;
+    };
+    FConsole->OnReceiveError = [this](TConsoleIO*, const std::string& Cmd) {
+        FErrors += Cmd;
+        if (FErrors.size() > ErrorsKept) FErrors.erase(0, FErrors.size() - ErrorsKept);
     };
     FConsole->OnProcessStatusChange = [this](TConsoleIO*, bool Running) {
         if (!Running) FEngineEnded = true;
@@ -163,14 +169,39 @@ void TCraftyThinker::SetReplyTimeout(std::chrono::milliseconds Timeout) {
 }
 
 void TCraftyThinker::Send(const std::string& Text) {
-    if (FEngineEnded) throw EEngineError(NotListeningText);
+    if (FEngineEnded) throw EEngineError(NotListeningText + EngineMessage());
     try {
         FConsole->SendLine(Text);
     } catch (const EOSError& Failure) {
-        if (Failure.Code() == EPIPE) throw EEngineError(NotListeningText);
-        throw EEngineError("Не удалось передать команду шахматной программе (" + Reason(Failure) +
-                           ").");
+        if (Failure.Code() != EPIPE)
+            throw EEngineError("Не удалось передать команду шахматной программе (" +
+                               Reason(Failure) + ").");
+        const std::shared_ptr<bool> Alive = FAlive;
+        AwaitEnd();
+        if (!*Alive) throw EEngineError(ClosedText);
+        throw EEngineError(NotListeningText + EngineMessage());
     }
+}
+
+// Handles events until the engine's end has been handled, 2 s at most, so that its last
+// words on standard error are in.
+void TCraftyThinker::AwaitEnd() {
+    const std::shared_ptr<bool> Alive = FAlive;
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(QuitWaitMilliseconds);
+    while (*Alive && !FEngineEnded && std::chrono::steady_clock::now() < Deadline &&
+           QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string TCraftyThinker::EngineMessage() const {
+    const std::size_t End = FErrors.find_last_not_of("\r\n");
+    if (End == std::string::npos) return "";
+    const std::size_t Start = FErrors.find_last_of("\r\n", End);
+    const std::size_t First = Start == std::string::npos ? 0 : Start + 1;
+    return " Сообщение программы: " + Quoted(FErrors.substr(First, End + 1 - First), 200) + ".";
 }
 
 // Each round handles the pending events, then events for another 100 ms, and looks for
@@ -189,7 +220,7 @@ void TCraftyThinker::WaitForOutput() {
         }
         if (!*Alive) throw EEngineError(ClosedText);
         if (FindReplyEnd(FOutput) != std::string::npos) return;
-        if (FEngineEnded) throw EEngineError(EndedText);
+        if (FEngineEnded) throw EEngineError(EndedText + EngineMessage());
         if (FOutput.size() > OutputLimit) throw EEngineError(TooMuchText);
         if (std::chrono::steady_clock::now() >= Deadline)
             throw EEngineError("Шахматная программа не ответила на ход за " +

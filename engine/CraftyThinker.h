@@ -49,6 +49,10 @@ class TCraftyThinker {
   private:
     // Writes Text as it stands; raises EEngineError when the engine does not take it.
     void Send(const std::string& Text);
+    // Handles events until the engine's end is handled (2 s at most).
+    void AwaitEnd();
+    // " Сообщение программы: «...»." with the engine's last line on standard error, or "".
+    std::string EngineMessage() const;
     // Handles events until an answer has ended; raises EEngineError on end, flood or silence.
     void WaitForOutput();
     // The answer ending at Esc, flipped orientation, once the rules allow it.
@@ -60,6 +64,8 @@ class TCraftyThinker {
 
     std::unique_ptr<TConsoleIO> FConsole;
     std::string FOutput;
+    // The end of the engine's standard error, for error messages.
+    std::string FErrors;
     // The game as the engine knows it, board orientation.
     TChessPosition FGame;
     std::string FFolder;

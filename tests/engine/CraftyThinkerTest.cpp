@@ -172,6 +172,21 @@ TEST_F(CraftyThinkerTest, AnEngineThatExitsAtOnceGivesAnError) {
     }
 }
 
+TEST_F(CraftyThinkerTest, TheEnginesLastWordsAreInTheError) {
+    WriteFile(Folder / "crafty/crafty",
+              "#!/bin/sh\necho 'starting' >&2\necho 'no engine found' >&2\nexit 1\n", true);
+    try {
+        TCraftyThinker Engine;
+        Engine.NewGame();
+        Play(Engine, {"e2e4"});
+        FAIL() << "a dead engine answered";
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("Сообщение программы: «no engine found»."),
+                  std::string::npos)
+            << Error.what();
+    }
+}
+
 TEST_F(CraftyThinkerTest, AnEndedEngineRefusesFurtherMoves) {
     Fake("reply() { exit 0; }");
     TCraftyThinker Engine;
