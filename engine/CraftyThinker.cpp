@@ -68,11 +68,13 @@ std::string Reason(const EOSError& Failure) {
     return "ошибка " + std::to_string(Failure.Code()) + ": " + std::strerror(Failure.Code());
 }
 
-// Engine text fit to be quoted to the user: control bytes shown as '?', at most Limit bytes.
+// Engine text fit to be quoted to the user: bytes other than printable ASCII shown as '?',
+// at most Limit of them.
 std::string Quoted(const std::string& Text, std::size_t Limit = 40) {
     std::string Shown;
     for (const char c : Text.substr(0, Limit))
-        Shown += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+        Shown +=
+            (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) ? '?' : c;
     return "«" + Shown + "»";
 }
 

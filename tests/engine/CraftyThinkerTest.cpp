@@ -145,16 +145,17 @@ TEST_P(CraftyBadAnswerTest, GivesAClearErrorAndNoHang) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CraftyBadAnswerTest,
-    ::testing::Values(
-        TBadCase{"Silent", ":", "не ответила на ход за 0.4 с"},
-        TBadCase{"Ended", "exit 0", "завершила работу"},
-        TBadCase{"EndedMidAnswer", "printf 'Black(1): e7'; exit 0", "завершила работу"},
-        TBadCase{"Garbage", "announce zz99", "Не удалось разобрать ответ"},
-        TBadCase{"ControlBytes", "printf ': \\001\\002\\003 \\033[0m\\n'", "Не удалось разобрать"},
-        TBadCase{"Truncated", "printf 'e5 \\033[0m\\n'", "Не удалось разобрать"},
-        TBadCase{"Illegal", "announce e7e4", "«e7e4», который не допускают правила"},
-        TBadCase{"WrongSide", "announce e2e4", "не допускают правила"},
-        TBadCase{"Flood", "head -c 2000000 /dev/zero | tr '\\0' x", "слишком много"}),
+    ::testing::Values(TBadCase{"Silent", ":", "не ответила на ход за 0.4 с"},
+                      TBadCase{"Ended", "exit 0", "завершила работу"},
+                      TBadCase{"EndedMidAnswer", "printf 'Black(1): e7'; exit 0",
+                               "завершила работу"},
+                      TBadCase{"Garbage", "announce zz99", "Не удалось разобрать ответ"},
+                      TBadCase{"ControlBytes", "printf ': \\001\\377\\003 \\033[0m\\n'",
+                               "Не удалось разобрать ответ шахматной программы: «??? ?[0»."},
+                      TBadCase{"Truncated", "printf 'e5 \\033[0m\\n'", "Не удалось разобрать"},
+                      TBadCase{"Illegal", "announce e7e4", "«e7e4», который не допускают правила"},
+                      TBadCase{"WrongSide", "announce e2e4", "не допускают правила"},
+                      TBadCase{"Flood", "head -c 2000000 /dev/zero | tr '\\0' x", "слишком много"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CraftyThinkerTest, AnEngineThatExitsAtOnceGivesAnError) {
