@@ -31,7 +31,8 @@ class TConsoleIO : public QObject {
   public:
     explicit TConsoleIO(QObject* Owner = nullptr);
     // Stops the child when StopProcessOnFree, gives it WaitTimeout ms to end, then
-    // terminates it; ends the workers and closes every pipe.
+    // terminates it; ends the workers and closes every pipe. Not to be called from one of
+    // the channel's own event handlers.
     ~TConsoleIO() override;
 
     TReceiveEvent OnReceiveOutput;

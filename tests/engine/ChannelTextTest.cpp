@@ -20,6 +20,10 @@ struct TSplitCase {
     std::string Rest;
 };
 
+void PrintTo(const TSplitCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 // Appends each chunk and takes every complete line, as the channel does on each arrival.
 std::vector<std::string> CutLines(const TSplitCase& Case, std::string& Buffer) {
     std::vector<std::string> Lines;
@@ -64,6 +68,10 @@ struct TCommandCase {
     const char* Line;
     std::vector<std::string> Items;
 };
+
+void PrintTo(const TCommandCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class CommandLineTest : public ::testing::TestWithParam<TCommandCase> {};
 

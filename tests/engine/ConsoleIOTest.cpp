@@ -156,6 +156,10 @@ struct TSendCase {
     std::string Bytes;
 };
 
+void PrintTo(const TSendCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class ConsoleSendTest : public ConsoleIOTest, public ::testing::WithParamInterface<TSendCase> {};
 
 TEST_P(ConsoleSendTest, SendLineAddsTheLineEndOfTheSettings) {
@@ -202,6 +206,10 @@ struct TKillCase {
     std::int32_t WaitTimeout;
     std::vector<std::string> Lines;
 };
+
+void PrintTo(const TKillCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class ConsoleKillTest : public ConsoleIOTest, public ::testing::WithParamInterface<TKillCase> {};
 
@@ -284,11 +292,10 @@ TEST_F(ConsoleIOTest, ARelativeProgramStartsFromTheCurrentFolderInTheGivenFolder
     std::filesystem::create_directories(Folder / "work");
     const TFolderGuard Here(Folder.Path());
     Console->SplitMode = smSplitchar;
-    RunScript("exit 0");
-    Events.clear();
     Console->Start("bin/where.sh \"a b\" c", Folder / "work", false);
     ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
     EXPECT_EQ(Only('L'), (std::vector<std::string>{Folder / "work", "[a b]", "[c]", ""}));
+    EXPECT_FALSE(FileExists(Folder / "work/bin/where.sh"));
 }
 
 TEST_F(ConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {

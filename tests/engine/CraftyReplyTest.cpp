@@ -13,6 +13,10 @@ struct TWindowCase {
     std::string Window;
 };
 
+void PrintTo(const TWindowCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class ReplyWindowTest : public ::testing::TestWithParam<TWindowCase> {};
 
 TEST_P(ReplyWindowTest, TakesTheNineCharactersBeforeTheBlank) {
@@ -44,6 +48,10 @@ struct TTextCase {
     const char* Text;
 };
 
+void PrintTo(const TTextCase& Case, std::ostream* Out) {
+    *Out << '"' << Case.Window << '"';
+}
+
 class ReplyMoveTextTest : public ::testing::TestWithParam<TTextCase> {};
 
 TEST_P(ReplyMoveTextTest, SkipsTheColonAndTheBlank) {
@@ -61,6 +69,10 @@ struct TParseCase {
     const char* Text;
     TChessMove Move;
 };
+
+void PrintTo(const TParseCase& Case, std::ostream* Out) {
+    *Out << '"' << Case.Text << '"';
+}
 
 class ParseReplyMoveTest : public ::testing::TestWithParam<TParseCase> {};
 

@@ -124,6 +124,10 @@ struct TBadCase {
     const char* Message;
 };
 
+void PrintTo(const TBadCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class CraftyBadAnswerTest : public CraftyThinkerTest,
                             public ::testing::WithParamInterface<TBadCase> {};
 
