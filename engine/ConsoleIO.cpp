@@ -165,16 +165,21 @@ void TConsoleIO::Start(const std::string& CommandLine, const std::string& Folder
     FOutputRead = OutputRead.Release();
     FErrorRead = ErrorRead.Release();
     FProcess = Child;
+    StartWorkers();
+    // The child is held from here on; the workers run, so the change can be told.
+    if (OnProcessStatusChange) OnProcessStatusChange(this, true);
+}
+
+// Starts the two readers and the waiter of FRun; when one cannot start, the child is let go.
+void TConsoleIO::StartWorkers() {
     try {
-        FWorkers.emplace_back(PipeReader, Run, FOutputRead, hkOutput);
-        FWorkers.emplace_back(PipeReader, Run, FErrorRead, hkError);
-        FWorkers.emplace_back(ProcessWaiter, Run);
+        FWorkers.emplace_back(PipeReader, FRun, FOutputRead, hkOutput);
+        FWorkers.emplace_back(PipeReader, FRun, FErrorRead, hkError);
+        FWorkers.emplace_back(ProcessWaiter, FRun);
     } catch (const std::system_error& Failure) {
         Abandon(0);
         throw EOSError(Failure.code().value());
     }
-    // The child is held from here on; the workers run, so the change can be told.
-    if (OnProcessStatusChange) OnProcessStatusChange(this, true);
 }
 
 void TConsoleIO::Stop() {

@@ -84,6 +84,8 @@ class TConsoleIO : public QObject {
     bool WaitForEnd(std::int32_t Milliseconds) const;
     // Kills the child and its process group at once.
     void Terminate() const;
+    // Starts the workers of the child just spawned.
+    void StartWorkers();
     // Ends child, workers and pipes without running any event (destruction, failed start).
     void Abandon(std::int32_t GraceMilliseconds);
 
