@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "ChessThinker.h"
 
@@ -128,18 +129,20 @@ void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
     update();
 }
 
-// Repaints at once, so that a refused drop never stays on screen looking like a move.
+// A move shows at the next repaint (the pointer's next movement or ClearLastMove); a drag
+// that ends without one repaints at once, so that the piece is not left where it was let go.
 void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
     Event->accept();
-    Dragging = false;
+    const bool wasDragging = std::exchange(Dragging, false);
     const TPoint square = SquareAt(Event->position());
     if (square.X >= 0 && CanDrop(square.X, square.Y)) {
         LastMove.ToX = square.X;
         LastMove.ToY = square.Y;
         ApplyLastMove();
         ComputerToMove = true;
+    } else if (wasDragging) {
+        update();
     }
-    update();
 }
 
 bool TBoardControl::eventFilter(QObject* Watched, QEvent* Event) {

@@ -1,5 +1,6 @@
 #include <QMouseEvent>
 #include <QtTest>
+#include <functional>
 
 #include "BoardControl.h"
 #include "SkinFixture.h"
@@ -118,6 +119,7 @@ class BoardControlTest : public QObject {
     void tooSmallControlPicksAndMovesNothing();
     void pointerMovesRepaint();
     void refusedDropRepaintsAtOnce();
+    void otherReleasesDoNotRepaint();
     void paintsTilesPiecesAndFrames();
     void paintsDraggedPieceUnderPointer();
     void setSkinRepaintsAndKeepsBoardOnUnknownName();
@@ -481,6 +483,52 @@ void BoardControlTest::refusedDropRepaintsAtOnce() {
     Release(b, Centre(b, 4, 5));
     QTRY_VERIFY(f.Board->Paints > paints);
     QVERIFY(!b.Dragging);
+}
+
+// A release that makes a move, or that ends no drag, leaves the screen as it is until the
+// pointer moves or ClearLastMove runs.
+void BoardControlTest::otherReleasesDoNotRepaint() {
+    const struct {
+        const char* name;
+        std::function<void(TBoardControl&)> before;
+        QPoint release; // square
+        bool moves;
+    } cases[] = {
+        {"legal drop",
+         [](TBoardControl& b) {
+             Press(b, Centre(b, 4, 1));
+             Move(b, Centre(b, 4, 3), Qt::LeftButton);
+         },
+         {4, 3},
+         true},
+        {"second click on a target",
+         [](TBoardControl& b) {
+             Click(b, 6, 0);
+             Press(b, Centre(b, 5, 2));
+         },
+         {5, 2},
+         true},
+        {"release while idle", [](TBoardControl&) {}, {4, 3}, false},
+        {"release while picked", [](TBoardControl& b) { Click(b, 6, 0); }, {4, 4}, false},
+        {"release while waiting", [](TBoardControl& b) { Drag(b, 4, 1, 4, 3); }, {3, 3}, false},
+    };
+    for (const auto& c : cases) {
+        TBoardFixture f;
+        TBoardControl& b = *f.Board;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
+        c.before(b);
+        const bool waiting = b.ComputerToMove;
+        QCoreApplication::processEvents();
+        const int paints = f.Board->Paints;
+        Release(b, Centre(b, c.release.x(), c.release.y()));
+        QCoreApplication::processEvents();
+        QVERIFY2(f.Board->Paints == paints, c.name);
+        QCOMPARE(b.ComputerToMove, c.moves || waiting);
+        // A repaint asked for here is handled as the release's would have been.
+        b.update();
+        QCoreApplication::processEvents();
+        QVERIFY2(f.Board->Paints > paints, c.name);
+    }
 }
 
 void BoardControlTest::paintsTilesPiecesAndFrames() {
