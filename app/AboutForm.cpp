@@ -1,6 +1,8 @@
 #include "AboutForm.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <algorithm>
 
 #include "AppInfo.h"
@@ -29,6 +31,7 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent), ui(std::make_unique<U
     connect(ui->Label1, &QLabel::linkActivated, this, &TAboutForm::Label1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TAboutForm::Button1Click);
     FitTexts();
+    CentreOnScreen();
 }
 
 TAboutForm::~TAboutForm() = default;
@@ -47,6 +50,12 @@ void TAboutForm::FitTexts() {
         right = std::max(right, label->geometry().right());
     const int wanted = std::max(width(), right + 1 + Margin);
     setFixedSize(wanted, height());
+}
+
+void TAboutForm::CentreOnScreen() {
+    const QWidget* owner = parentWidget();
+    const QScreen* display = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (display) move(display->availableGeometry().center() - rect().center());
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* Event) {

@@ -29,4 +29,6 @@ class TAboutForm : public QDialog {
 
     // Widens the texts that a missing font made longer, and the box with them.
     void FitTexts();
+    // Places the box in the middle of its screen, wherever the main window stands.
+    void CentreOnScreen();
 };

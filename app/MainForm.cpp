@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
@@ -19,6 +20,8 @@ namespace {
 // Where the engine's program is looked for, relative to the current folder.
 const QString EnginePath = QStringLiteral("crafty/crafty");
 constexpr int TimerInterval = 100;
+// The client area of the stored layout: the board panel, the log panel and the advert strip.
+constexpr QSize ClientSize(546, 363);
 
 // The real hard level: the Crafty engine driver.
 std::unique_ptr<THardOpponent> MakeCrafty() {
@@ -31,6 +34,7 @@ TMainForm::TMainForm(QWidget* Parent)
     : QMainWindow(Parent), Controller(*this, MakeCrafty), ui(std::make_unique<Ui::TMainForm>()) {
     AppInfo::InstallFontFallbacks();
     ui->setupUi(this);
+    resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     setWindowIcon(AppInfo::ProgramIcon());
     if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());

@@ -151,6 +151,96 @@ class MainFormTest : public QObject {
         QVERIFY(!Part<QAction>(window, "oboe1")->isCheckable());
     }
 
+    // Below the menu bar, whatever its height: the board panel 361 x 325, the log panel at
+    // its right, the advert strip across the bottom 38 lines.
+    void storedLayoutPlacesThePanels() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.centralWidget()->size(), QSize(546, 363));
+        QCOMPARE(window.centralWidget()->y(), Part<QMenuBar>(window, "MainMenu")->height());
+        const struct {
+            const char* name;
+            QRect place;
+        } parts[] = {{"pnBoard", {0, 0, 361, 325}},
+                     {"pnTools", {361, 0, 185, 325}},
+                     {"mmLog", {1, 1, 183, 323}},
+                     {"pnAD", {0, 325, 546, 38}}};
+        for (const auto& part : parts) {
+            QWidget* widget = Part<QWidget>(window, part.name);
+            const QRect place =
+                part.name == QStringLiteral("mmLog")
+                    ? widget->geometry()
+                    : QRect(widget->mapTo(window.centralWidget(), QPoint(0, 0)), widget->size());
+            QVERIFY2(place == part.place, part.name);
+        }
+        QCOMPARE(window.Board->size(), QSize(361, 325));
+    }
+
+    void partsCarryTheirSettings() {
+        EnterFolder(false);
+        TMainForm window;
+        QCOMPARE(window.font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(window.font().pointSize(), 8);
+        auto* board = Part<QFrame>(window, "pnBoard");
+        QVERIFY(board->autoFillBackground());
+        QCOMPARE(board->palette().color(QPalette::Window), QColor(128, 128, 0));
+        QCOMPARE(board->frameShape(), QFrame::NoFrame);
+        auto* advert = Part<QLabel>(window, "pnAD");
+        QVERIFY(advert->autoFillBackground());
+        QCOMPARE(advert->palette().color(QPalette::Window), QColor(0, 0, 0));
+        QCOMPARE(advert->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+        QCOMPARE(advert->font().family(), QStringLiteral("Trebuchet MS"));
+        QCOMPARE(advert->font().pointSize(), 16);
+        QVERIFY(advert->font().bold());
+        QCOMPARE(advert->alignment(), Qt::AlignCenter);
+        QCOMPARE(advert->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(advert->toolTip(), QStringLiteral("Нажмите для перехода на сайт мобильных игр"));
+        auto* tools = Part<QFrame>(window, "pnTools");
+        QCOMPARE(tools->frameShape(), QFrame::Panel);
+        QCOMPARE(tools->frameShadow(), QFrame::Raised);
+        QCOMPARE(tools->lineWidth(), 1);
+        auto* log = Part<QPlainTextEdit>(window, "mmLog");
+        QCOMPARE(log->palette().color(QPalette::Base), QColor(192, 192, 192));
+        QCOMPARE(log->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(log->font().pointSize(), 9);
+        QVERIFY(log->font().bold());
+        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Each menu's items in order, "-" for a separator line, with their names and marks.
+    void menuTreeAsStored() {
+        EnterFolder(false);
+        TMainForm window;
+        const auto items = [](QMenu* Menu) {
+            QStringList list;
+            for (QAction* item : Menu->actions()) {
+                const QString mark = !item->isCheckable() ? QString()
+                                     : item->isChecked()  ? QStringLiteral(" [x]")
+                                                          : QStringLiteral(" [ ]");
+                const QString text = item->isSeparator() ? QStringLiteral("-") : item->text();
+                const QString name = item->menu() ? item->menu()->objectName() : item->objectName();
+                list << name + QStringLiteral(": ") + text + mark;
+            }
+            return list;
+        };
+        QStringList bar;
+        for (QAction* item : Part<QMenuBar>(window, "MainMenu")->actions())
+            bar << item->menu()->objectName() + QStringLiteral(": ") + item->text();
+        QCOMPARE(bar, (QStringList{"N1: Игра", "N7: Вид", "N11: Уровень", "N3: Помощь"}));
+        QCOMPARE(items(Part<QMenu>(window, "N1")),
+                 (QStringList{"N6: Новая", "N5: -", "N2: Выйти"}));
+        QCOMPARE(items(Part<QMenu>(window, "N7")),
+                 (QStringList{"aMoveList: Список ходов [x]", "N9: -", "N10: Доска"}));
+        QCOMPARE(items(Part<QMenu>(window, "N10")),
+                 (QStringList{"Alexa1: Мрамор", "oboe1: Дерево"}));
+        QCOMPARE(
+            items(Part<QMenu>(window, "N11")),
+            (QStringList{"miLvlEasy: Простой (Tervix) [x]", "miLvlHard: Сложный (Crafty) [ ]"}));
+        QCOMPARE(items(Part<QMenu>(window, "N3")), (QStringList{"aAbout: О программе"}));
+    }
+
     void hidingTheLogGivesTheBoardTheWholeWidth() {
         EnterFolder(false);
         TMainForm window;
@@ -314,6 +404,60 @@ class MainFormTest : public QObject {
         Part<QAction>(window, "aAbout")->trigger();
         QVERIFY(checked);
         QVERIFY(window.findChildren<TAboutForm*>().isEmpty());
+    }
+
+    void aboutBoxPartsAsStored() {
+        EnterFolder(false);
+        TAboutForm about;
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+        QCOMPARE(about.height(), 104);
+        QVERIFY(about.width() >= 336);
+        QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(about.font().family(), QStringLiteral("MS Sans Serif"));
+        auto* image = Part<QLabel>(about, "Image1");
+        QCOMPARE(image->geometry(), QRect(16, 16, 37, 37));
+        QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+        QCOMPARE(image->alignment() & (Qt::AlignLeft | Qt::AlignTop), Qt::AlignLeft | Qt::AlignTop);
+        auto* button = Part<QPushButton>(about, "Button1");
+        QCOMPARE(button->geometry(), QRect(12, 60, 75, 25));
+        QCOMPARE(button->text(), QStringLiteral("OK"));
+        auto* title = Part<QLabel>(about, "Label2");
+        QCOMPARE(title->pos(), QPoint(64, 16));
+        QCOMPARE(title->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(title->font().pointSize(), 18);
+        QVERIFY(title->font().bold());
+        auto* caption = Part<QLabel>(about, "Label3");
+        QCOMPARE(caption->pos(), QPoint(120, 68));
+        QCOMPARE(caption->text(), QStringLiteral("Сайт в интернете:"));
+        QCOMPARE(caption->font(), about.font());
+        auto* link = Part<QLabel>(about, "Label1");
+        QVERIFY(link->x() >= 216 && link->x() > caption->geometry().right());
+        QCOMPARE(link->y(), 68);
+        QVERIFY(link->text().contains(QStringLiteral("https://games.example.org/")));
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(link->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(link->font().pointSize(), 8);
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    // The box stands in the middle of the screen even when the main window has been moved.
+    void aboutBoxStartsCentredOnTheScreen() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.move(window.screen()->availableGeometry().topLeft() + QPoint(3, 5));
+        QPoint offCentre(1000, 1000);
+        QTimer::singleShot(0, this, [&] {
+            QWidget* about = QApplication::activeModalWidget();
+            QVERIFY(about);
+            offCentre =
+                about->frameGeometry().center() - window.screen()->availableGeometry().center();
+            about->close();
+        });
+        Part<QAction>(window, "aAbout")->trigger();
+        QVERIFY2(offCentre.manhattanLength() <= 8, "the About box starts centred on the screen");
     }
 
     void advertAndAboutLinkOpenTheSameAddress() {
