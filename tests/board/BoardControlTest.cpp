@@ -120,6 +120,7 @@ class BoardControlTest : public QObject {
     void pointerMovesRepaint();
     void refusedDropRepaintsAtOnce();
     void otherReleasesDoNotRepaint();
+    void repaintRequests();
     void paintsTilesPiecesAndFrames();
     void paintsDraggedPieceUnderPointer();
     void setSkinRepaintsAndKeepsBoardOnUnknownName();
@@ -528,6 +529,36 @@ void BoardControlTest::otherReleasesDoNotRepaint() {
         b.update();
         QCoreApplication::processEvents();
         QVERIFY2(f.Board->Paints > paints, c.name);
+    }
+}
+
+// SetSkin and ClearLastMove repaint, whatever they find; a press while the computer is to
+// move is refused without a repaint, and pointer moves repaint then too.
+void BoardControlTest::repaintRequests() {
+    const struct {
+        const char* name;
+        std::function<void(TBoardControl&)> action;
+        bool repaints;
+    } cases[] = {
+        {"SetSkin Wood", [](TBoardControl& b) { b.SetSkin(QStringLiteral("Wood")); }, true},
+        {"SetSkin unknown", [](TBoardControl& b) { b.SetSkin(QStringLiteral("Granite")); }, true},
+        {"ClearLastMove", [](TBoardControl& b) { b.ClearLastMove(); }, true},
+        {"left press", [](TBoardControl& b) { Press(b, Centre(b, 3, 1)); }, false},
+        {"right press", [](TBoardControl& b) { Press(b, Centre(b, 3, 1), Qt::RightButton); },
+         false},
+        {"pointer move", [](TBoardControl& b) { Move(b, Centre(b, 3, 3)); }, true},
+    };
+    for (const auto& c : cases) {
+        TBoardFixture f;
+        TBoardControl& b = *f.Board;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
+        Drag(b, 4, 1, 4, 3); // the computer is to move
+        QCoreApplication::processEvents();
+        const int paints = f.Board->Paints;
+        c.action(b);
+        QCoreApplication::processEvents();
+        QVERIFY2((f.Board->Paints > paints) == c.repaints, c.name);
+        QVERIFY2(!b.Dragging, c.name);
     }
 }
 
