@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -364,6 +365,48 @@ class MainFormTest : public QObject {
         QVERIFY(!window.isVisible());
         QCOMPARE(log.Ended, 1);
         QVERIFY(!window.Timer->isActive());
+    }
+
+    // The real box of a game's end: captioned "Шахматы", the text, one OK button, no icon;
+    // the board's hourglass stays until it is closed.
+    void gameEndBoxIsPlain() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates.
+        TChessPosition& position = window.Board->Position;
+        for (TChessSquare& square : position.Squares) square = TChessSquare{};
+        for (auto& right : position.CastlingRights) right = 0;
+        position.SetSquare({5, 5}, TChessSquare{cpKing, 1});
+        position.SetSquare({6, 0}, TChessSquare{cpQueen, 1});
+        position.SetSquare({7, 7}, TChessSquare{cpKing, 0});
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QList<QAbstractButton*> buttons;
+        Qt::CursorShape boardCursor = Qt::BlankCursor;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons();
+            boardCursor = window.Board->cursor().shape();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(10);
+        UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0});
+        QTRY_VERIFY(!caption.isEmpty());
+        QCOMPARE(caption, QStringLiteral("Шахматы"));
+        QCOMPARE(text, QStringLiteral("Белые выиграли."));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(boardCursor, Qt::WaitCursor);
+        QTRY_COMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
     }
 
     void skinsSwitchWithoutMarks() {
