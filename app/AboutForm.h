@@ -18,10 +18,13 @@ class TAboutForm : public QDialog {
     ~TAboutForm() override;
 
   protected:
+    // Escape is swallowed: the box has no cancel button.
     void keyPressEvent(QKeyEvent* Event) override;
 
   private slots:
+    // "OK": closes the box.
     void Button1Click();
+    // The link: opens the maker's site.
     void Label1Click();
 
   private:

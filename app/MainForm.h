@@ -40,19 +40,31 @@ class TMainForm : public QMainWindow, private TGameWindow {
     bool CraftyFound() const { return EngineFound; }
 
   protected:
+    // Closes now, ending the engine, or hides the window until the reply in progress is in.
     void closeEvent(QCloseEvent* Event) override;
+    // A left click on the advert strip opens the maker's site.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private slots:
+    // Opens the maker's site.
     void pnADClick();
+    // "Выйти": closes the window, which ends the program.
     void N2Click();
+    // "Новая": a new game, unless the computer is thinking.
     void N6Click();
+    // Shows the log panel exactly while "Список ходов" has its check mark.
     void aMoveListExecute();
+    // Shows a new About box modally.
     void aAboutExecute();
+    // The marble skin.
     void Alexa1Click();
+    // The wood skin.
     void oboe1Click();
+    // The 100 ms tick: the controller's turn hand-off.
     void TimerTimer();
+    // The hard level, its engine made on first choice, and a new game.
     void miLvlHardClick();
+    // The easy level and a new game.
     void miLvlEasyClick();
 
   private:
@@ -71,6 +83,7 @@ class TMainForm : public QMainWindow, private TGameWindow {
     // The modal "Шахматы" box with Text and an OK button.
     void DefaultMessageBox(const QString& Text);
 
+    // The controller's services (see TGameWindow).
     bool BoardBusy() const override;
     void SetBoardBusy(bool Busy) override;
     TChessPosition& BoardPosition() override;

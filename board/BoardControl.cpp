@@ -185,11 +185,12 @@ void TBoardControl::DrawMoveFrames(QPainter& Canvas, QSize Size) const {
 }
 
 void TBoardControl::DrawDraggedPiece(QPainter& Canvas, QSize Size) const {
+    if (LastMove.FromX < 0 || LastMove.FromY < 0) return;
+    const TChessSquare square = Position.GetSquare({LastMove.FromX, LastMove.FromY});
+    if (square.Piece == cpEmpty) return;
     const qreal ratio = PixelRatio();
     const int cx = int(std::floor(Pointer.x() * ratio)), cy = int(std::floor(Pointer.y() * ratio));
     const int sw = Size.width() / BoardSquares, sh = Size.height() / BoardSquares;
     const QRect rect(cx - sw / 2, cy - sh / 2, sw, sh);
-    if (LastMove.FromX < 0 || LastMove.FromY < 0) return;
-    const TChessSquare square = Position.GetSquare({LastMove.FromX, LastMove.FromY});
-    if (square.Piece != cpEmpty) Skin->DrawPiece(Canvas, rect, square.Piece - 1, square.Color == 1);
+    Skin->DrawPiece(Canvas, rect, square.Piece - 1, square.Color == 1);
 }
