@@ -510,7 +510,12 @@ class MainFormTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::mouseClick(Part<QLabel>(window, "pnAD"), Qt::LeftButton);
+        QLabel* advert = Part<QLabel>(window, "pnAD");
+        // A right click, and a left press let go outside the strip, open nothing.
+        QTest::mouseClick(advert, Qt::RightButton);
+        QTest::mousePress(advert, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(advert, Qt::LeftButton, {}, QPoint(20, -20));
+        QTest::mouseClick(advert, Qt::LeftButton);
         TAboutForm about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
