@@ -130,9 +130,29 @@ std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::in
     return best;
 }
 
-// The window of MinScore (1): below CutOff nothing more needs to be known.
-std::int32_t BelowCutOff(std::int32_t CutOff) {
-    return std::clamp(CutOff, -Unbounded, Unbounded) - 1;
+// MinScore (1) asked on its own: colour 0's legal replies, captures first, each
+// scored in full; the first minimum below CutOff ends the level and is returned.
+std::int32_t FirstReplyLevel(const TChessPosition& Position, std::int32_t CutOff,
+                             TSearcher& Searcher) {
+    TSearchBoard board;
+    board.Load(Position);
+    TChessPosition flipped = Position;
+    flipped.Flip();
+    TChessMover mover;
+    TChessMoveList replies = mover.GenerateList(flipped);
+    mover.FilterLegal(replies);
+    TChessMover::CapturesFirst(replies);
+    std::int32_t m = Infinity;
+    for (std::int32_t i = 0; i < replies.Count; ++i) {
+        const TChessMove r = TChessPosition::MirrorMove(replies.Items[i]);
+        TSearchBoard child = board;
+        child.Make<Them>(Mailbox(r.FromX, r.FromY), Mailbox(r.ToX, r.ToY));
+        const std::int32_t v = Searcher.Node<Us>(child, 2, -Unbounded, Unbounded);
+        if (v >= m) continue;
+        m = v;
+        if (m < CutOff) break;
+    }
+    return m;
 }
 
 } // namespace
@@ -186,11 +206,11 @@ void TChessThinker2::ChooseMove(TChessMove& Result) {
 }
 
 std::int32_t TChessThinker2::MinScore(std::int32_t Depth) {
+    TSearcher searcher(MaxDepth);
+    if (Depth == 1 && Depth < MaxDepth) return FirstReplyLevel(Position, CutOff, searcher);
     TSearchBoard board;
     board.Load(Position);
-    TSearcher searcher(MaxDepth);
-    const std::int32_t alpha = Depth == 1 ? BelowCutOff(CutOff) : -Unbounded;
-    return searcher.Node<Them>(board, Depth, alpha, Unbounded);
+    return searcher.Node<Them>(board, Depth, -Unbounded, Unbounded);
 }
 
 std::int32_t TChessThinker2::MaxScore(std::int32_t Depth) {

@@ -38,7 +38,7 @@ class TChessThinker2 {
     // when there is none. Draws from Random only when Best and Second are close.
     void ChooseMove(TChessMove& Result);
     // The score of the level where colour 0 replies to Position. At Depth 1 only
-    // its legal replies count, and a score below CutOff only says that it is below.
+    // its legal replies count, captures first, and it stops at the first minimum below CutOff.
     std::int32_t MinScore(std::int32_t Depth);
     // The score of the level where colour 1 of Position moves again.
     std::int32_t MaxScore(std::int32_t Depth);

@@ -127,17 +127,13 @@ TEST(ChessThinker2, LevelScoresAgreeWithTheStepByStepSearch) {
             EXPECT_EQ(fast.MaxScore(depth), slow.MaxScore(depth)) << depth;
         }
         EXPECT_EQ(fast.MaxScore(1), slow.MaxScore(1));
-        // MinScore (1) is exact from CutOff up; below it, it only has to stay below.
+        // Below CutOff, MinScore (1) returns the partial minimum at which it stopped.
         slow.CutOff = fast.CutOff = -999999;
         const std::int32_t exact = slow.MinScore(1);
         EXPECT_EQ(fast.MinScore(1), exact);
-        for (std::int32_t cut : {exact, exact + 1, exact - 1}) {
+        for (std::int32_t cut : {exact, exact + 1, exact - 1, exact + 100, exact + 1000}) {
             slow.CutOff = fast.CutOff = cut;
-            const std::int32_t s = slow.MinScore(1), f = fast.MinScore(1);
-            if (s >= cut)
-                EXPECT_EQ(f, s);
-            else
-                EXPECT_LT(f, cut);
+            EXPECT_EQ(fast.MinScore(1), slow.MinScore(1)) << "CutOff " << cut;
         }
         EXPECT_EQ(fast.Position, suite[i].Position);
     }
