@@ -126,6 +126,7 @@ TEST(ChessMover, MatchesTheRulesAnalyserAndTheStepByStepMover) {
         TChessPosition copy = named.Position;
         TReferenceMover reference;
         auto expected = reference.GenerateList(copy);
+        ASSERT_EQ(Contents(*expected), pseudo);
         EXPECT_EQ(reference.InCheck(), check);
         reference.FilterLegal(*expected);
         ASSERT_EQ(Contents(list), Contents(*expected));

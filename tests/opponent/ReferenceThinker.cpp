@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "MoveRules.h"
-
 std::unique_ptr<TChessMoveList> TReferenceMover::GenerateList(TChessPosition& APosition) {
     auto list = std::make_unique<TChessMoveList>();
     List = list.get();
@@ -13,10 +11,90 @@ std::unique_ptr<TChessMoveList> TReferenceMover::GenerateList(TChessPosition& AP
     return list;
 }
 
+namespace {
+
+bool Inside(std::int32_t X, std::int32_t Y) {
+    return X >= 0 && X < 8 && Y >= 0 && Y < 8;
+}
+
+} // namespace
+
+TChessSquare TReferenceMover::At(std::int32_t X, std::int32_t Y) const {
+    return Position->GetSquare(TPoint{X, Y});
+}
+
+bool TReferenceMover::Open(std::int32_t X, std::int32_t Y) const {
+    return At(X, Y).Piece == cpEmpty || At(X, Y).Color == 0;
+}
+
+void TReferenceMover::AddMove(TPoint Origin, std::int32_t Dx, std::int32_t Dy) {
+    const std::int32_t tx = Origin.X + Dx, ty = Origin.Y + Dy;
+    List->Add(TChessMove{Origin.X, Origin.Y, tx, ty, std::uint8_t(At(tx, ty).Piece != cpEmpty)});
+}
+
+void TReferenceMover::StepMove(TPoint Origin, std::int32_t Dx, std::int32_t Dy) {
+    if (Inside(Origin.X + Dx, Origin.Y + Dy) && Open(Origin.X + Dx, Origin.Y + Dy))
+        AddMove(Origin, Dx, Dy);
+}
+
+void TReferenceMover::SlideMoves(TPoint Origin, std::int32_t Dx, std::int32_t Dy) {
+    std::int32_t x = Origin.X + Dx, y = Origin.Y + Dy;
+    while (Inside(x, y)) {
+        if (Open(x, y)) AddMove(Origin, x - Origin.X, y - Origin.Y);
+        if (At(x, y).Piece != cpEmpty) return;
+        x += Dx;
+        y += Dy;
+    }
+}
+
+void TReferenceMover::PawnMoves(TPoint Origin) {
+    const std::int32_t x = Origin.X, y = Origin.Y;
+    if (y == 1 && At(x, 2).Piece == cpEmpty && At(x, 3).Piece == cpEmpty) AddMove(Origin, 0, 2);
+    if (y < 7 && At(x, y + 1).Piece == cpEmpty) AddMove(Origin, 0, 1);
+    for (std::int32_t dx : {-1, 1}) {
+        const TPoint target{x + dx, y + 1};
+        if (Inside(target.X, target.Y) && At(target.X, target.Y).Piece != cpEmpty &&
+            At(target.X, target.Y).Color == 0)
+            AddMove(Origin, dx, 1);
+        if (target == Position->EnPassant) AddMove(Origin, dx, 1);
+    }
+}
+
+void TReferenceMover::KingMoves(TPoint Origin) {
+    static const std::int32_t steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                             {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    for (const auto& s : steps) StepMove(Origin, s[0], s[1]);
+    if (!(Origin == TPoint{4, 0})) return;
+    const TChessSquare rook{cpRook, 1};
+    if (Position->CastlingRights[1] != 0 && At(5, 0).Piece == cpEmpty &&
+        At(6, 0).Piece == cpEmpty && At(7, 0) == rook)
+        AddMove(Origin, 2, 0);
+    if (Position->CastlingRights[0] != 0 && At(1, 0).Piece == cpEmpty &&
+        At(2, 0).Piece == cpEmpty && At(3, 0).Piece == cpEmpty && At(0, 0) == rook)
+        AddMove(Origin, -2, 0);
+}
+
+void TReferenceMover::PieceMoves(TPoint Origin, std::uint8_t Piece) {
+    static const std::int32_t knight[8][2] = {{-2, 1},  {2, 1},  {-1, 2},  {1, 2},
+                                              {-1, -2}, {1, -2}, {-2, -1}, {2, -1}};
+    static const std::int32_t diagonal[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    static const std::int32_t straight[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    if (Piece == cpPawn) PawnMoves(Origin);
+    if (Piece == cpKnight)
+        for (const auto& s : knight) StepMove(Origin, s[0], s[1]);
+    if (Piece == cpBishop || Piece == cpQueen)
+        for (const auto& r : diagonal) SlideMoves(Origin, r[0], r[1]);
+    if (Piece == cpRook || Piece == cpQueen)
+        for (const auto& r : straight) SlideMoves(Origin, r[0], r[1]);
+    if (Piece == cpKing) KingMoves(Origin);
+}
+
 void TReferenceMover::GenerateMoves() {
     List->Count = 0;
     if (Position == nullptr) return;
-    MoveRules::GenerateMoves(*Position, [this](const TChessMove& m) { List->Add(m); });
+    for (std::int32_t y = 0; y < 8; ++y)
+        for (std::int32_t x = 0; x < 8; ++x)
+            if (At(x, y).Color == 1) PieceMoves(TPoint{x, y}, At(x, y).Piece);
 }
 
 bool TReferenceMover::InCheck() {

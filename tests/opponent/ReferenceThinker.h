@@ -1,7 +1,7 @@
 // The built-in opponent read step by step, for tests and benchmarks only: every
 // node makes its moves on the position, flips it, generates full lists into new
-// fixed blocks and restores the position from a copy. The fast TChessThinker2
-// must choose exactly what this one chooses.
+// fixed blocks with move rules of its own and restores the position from a copy. The fast
+// TChessThinker2 must choose exactly what this one chooses.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include "ChessPosition.h"
 #include "ChessThinker2.h"
 
-// The move list generator with its check and legality tests done by playing
-// every candidate and generating all replies.
+// The move list generator with move rules of its own, square by square, and its
+// check and legality tests done by playing every candidate and generating all replies.
 class TReferenceMover {
   public:
     TChessPosition* Position = nullptr;
@@ -20,6 +20,7 @@ class TReferenceMover {
 
     // A new zero-filled list holding the pseudo-legal moves of APosition.
     std::unique_ptr<TChessMoveList> GenerateList(TChessPosition& APosition);
+    // Restarts List with the pseudo-legal moves of colour 1: rows, then columns.
     void GenerateMoves();
     // Flips, generates the replies and looks for one landing on a king.
     bool InCheck();
@@ -28,6 +29,23 @@ class TReferenceMover {
     void FilterLegal(TChessMoveList& AList);
     // The two-index exchange that puts captures first.
     static void CapturesFirst(TChessMoveList& AList);
+
+  private:
+    TChessSquare At(std::int32_t X, std::int32_t Y) const;
+    // Empty or holding a piece of colour 0.
+    bool Open(std::int32_t X, std::int32_t Y) const;
+    // Adds the move from Origin by (Dx, Dy), Capture taken from the target.
+    void AddMove(TPoint Origin, std::int32_t Dx, std::int32_t Dy);
+    // A king's or knight's step onto an open square inside the board.
+    void StepMove(TPoint Origin, std::int32_t Dx, std::int32_t Dy);
+    // One ray, up to the first piece met, that piece included when hostile.
+    void SlideMoves(TPoint Origin, std::int32_t Dx, std::int32_t Dy);
+    // Double step, single step, then each diagonal: capture, then en passant.
+    void PawnMoves(TPoint Origin);
+    // Eight steps, short castling, long castling.
+    void KingMoves(TPoint Origin);
+    // The moves of the colour-1 Piece on Origin in its fixed order.
+    void PieceMoves(TPoint Origin, std::uint8_t Piece);
 };
 
 class TReferenceThinker {
