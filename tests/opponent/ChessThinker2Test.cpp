@@ -184,9 +184,13 @@ TEST(ChessThinker2, LevelsPastMaxDepthReturnEvaluate) {
     EXPECT_NE(move, Untouched);
 }
 
-TEST(ChessThinker2, RepliesToE2E4WithE7E5OnTheFirstDraw) {
+// The state before a fresh program's sixth draw, which is 67.
+constexpr std::uint32_t BeforeSixthDraw = 1172187917u;
+
+// Both searches, so that the step-by-step one is held to the known figures too.
+template <class Thinker> void ExpectReplyToE2E4() {
     const TChessPosition p = FromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-    const TOutcome first = Choose<TChessThinker2>(p, 0);
+    const TOutcome first = Choose<Thinker>(p, 0);
     EXPECT_EQ(first.Choice.BestMove, (TChessMove{4, 1, 4, 3, 0}));
     EXPECT_EQ(first.Choice.Best, 6);
     EXPECT_EQ(first.Choice.SecondMove, (TChessMove{1, 0, 2, 2, 0}));
@@ -197,8 +201,68 @@ TEST(ChessThinker2, RepliesToE2E4WithE7E5OnTheFirstDraw) {
     // The fifth draw of a fresh program is 27 and the sixth 67: above 50 the runner-up plays.
     RandSeed = 0;
     for (int i = 0; i < 5; ++i) Random(100);
-    const TOutcome sixth = Choose<TChessThinker2>(p, RandSeed);
+    EXPECT_EQ(RandSeed, BeforeSixthDraw);
+    const TOutcome sixth = Choose<Thinker>(p, RandSeed);
     EXPECT_EQ(TChessPosition::MoveToText(TChessPosition::MirrorMove(sixth.Move)), "B8-C6");
+}
+
+TEST(ChessThinker2, RepliesToE2E4WithE7E5OnTheFirstDraw) {
+    ExpectReplyToE2E4<TChessThinker2>();
+    ExpectReplyToE2E4<TReferenceThinker>();
+}
+
+// Two mates in one: the earlier (the A1 rook's) is Best, the later ties it as
+// Second, and the draw decides between them.
+template <class Thinker> void ExpectTieDrawnBetweenTwoMates() {
+    const TChessPosition p = FromFen("6k1/5ppp/8/8/8/8/5PPP/RR4K1 w - - 0 1");
+    for (std::uint32_t seed : {0u, BeforeSixthDraw}) {
+        const TOutcome out = Choose<Thinker>(p, seed);
+        EXPECT_EQ(TChessPosition::MoveToText(out.Choice.BestMove), "A1-A8");
+        EXPECT_EQ(TChessPosition::MoveToText(out.Choice.SecondMove), "B1-B8");
+        EXPECT_EQ(out.Choice.Best, 999999);
+        EXPECT_EQ(out.Choice.Second, 999999);
+        EXPECT_TRUE(out.Choice.Drawn);
+        EXPECT_EQ(TChessPosition::MoveToText(out.Move), seed == 0 ? "A1-A8" : "B1-B8");
+    }
+}
+
+TEST(ChessThinker2, OfTwoEqualBestMovesTheDrawMayTakeTheLater) {
+    ExpectTieDrawnBetweenTwoMates<TChessThinker2>();
+    ExpectTieDrawnBetweenTwoMates<TReferenceThinker>();
+}
+
+// The sentinels: colour 0 mated or stalemated has no reply (999999); colour 1
+// without a piece has no move (-999999).
+template <class Thinker> void ExpectSentinelScores() {
+    struct Case {
+        const char* Fen;
+        bool KingRemoved; // colour 1's king on A1 taken off
+        int Depth;
+        bool Min;
+        std::int32_t Score;
+    };
+    const Case cases[] = {
+        {"6Qk/5K2/8/8/8/8/8/8 w - - 0 1", false, 1, true, 999999},  // mated
+        {"7k/5K2/6Q1/8/8/8/8/8 w - - 0 1", false, 1, true, 999999}, // stalemated
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 2, false, -999999},   // nothing to move
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 1, true, -999999},    // nor after any reply
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Fen);
+        Thinker thinker;
+        thinker.Position.Assign(FromFen(test.Fen));
+        if (test.KingRemoved) thinker.Position.ClearSquare(TPoint{0, 0});
+        thinker.CutOff = -999999;
+        const TChessPosition before = thinker.Position;
+        EXPECT_EQ(test.Min ? thinker.MinScore(test.Depth) : thinker.MaxScore(test.Depth),
+                  test.Score);
+        EXPECT_EQ(thinker.Position, before);
+    }
+}
+
+TEST(ChessThinker2, LevelsWithoutMovesScoreTheSentinels) {
+    ExpectSentinelScores<TChessThinker2>();
+    ExpectSentinelScores<TReferenceThinker>();
 }
 
 TEST(ChessThinker2, LeavesTheResultAloneWithoutALegalMove) {
