@@ -42,4 +42,9 @@ class TChessThinker2 {
     std::int32_t MinScore(std::int32_t Depth);
     // The score of the level where colour 1 of Position moves again.
     std::int32_t MaxScore(std::int32_t Depth);
+
+  private:
+    // Scores every root move of List into LastChoice's Best and Second; CutOff is
+    // Second while a move is searched.
+    void ScoreRootMoves(const TChessMoveList& List);
 };

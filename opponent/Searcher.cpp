@@ -1,0 +1,102 @@
+#include "Searcher.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Search {
+
+// A move with the static score its side expects from it (higher is better for the mover).
+struct TKeyedMove {
+    TSearchMove Move;
+    std::int32_t Key;
+};
+
+// The moves of one node, handed out best key first. Like TChessMoveList it
+// counts at most 999 moves.
+struct TNodeMoves {
+    static constexpr int Capacity = 1000;
+    TKeyedMove Items[Capacity];
+    int Count = 0;
+
+    void Add(const TKeyedMove& Move) {
+        Items[Count] = Move;
+        if (Count < Capacity - 1) ++Count;
+    }
+    // Swaps the best of the moves from k on into slot k and returns it.
+    const TKeyedMove& Pick(int k) {
+        int best = k;
+        for (int i = k + 1; i < Count; ++i)
+            if (Items[i].Key > Items[best].Key) best = i;
+        std::swap(Items[k], Items[best]);
+        return Items[k];
+    }
+};
+
+template <int S>
+std::int32_t TSearcher::Node(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
+                             std::int32_t Beta) {
+    if (Depth >= maxDepth) return b.Score;
+    const bool filtered = S == Them && Depth == 1;
+    if (Depth + 1 >= maxDepth && !filtered) return LeafParent<S>(b, Alpha, Beta);
+    return Inner<S>(b, Depth, Alpha, Beta);
+}
+
+template <int S>
+std::int32_t TSearcher::LeafParent(const TSearchBoard& b, std::int32_t Alpha, std::int32_t Beta) {
+    const std::int32_t base = b.Score;
+    std::int32_t best = S == Us ? -Infinity : Infinity;
+    ForEachMove<S>(b, [&](int From, int To) {
+        const std::int32_t v = base + b.Delta<S>(From, To);
+        if (S == Us ? v <= best : v >= best) return false;
+        best = v;
+        return S == Us ? best >= Beta : best <= Alpha;
+    });
+    return best;
+}
+
+template <int S>
+void TSearcher::Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& Moves) const {
+    const TSearchMove first = Depth < KillerSlots ? killer[Depth] : TSearchMove{};
+    ForEachMove<S>(b, [&](int From, int To) {
+        const TSearchMove m{std::uint8_t(From), std::uint8_t(To)};
+        const std::int32_t key =
+            m == first ? Unbounded : Sign[S] * (b.Score + b.Delta<S>(From, To));
+        Moves.Add(TKeyedMove{m, key});
+        return false;
+    });
+}
+
+template <int S>
+std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
+                              std::int32_t Beta) {
+    const bool filtered = S == Them && Depth == 1;
+    TNodeMoves moves;
+    Collect<S>(b, Depth, moves);
+    std::int32_t best = S == Us ? -Infinity : Infinity;
+    int inCheck = -1;
+    for (int k = 0; k < moves.Count; ++k) {
+        const TSearchMove m = moves.Pick(k).Move;
+        TSearchBoard child = b;
+        child.Make<S>(m.From, m.To);
+        if (filtered && !b.IsLegal<S>(child, m.From, m.To, inCheck)) continue;
+        const std::int32_t v = Node<Other<S>>(child, Depth + 1, Alpha, Beta);
+        if (S == Us ? v <= best : v >= best) continue;
+        best = v;
+        if (S == Us ? best >= Beta : best <= Alpha) {
+            if (Depth < KillerSlots) killer[Depth] = m;
+            return best;
+        }
+        if (S == Us)
+            Alpha = std::max(Alpha, best);
+        else
+            Beta = std::min(Beta, best);
+    }
+    return best;
+}
+
+template std::int32_t TSearcher::Node<Us>(const TSearchBoard&, std::int32_t, std::int32_t,
+                                          std::int32_t);
+template std::int32_t TSearcher::Node<Them>(const TSearchBoard&, std::int32_t, std::int32_t,
+                                            std::int32_t);
+
+} // namespace Search
