@@ -234,7 +234,8 @@ void TCraftyThinker::WaitForOutput() {
 TChessMove TCraftyThinker::CheckedReply(std::size_t Esc) {
     const std::string Text = ReplyMoveText(ReplyWindow(FOutput, Esc));
     const TChessMove Reply = ParseReplyMove(Text);
-    if (!OnBoard(Reply))
+    // Under three characters the parse gives (0,0)->(1,1), which marks no move of the engine.
+    if (Text.size() < 3 || !OnBoard(Reply))
         throw EEngineError("Не удалось разобрать ответ шахматной программы: " + Quoted(Text) + ".");
     TChessThinker Rules;
     Rules.Position.Assign(FGame);

@@ -162,13 +162,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadCase{"Flood", "head -c 2000000 /dev/zero | tr '\\0' x", "слишком много"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// A move text under three characters reads as (0,0)->(1,1), a8-b7 for Black; here that is
+// a legal bishop move, and still no answer of the engine.
+TEST_F(CraftyThinkerTest, AShortMoveTextIsNoMoveEvenWhenA8B7IsLegal) {
+    Fake("", "e5\n");
+    const std::string Fen = "b6k/8/8/8/8/8/8/4K3 w - - 0 1";
+    TCraftyThinker Engine;
+    Engine.SetBoard(Fen, BoardFromFen(Fen));
+    try {
+        Play(Engine, {"e1e2"});
+        FAIL() << "ReadReply accepted a short move text";
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("Не удалось разобрать ответ"), std::string::npos)
+            << Error.what();
+    }
+}
+
 TEST_F(CraftyThinkerTest, AnEngineThatExitsAtOnceGivesAnError) {
     WriteFile(Folder / "crafty/crafty", "#!/bin/sh\nexit 1\n", true);
     try {
         TCraftyThinker Engine;
         Engine.SetReplyTimeout(std::chrono::milliseconds(2000));
         Engine.NewGame();
-        TChessMove Reply;
         Play(Engine, {"e2e4"});
         FAIL() << "a dead engine answered";
     } catch (const EEngineError& Error) {
