@@ -1,5 +1,8 @@
 #include "CraftyReply.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -64,6 +67,16 @@ bool OnBoard(const TChessMove& Move) {
     for (const std::int32_t c : {Move.FromX, Move.FromY, Move.ToX, Move.ToY})
         if (c < 0 || c > 7) return false;
     return true;
+}
+
+std::optional<std::chrono::milliseconds> MoveTimeOf(const std::string& Line) {
+    if (Line.rfind("st ", 0) != 0) return std::nullopt;
+    const char* const End = Line.data() + Line.size();
+    double Seconds = 0;
+    const auto [Stop, Failure] = std::from_chars(Line.data() + 3, End, Seconds);
+    if (Failure != std::errc() || Stop != End || !std::isfinite(Seconds) || Seconds <= 0)
+        return std::nullopt;
+    return std::chrono::milliseconds(std::llround(std::min(Seconds, 1e6) * 1000));
 }
 
 std::string EngineMoveText(const TChessMove& Move, bool Promotes) {

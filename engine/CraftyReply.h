@@ -1,7 +1,9 @@
 // The engine conversation as plain text: the move line sent and the answer read back.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "ChessPosition.h"
@@ -22,6 +24,10 @@ TChessMove ParseReplyMove(const std::string& Text);
 
 // True when all four coordinates lie on the board.
 bool OnBoard(const TChessMove& Move);
+
+// The seconds a move of an "st <seconds>" command line, in milliseconds; nothing for any
+// other line or for a time that is not above 0.
+std::optional<std::chrono::milliseconds> MoveTimeOf(const std::string& Line);
 
 // The move line for the engine, board orientation: e2e4, or e7e8q for a promoting pawn.
 std::string EngineMoveText(const TChessMove& Move, bool Promotes);

@@ -21,8 +21,7 @@ namespace {
 const char* const EngineProgram = "crafty/crafty";
 const char* const SetupCommands[] = {"log off",    "hash 64m",  "egtb",         "st 3",
                                      "ponder off", "alarm off", "draw nooffer", "output long"};
-// The engine's move time (the "st" command above) and the margin the wait adds to it.
-constexpr std::chrono::milliseconds MoveTime{3000};
+// What the wait for an answer adds to the move time of the last "st" command.
 constexpr std::chrono::milliseconds ReplyMargin{12000};
 constexpr std::chrono::milliseconds LongestReplyTimeout{30000};
 constexpr std::chrono::milliseconds PumpInterval{100};
@@ -87,7 +86,7 @@ std::string Seconds(std::chrono::milliseconds Time) {
 
 } // namespace
 
-TCraftyThinker::TCraftyThinker() : FFolder(CurrentFolder()), FReplyTimeout(MoveTime + ReplyMargin) {
+TCraftyThinker::TCraftyThinker() : FFolder(CurrentFolder()), FReplyTimeout(LongestReplyTimeout) {
     for (const std::string& Name : EngineFiles())
         if (!Exists(FFolder + "/" + Name)) FFilesToDelete.push_back(Name);
     FConsole = std::make_unique<TConsoleIO>();
@@ -164,6 +163,7 @@ void TCraftyThinker::SetBoard(const std::string& Fen, const TChessPosition& Game
 
 void TCraftyThinker::SendCommand(const std::string& Line) {
     Send(Line + "\r\n");
+    if (const auto MoveTime = MoveTimeOf(Line)) SetReplyTimeout(*MoveTime + ReplyMargin);
 }
 
 void TCraftyThinker::SetReplyTimeout(std::chrono::milliseconds Timeout) {

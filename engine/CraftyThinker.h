@@ -38,7 +38,8 @@ class TCraftyThinker {
     // Sets the engine's board to Fen, a position with White to move; Game is the same
     // position in the board orientation, which the driver follows from then on.
     void SetBoard(const std::string& Fen, const TChessPosition& Game);
-    // Sends one more command line (such as "st 1") to the engine.
+    // Sends one more command line to the engine; "st <seconds>" also sets the reply timeout
+    // to that move time and a margin.
     void SendCommand(const std::string& Line);
     // How long ReadReply waits at most (30 s at the very most).
     void SetReplyTimeout(std::chrono::milliseconds Timeout);

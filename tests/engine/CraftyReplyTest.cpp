@@ -102,6 +102,19 @@ TEST(OnBoardTest, RejectsAnyCoordinateOffTheBoard) {
     EXPECT_FALSE(OnBoard({0, 0, 0, -3, 0}));
 }
 
+TEST(MoveTimeOfTest, ReadsTheSecondsOfAnStLine) {
+    using std::chrono::milliseconds;
+    const std::pair<const char*, std::optional<milliseconds>> Cases[] = {
+        {"st 3", milliseconds(3000)},   {"st 0.05", milliseconds(50)},
+        {"st 20", milliseconds(20000)}, {"st 1.5", milliseconds(1500)},
+        {"st", std::nullopt},           {"st ", std::nullopt},
+        {"st 0", std::nullopt},         {"st -1", std::nullopt},
+        {"st x", std::nullopt},         {"st 3s", std::nullopt},
+        {"sd 3", std::nullopt},         {"new", std::nullopt},
+        {"st nan", std::nullopt},       {"st inf", std::nullopt}};
+    for (const auto& [Line, Time] : Cases) EXPECT_EQ(MoveTimeOf(Line), Time) << Line;
+}
+
 TEST(EngineMoveTextTest, WritesCoordinatesAndThePromotion) {
     EXPECT_EQ(EngineMoveText({6, 0, 5, 2, 0}, false), "g1f3");
     EXPECT_EQ(EngineMoveText({4, 6, 4, 4, 1}, false), "e7e5");

@@ -322,4 +322,19 @@ TEST_F(CraftyThinkerTest, TheReplyWaitIsBoundedAt30Seconds) {
     EXPECT_EQ(Engine.ReplyTimeout(), std::chrono::seconds(30));
 }
 
+TEST_F(CraftyThinkerTest, TheReplyWaitFollowsTheMoveTime) {
+    using std::chrono::milliseconds;
+    Fake("");
+    TCraftyThinker Engine;
+    EXPECT_EQ(Engine.ReplyTimeout(), milliseconds(15000)) << "st 3 and the margin";
+    const std::pair<const char*, milliseconds> Cases[] = {{"st 1", milliseconds(13000)},
+                                                          {"st 0.05", milliseconds(12050)},
+                                                          {"sd 5", milliseconds(12050)},
+                                                          {"st 20", milliseconds(30000)}};
+    for (const auto& [Line, Timeout] : Cases) {
+        Engine.SendCommand(Line);
+        EXPECT_EQ(Engine.ReplyTimeout(), Timeout) << Line;
+    }
+}
+
 } // namespace
