@@ -57,7 +57,7 @@ TBridgeProcess::~TBridgeProcess() {
     if (FPid > 0) Finish();
 }
 
-void TBridgeProcess::Start(const std::vector<std::string>& Env) {
+void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::string& Folder) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> entries;
     for (char** e = environ; *e != nullptr; ++e)
@@ -75,6 +75,7 @@ void TBridgeProcess::Start(const std::vector<std::string>& Env) {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (!Folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
     char* argv[] = {const_cast<char*>(CRAFTY_PATH), nullptr};
     const int failure = posix_spawn(&FPid, CRAFTY_PATH, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -141,9 +142,10 @@ TRunResult TBridgeProcess::Finish() {
     return result;
 }
 
-TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env) {
+TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env,
+                     const std::string& Folder) {
     TBridgeProcess bridge;
-    bridge.Start(Env);
+    bridge.Start(Env, Folder);
     bridge.Send(Input);
     return bridge.Finish();
 }

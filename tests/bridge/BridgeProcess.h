@@ -19,8 +19,9 @@ class TBridgeProcess {
     ~TBridgeProcess();
 
     // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE and
-    // FAKE_UCI_*, plus Env ("NAME=value" entries, which replace those of the same name).
-    void Start(const std::vector<std::string>& Env);
+    // FAKE_UCI_*, plus Env ("NAME=value" entries, which replace those of the same name),
+    // in Folder (empty: the tests' own working folder).
+    void Start(const std::vector<std::string>& Env, const std::string& Folder = "");
     // Writes Text to the bridge's standard input; false once the bridge has gone.
     bool Send(const std::string& Text);
     // Sends Signal to the bridge.
@@ -40,8 +41,9 @@ class TBridgeProcess {
     std::string FPending; // what ReadLine has not taken yet
 };
 
-// Runs the bridge once with Input as its whole standard input.
-TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env);
+// Runs the bridge once in Folder with Input as its whole standard input.
+TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env,
+                     const std::string& Folder = "");
 
 // A scratch folder under the system's temporary folder, removed with everything in it.
 class TScratchDir {

@@ -2,8 +2,10 @@
 // when no Stockfish is installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "BridgeGame.h"
@@ -75,6 +77,18 @@ TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
     std::string text;
     ASSERT_TRUE(game.PlayWhite("e2e4", text));
     EXPECT_TRUE(game.PlayBlack(move, text)) << move;
+}
+
+TEST_F(Stockfish, NeitherTheBridgeNorTheEngineWritesFiles) {
+    const TScratchDir work;
+    const TRunResult run =
+        RunBridge(DriverSetUp + "e2e4\r\nd2d4\r\ne2e5\r\nquit\r\n", {}, work.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\x1b'), 2) << run.Out;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path()))
+        written.push_back(entry.path().filename().string());
+    EXPECT_TRUE(written.empty()) << written.front();
 }
 
 // Plays one game of at most 40 moves through Bridge, checking every reply against
