@@ -107,8 +107,22 @@ TEST_F(ConsoleIOTest, SplitCharCutsAtThatCharacterOnly) {
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"a\r", "b", ""}));
 }
 
-TEST_F(ConsoleIOTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
-    Console->SplitReceive = false;
+struct TUnsplitCase {
+    const char* Name;
+    bool SplitReceive;
+    TSplitMode Mode;
+};
+
+void PrintTo(const TUnsplitCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class ConsoleUnsplitTest : public ConsoleIOTest,
+                           public ::testing::WithParamInterface<TUnsplitCase> {};
+
+TEST_P(ConsoleUnsplitTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
+    Console->SplitReceive = GetParam().SplitReceive;
+    Console->SplitMode = GetParam().Mode;
     RunScript("i=0; while [ $i -lt 400 ]; do printf '%04d:abcdefghijklmnopqrstuvwxyz\\r\\n' $i; "
               "i=$((i+1)); done");
     std::string Expected;
@@ -125,6 +139,11 @@ TEST_F(ConsoleIOTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
     EXPECT_EQ(Joined, Expected);
     EXPECT_EQ(Chunks.back(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleUnsplitTest,
+                         ::testing::Values(TUnsplitCase{"SplitReceiveOff", false, sm0D0A},
+                                           TUnsplitCase{"NoLineEnd", true, smNone}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(ConsoleIOTest, OutputWithoutAHandlerIsDroppedAtTheEnd) {
     auto Handler = std::exchange(Console->OnReceiveOutput, nullptr);
