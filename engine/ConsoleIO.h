@@ -86,7 +86,8 @@ class TConsoleIO : public QObject {
     void Terminate() const;
     // Starts the workers of the child just spawned.
     void StartWorkers();
-    // Ends child, workers and pipes without running any event (destruction, failed start).
+    // Ends child, workers and pipes (destruction, failed start); of the events only the
+    // status change is told.
     void Abandon(std::int32_t GraceMilliseconds);
 
     // The owner's ends of the three pipes; the child's ends are closed once it runs.

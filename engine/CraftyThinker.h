@@ -25,15 +25,17 @@ class TCraftyThinker {
     // Starts the engine and sets it up; raises EEngineError when it cannot.
     TCraftyThinker();
     // Tells the engine to quit, terminates it after 2 s and deletes the files it left.
-    virtual ~TCraftyThinker();
+    ~TCraftyThinker();
+    TCraftyThinker(const TCraftyThinker&) = delete;
+    TCraftyThinker& operator=(const TCraftyThinker&) = delete;
 
     // Starts a new game on the engine.
-    virtual void NewGame();
+    void NewGame();
     // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion.
-    virtual void SendMove(TChessMove Move);
+    void SendMove(TChessMove Move);
     // Waits for the engine's answer and stores it in Move in the flipped orientation;
     // Capture is kept. Raises EEngineError when no sound answer comes in time.
-    virtual void ReadReply(const TChessPosition& Position, TChessMove& Move);
+    void ReadReply(const TChessPosition& Position, TChessMove& Move);
 
     // Sets the engine's board to Fen, a position with White to move; Game is the same
     // position in the board orientation, which the driver follows from then on.
