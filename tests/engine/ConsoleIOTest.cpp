@@ -329,6 +329,20 @@ TEST_F(ConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {
     EXPECT_EQ(Only('S'), (std::vector<std::string>{"1", "0"}));
 }
 
+TEST_F(ConsoleIOTest, AStatusHandlerMayStartTheNextChildAtOnce) {
+    const std::string Second = Script("second.sh", "read line; printf 'second:%s\\r\\n' \"$line\"");
+    Console->OnProcessStatusChange = [&](TConsoleIO* Sender, bool Running) {
+        Events.push_back(Running ? "S:1" : "S:0");
+        if (!Running && Events.size() < 6) Sender->Start(Second, Folder.Path(), false);
+    };
+    Console->Start(Script("child.sh", "printf 'first\\r\\n'"), Folder.Path(), false);
+    ASSERT_TRUE(PumpUntil([&] { return Events.size() >= 5; }));
+    Console->SendLine("hello");
+    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
+    EXPECT_EQ(Events, (std::vector<std::string>{"S:1", "L:first", "L:", "S:0", "S:1",
+                                                "L:second:hello\r", "L:", "S:0"}));
+}
+
 TEST_F(ConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
     QCoreApplication::processEvents();
     const int Files = OpenFileCount();

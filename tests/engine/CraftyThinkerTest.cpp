@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <QTimer>
+
 #include "CraftyThinker.h"
 #include "TestSupport.h"
 
@@ -176,6 +178,22 @@ TEST_F(CraftyThinkerTest, AShortMoveTextIsNoMoveEvenWhenA8B7IsLegal) {
         EXPECT_NE(std::string(Error.what()).find("Не удалось разобрать ответ"), std::string::npos)
             << Error.what();
     }
+}
+
+TEST_F(CraftyThinkerTest, FreeingTheDriverDuringTheWaitEndsTheWait) {
+    Fake("reply() { :; }");
+    auto Engine = std::make_unique<TCraftyThinker>();
+    TCraftyThinker* const Waiting = Engine.get();
+    Waiting->SendMove(Coordinates("e2e4"));
+    QTimer::singleShot(0, [&] { Engine.reset(); });
+    TChessMove Reply;
+    try {
+        Waiting->ReadReply(Ignored, Reply);
+        FAIL() << "the wait went on after the driver was freed";
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("прервано"), std::string::npos) << Error.what();
+    }
+    EXPECT_EQ(Engine, nullptr);
 }
 
 TEST_F(CraftyThinkerTest, AnEngineThatExitsAtOnceGivesAnError) {
