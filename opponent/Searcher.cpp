@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "SearchMoves.h"
+
 namespace Search {
 
 // A move with the static score its side expects from it (higher is better for the mover).

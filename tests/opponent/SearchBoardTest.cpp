@@ -7,6 +7,7 @@
 #include "MoveRules.h"
 #include "OpponentPositions.h"
 #include "SearchBoard.h"
+#include "SearchMoves.h"
 
 namespace {
 
