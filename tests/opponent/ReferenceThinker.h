@@ -48,6 +48,7 @@ class TReferenceMover {
     void PieceMoves(TPoint Origin, std::uint8_t Piece);
 };
 
+// The three-ply search with its one cut-off, as plainly as it can be written.
 class TReferenceThinker {
   public:
     TChessPosition Position;
@@ -55,7 +56,12 @@ class TReferenceThinker {
     std::int32_t MaxDepth = 3;
     TRootChoice LastChoice;
 
+    // Scores each legal root move (captures first) and keeps Best and Second;
+    // draws between them only when they are less than 50 apart.
     void ChooseMove(TChessMove& Result);
+    // Flips, tries every reply (legal and captures first at Depth 1) and returns
+    // the minimum; at Depth 1 the first minimum below CutOff ends the loop.
     std::int32_t MinScore(std::int32_t Depth);
+    // Tries every pseudo-legal move in generation order and returns the maximum.
     std::int32_t MaxScore(std::int32_t Depth);
 };
