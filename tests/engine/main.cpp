@@ -1,10 +1,15 @@
 // Test runner: the channel hands its events to the thread of a Qt application object.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication Application(argc, argv);
+    // The application object takes the user's locale; the expected system error texts
+    // are the untranslated ones.
+    std::setlocale(LC_MESSAGES, "C");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
