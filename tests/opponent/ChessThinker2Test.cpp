@@ -211,24 +211,35 @@ TEST(ChessThinker2, RepliesToE2E4WithE7E5OnTheFirstDraw) {
     ExpectReplyToE2E4<TReferenceThinker>();
 }
 
-// Two mates in one: the earlier (the A1 rook's) is Best, the later ties it as
-// Second, and the draw decides between them.
-template <class Thinker> void ExpectTieDrawnBetweenTwoMates() {
-    const TChessPosition p = FromFen("6k1/5ppp/8/8/8/8/5PPP/RR4K1 w - - 0 1");
-    for (std::uint32_t seed : {0u, BeforeSixthDraw}) {
-        const TOutcome out = Choose<Thinker>(p, seed);
-        EXPECT_EQ(TChessPosition::MoveToText(out.Choice.BestMove), "A1-A8");
-        EXPECT_EQ(TChessPosition::MoveToText(out.Choice.SecondMove), "B1-B8");
-        EXPECT_EQ(out.Choice.Best, 999999);
-        EXPECT_EQ(out.Choice.Second, 999999);
-        EXPECT_TRUE(out.Choice.Drawn);
-        EXPECT_EQ(TChessPosition::MoveToText(out.Move), seed == 0 ? "A1-A8" : "B1-B8");
+// Two mates in one, then two stalemates in one (which score the same): the
+// earlier move is Best, the later ties it as Second, and the draw decides.
+template <class Thinker> void ExpectTieDrawnBetweenTwoEnds() {
+    struct Case {
+        const char* Fen;
+        const char* Best;
+        const char* Second;
+    };
+    const Case cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/RR4K1 w - - 0 1", "A1-A8", "B1-B8"},
+        {"k7/2K5/8/8/8/4B3/8/8 w - - 0 1", "E3-F2", "E3-G1"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Fen);
+        for (std::uint32_t seed : {0u, BeforeSixthDraw}) {
+            const TOutcome out = Choose<Thinker>(FromFen(test.Fen), seed);
+            EXPECT_EQ(TChessPosition::MoveToText(out.Choice.BestMove), test.Best);
+            EXPECT_EQ(TChessPosition::MoveToText(out.Choice.SecondMove), test.Second);
+            EXPECT_EQ(out.Choice.Best, 999999);
+            EXPECT_EQ(out.Choice.Second, 999999);
+            EXPECT_TRUE(out.Choice.Drawn);
+            EXPECT_EQ(TChessPosition::MoveToText(out.Move), seed == 0 ? test.Best : test.Second);
+        }
     }
 }
 
 TEST(ChessThinker2, OfTwoEqualBestMovesTheDrawMayTakeTheLater) {
-    ExpectTieDrawnBetweenTwoMates<TChessThinker2>();
-    ExpectTieDrawnBetweenTwoMates<TReferenceThinker>();
+    ExpectTieDrawnBetweenTwoEnds<TChessThinker2>();
+    ExpectTieDrawnBetweenTwoEnds<TReferenceThinker>();
 }
 
 // The sentinels: colour 0 mated or stalemated has no reply (999999); colour 1
