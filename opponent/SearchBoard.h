@@ -105,9 +105,9 @@ class TSearchBoard {
     void Clear(int At);
     // Copies the square From onto To and empties From: how castling moves its rook.
     void CopySquare(int From, int To);
-    // What putting Piece of Side on the empty square At would add to Score.
+    // What Piece of Side standing on At adds to Score, its pawn-and-rook bonus included.
     std::int32_t PutValue(int Side, int At, std::uint8_t Piece) const;
-    // What the piece on At adds to Score, its pawn-and-rook bonus included.
+    // PutValue of the piece that stands on At.
     std::int32_t Contribution(int At) const;
     // Delta by making the move on a copy.
     template <int S> std::int32_t SlowDelta(int From, int To) const;
@@ -143,17 +143,7 @@ inline std::int32_t TSearchBoard::PutValue(int Side, int At, std::uint8_t Piece)
 
 inline std::int32_t TSearchBoard::Contribution(int At) const {
     const std::uint8_t v = Sq[At];
-    const int side = (v & OwnBit[Them]) ? Them : Us;
-    const std::uint8_t piece = v & 7;
-    std::int32_t c = EvalTables.PieceSquare[side][piece][At];
-    const int x = FileOf[At];
-    if (piece == cpPawn) {
-        if (Sq[Mailbox(x, HomeRow[side])] == (cpRook | OwnBit[side]))
-            c += Sign[side] * EvalTables.PawnRook;
-    } else if (piece == cpRook && RowOf[At] == HomeRow[side]) {
-        c += Sign[side] * EvalTables.PawnRook * Pawns[side][x];
-    }
-    return c;
+    return PutValue((v & OwnBit[Them]) ? Them : Us, At, v & 7);
 }
 
 inline void TSearchBoard::Clear(int At) {
