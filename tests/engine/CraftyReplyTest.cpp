@@ -102,7 +102,7 @@ TEST(OnBoardTest, RejectsAnyCoordinateOffTheBoard) {
     EXPECT_FALSE(OnBoard({0, 0, 0, -3, 0}));
 }
 
-TEST(MoveTimeOfTest, ReadsTheSecondsOfAnStLine) {
+TEST(CraftyMoveTimeTest, ReadsTheSecondsOfAnStLine) {
     using std::chrono::milliseconds;
     const std::pair<const char*, std::optional<milliseconds>> Cases[] = {
         {"st 3", milliseconds(3000)},   {"st 0.05", milliseconds(50)},
