@@ -1,6 +1,7 @@
 // The engine driver against a scripted fake engine at crafty/crafty in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QTimer>
@@ -39,6 +40,16 @@ const std::string SetupLines[] = {"log off",    "hash 64m",  "egtb",         "st
 // Coordinates of a move written as e2e4, board orientation.
 TChessMove Coordinates(const std::string& Text) {
     return TChessMove{Text[0] - 'a', Text[1] - '1', Text[2] - 'a', Text[3] - '1', 0};
+}
+
+// Runs Action and checks that it raises an EEngineError whose text holds Part.
+void ExpectEngineError(const std::function<void()>& Action, const std::string& Part) {
+    try {
+        Action();
+        ADD_FAILURE() << "no engine error; expected one with " << Part;
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what()).find(Part), std::string::npos) << Error.what();
+    }
 }
 
 class CraftyThinkerTest : public ::testing::Test {
@@ -139,13 +150,7 @@ TEST_P(CraftyBadAnswerTest, GivesAClearErrorAndNoHang) {
     Engine.SetReplyTimeout(std::chrono::milliseconds(400));
     TChessMove Reply{0, 0, 0, 0, 0};
     Engine.SendMove(Coordinates("e2e4"));
-    try {
-        Engine.ReadReply(Ignored, Reply);
-        FAIL() << "ReadReply accepted the answer";
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find(GetParam().Message), std::string::npos)
-            << Error.what();
-    }
+    ExpectEngineError([&] { Engine.ReadReply(Ignored, Reply); }, GetParam().Message);
     EXPECT_EQ(Reply, (TChessMove{0, 0, 0, 0, 0}));
 }
 
@@ -171,13 +176,7 @@ TEST_F(CraftyThinkerTest, AShortMoveTextIsNoMoveEvenWhenA8B7IsLegal) {
     const std::string Fen = "b6k/8/8/8/8/8/8/4K3 w - - 0 1";
     TCraftyThinker Engine;
     Engine.SetBoard(Fen, BoardFromFen(Fen));
-    try {
-        Play(Engine, {"e1e2"});
-        FAIL() << "ReadReply accepted a short move text";
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("Не удалось разобрать ответ"), std::string::npos)
-            << Error.what();
-    }
+    ExpectEngineError([&] { Play(Engine, {"e1e2"}); }, "Не удалось разобрать ответ");
 }
 
 TEST_F(CraftyThinkerTest, FreeingTheDriverDuringTheWaitEndsTheWait) {
@@ -187,42 +186,32 @@ TEST_F(CraftyThinkerTest, FreeingTheDriverDuringTheWaitEndsTheWait) {
     Waiting->SendMove(Coordinates("e2e4"));
     QTimer::singleShot(0, [&] { Engine.reset(); });
     TChessMove Reply;
-    try {
-        Waiting->ReadReply(Ignored, Reply);
-        FAIL() << "the wait went on after the driver was freed";
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("прервано"), std::string::npos) << Error.what();
-    }
+    ExpectEngineError([&] { Waiting->ReadReply(Ignored, Reply); }, "прервано");
     EXPECT_EQ(Engine, nullptr);
 }
 
 TEST_F(CraftyThinkerTest, AnEngineThatExitsAtOnceGivesAnError) {
     WriteFile(Folder / "crafty/crafty", "#!/bin/sh\nexit 1\n", true);
-    try {
-        TCraftyThinker Engine;
-        Engine.SetReplyTimeout(std::chrono::milliseconds(2000));
-        Engine.NewGame();
-        Play(Engine, {"e2e4"});
-        FAIL() << "a dead engine answered";
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("завершила работу"), std::string::npos)
-            << Error.what();
-    }
+    ExpectEngineError(
+        [&] {
+            TCraftyThinker Engine;
+            Engine.SetReplyTimeout(std::chrono::milliseconds(2000));
+            Engine.NewGame();
+            Play(Engine, {"e2e4"});
+        },
+        "завершила работу");
 }
 
 TEST_F(CraftyThinkerTest, TheEnginesLastWordsAreInTheError) {
     WriteFile(Folder / "crafty/crafty",
               "#!/bin/sh\necho 'starting' >&2\necho 'no engine found' >&2\nexit 1\n", true);
-    try {
-        TCraftyThinker Engine;
-        Engine.NewGame();
-        Play(Engine, {"e2e4"});
-        FAIL() << "a dead engine answered";
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("Сообщение программы: «no engine found»."),
-                  std::string::npos)
-            << Error.what();
-    }
+    ExpectEngineError(
+        [&] {
+            TCraftyThinker Engine;
+            Engine.NewGame();
+            Play(Engine, {"e2e4"});
+        },
+        "Сообщение программы: «no engine found».");
 }
 
 TEST_F(CraftyThinkerTest, AnEndedEngineRefusesFurtherMoves) {
@@ -237,15 +226,8 @@ TEST_F(CraftyThinkerTest, AnEndedEngineRefusesFurtherMoves) {
 
 TEST_F(CraftyThinkerTest, AMissingEngineCannotBeStarted) {
     WriteFile(Folder / "log.001", "mine");
-    try {
-        TCraftyThinker Engine;
-        FAIL() << "a missing engine started";
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what())
-                      .find("Не удалось запустить шахматную программу crafty/crafty"),
-                  std::string::npos)
-            << Error.what();
-    }
+    ExpectEngineError([] { TCraftyThinker Engine; },
+                      "Не удалось запустить шахматную программу crafty/crafty");
     EXPECT_EQ(ReadFile(Folder / "log.001"), "mine");
 }
 
