@@ -91,6 +91,42 @@ TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
     EXPECT_GE(Games, 1);
 }
 
+// Sets an environment variable for the guard's lifetime.
+class TEnvironmentGuard {
+  public:
+    TEnvironmentGuard(const char* Name, const char* Value) : FName(Name) {
+        if (const char* Old = std::getenv(Name)) FOld = Old;
+        ::setenv(Name, Value, 1);
+    }
+    ~TEnvironmentGuard() {
+        if (FOld.empty())
+            ::unsetenv(FName.c_str());
+        else
+            ::setenv(FName.c_str(), FOld.c_str(), 1);
+    }
+
+  private:
+    std::string FName, FOld;
+};
+
+TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
+    const TEnvironmentGuard Missing("CHESS_UCI_ENGINE", "/nonexistent/stockfish");
+    std::string Message;
+    try {
+        TCraftyThinker Engine;
+        Engine.NewGame();
+        Engine.SendMove(TChessMove{4, 1, 4, 3, 0});
+        TChessMove Reply;
+        Engine.ReadReply(TChessPosition(), Reply);
+    } catch (const EEngineError& Error) {
+        Message = Error.what();
+    }
+    EXPECT_NE(Message.find("завершила работу"), std::string::npos) << Message;
+    EXPECT_NE(Message.find("cannot start the UCI chess engine /nonexistent/stockfish"),
+              std::string::npos)
+        << Message;
+}
+
 TEST_F(CraftyBridgeTest, PromotesBothWays) {
     // White's c-pawn promotes without check; Black's only moves are then b2-b1 promotions.
     const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
