@@ -44,7 +44,6 @@ class TUciEngine {
                   int MoveTimeMs, std::string& Best, std::string& Error);
     // Sends "quit", waits up to two seconds for the end, then terminates and reaps the child.
     void Quit();
-    bool Running() const { return FPid > 0; }
 
   private:
     // Starts Program on two pipes: FToEngine feeds its input, FReader reads its output.
