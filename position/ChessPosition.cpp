@@ -8,7 +8,7 @@ const std::int32_t PawnFileWeight[8] = {0, 0, 2, 5, 6, 2, 0, 0};
 
 namespace {
 
-constexpr std::uint8_t BackRank[8] = {cpRook,  cpKnight, cpBishop, cpQueen,
+constexpr std::uint8_t BackRank[8] = {cpRook, cpKnight, cpBishop, cpQueen,
                                       cpKing, cpBishop, cpKnight, cpRook};
 
 // Score of one piece of the side whose home row is homeRow, seen from that side:
@@ -22,15 +22,19 @@ std::int32_t PieceValue(const TChessPosition& p, int x, int y, std::uint8_t piec
         if (home.Piece == cpRook && home.Color == colour) v += 16;
         return v;
     }
-    case cpRook: return 500 + 2 * (CentreBonus[x] + CentreBonus[y]);
+    case cpRook:
+        return 500 + 2 * (CentreBonus[x] + CentreBonus[y]);
     case cpKnight:
-    case cpBishop: return 300 + 2 * (CentreBonus[x] + CentreBonus[y]);
-    case cpQueen: return 900 + 2 * (CentreBonus[x] + CentreBonus[y]);
+    case cpBishop:
+        return 300 + 2 * (CentreBonus[x] + CentreBonus[y]);
+    case cpQueen:
+        return 900 + 2 * (CentreBonus[x] + CentreBonus[y]);
     case cpKing:
         if (y == 0 && x == 6) return 10012;
         if (y == 0 && x == 2) return 10032;
         return 10000;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -117,7 +121,8 @@ std::int32_t TChessPosition::OpponentValue() const {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const TChessSquare s = Squares[y * 8 + x];
-            if (s.Color == 0 && s.Piece != cpEmpty) sum += PieceValue(*this, x, 7 - y, s.Piece, 0, 7);
+            if (s.Color == 0 && s.Piece != cpEmpty)
+                sum += PieceValue(*this, x, 7 - y, s.Piece, 0, 7);
         }
     }
     return sum;

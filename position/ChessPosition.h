@@ -50,7 +50,7 @@ extern const std::int32_t PawnFileWeight[8];
 // The 64 squares, the four castling rights and the en-passant square. Colour 1 is
 // always the side to move and moves toward row 7; Flip hands the turn over.
 class TChessPosition {
-public:
+  public:
     TChessSquare Squares[64];
     // [0] colour 1 long, [1] colour 1 short, [2] colour 0 long, [3] colour 0 short.
     std::uint8_t CastlingRights[4];

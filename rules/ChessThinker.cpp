@@ -4,14 +4,18 @@
 
 #include "MoveRules.h"
 
-TChessThinker::TChessThinker() { Moves.reserve(128); }
+TChessThinker::TChessThinker() {
+    Moves.reserve(128);
+}
 
 void TChessThinker::GenerateMoves() {
     Moves.clear();
     MoveRules::GenerateMoves(Position, [this](const TChessMove& m) { Moves.push_back(m); });
 }
 
-bool TChessThinker::InCheck() const { return MoveRules::InCheck(Position); }
+bool TChessThinker::InCheck() const {
+    return MoveRules::InCheck(Position);
+}
 
 void TChessThinker::FilterLegal() {
     const MoveRules::LegalityTest test(Position);

@@ -9,7 +9,7 @@
 using TChessMoveArray = std::vector<TChessMove>;
 
 class TChessThinker {
-public:
+  public:
     // Callers Assign the position to analyse into it; every operation restores it.
     TChessPosition Position;
     // The result of the last generation or filtering.

@@ -19,8 +19,10 @@ bool RayAttacked(const TChessPosition& p, int x, int y, int dx, int dy, std::uin
     return false;
 }
 
-constexpr int KnightSteps[8][2] = {{-2, 1}, {2, 1}, {-1, 2}, {1, 2}, {-1, -2}, {1, -2}, {-2, -1}, {2, -1}};
-constexpr int KingSteps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+constexpr int KnightSteps[8][2] = {{-2, 1},  {2, 1},  {-1, 2},  {1, 2},
+                                   {-1, -2}, {1, -2}, {-2, -1}, {2, -1}};
+constexpr int KingSteps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                 {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
 
 bool AnyKingAttacked(const TChessPosition& p) {
     for (int i = 0; i < 64; ++i) {
@@ -49,7 +51,9 @@ bool Attacked(const TChessPosition& p, int x, int y) {
     return false;
 }
 
-bool InCheck(const TChessPosition& p) { return AnyKingAttacked(p); }
+bool InCheck(const TChessPosition& p) {
+    return AnyKingAttacked(p);
+}
 
 LegalityTest::LegalityTest(const TChessPosition& p) : pos(p) {
     for (int i = 0; i < 64; ++i) {

@@ -7,9 +7,15 @@
 
 namespace MoveRules {
 
-inline bool Inside(int x, int y) { return unsigned(x) < 8 && unsigned(y) < 8; }
-inline const TChessSquare& At(const TChessPosition& p, int x, int y) { return p.Squares[y * 8 + x]; }
-inline bool IsEmpty(const TChessPosition& p, int x, int y) { return At(p, x, y).Piece == cpEmpty; }
+inline bool Inside(int x, int y) {
+    return unsigned(x) < 8 && unsigned(y) < 8;
+}
+inline const TChessSquare& At(const TChessPosition& p, int x, int y) {
+    return p.Squares[y * 8 + x];
+}
+inline bool IsEmpty(const TChessPosition& p, int x, int y) {
+    return At(p, x, y).Piece == cpEmpty;
+}
 // A piece of colour 0 stands there.
 inline bool IsHostile(const TChessPosition& p, int x, int y) {
     const TChessSquare s = At(p, x, y);
@@ -22,17 +28,20 @@ inline bool IsOpen(const TChessPosition& p, int x, int y) {
 }
 
 // Hands the move from (x, y) by (dx, dy) to add, Capture taken from the target.
-template <class Add> inline void AddMove(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
+template <class Add>
+inline void AddMove(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
     add(TChessMove{x, y, x + dx, y + dy, std::uint8_t(At(p, x + dx, y + dy).Piece != cpEmpty)});
 }
 
 // King and knight steps: the target must be inside and open.
-template <class Add> inline void StepMove(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
+template <class Add>
+inline void StepMove(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
     if (Inside(x + dx, y + dy) && IsOpen(p, x + dx, y + dy)) AddMove(p, x, y, dx, dy, add);
 }
 
 // One ray: every open square up to and including the first piece met when hostile.
-template <class Add> inline void SlideMoves(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
+template <class Add>
+inline void SlideMoves(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
     for (int tx = x + dx, ty = y + dy; Inside(tx, ty); tx += dx, ty += dy) {
         if (IsOpen(p, tx, ty)) AddMove(p, x, y, tx - x, ty - y, add);
         if (!IsEmpty(p, tx, ty)) break;
@@ -51,7 +60,8 @@ template <class Add> inline void PawnMoves(const TChessPosition& p, int x, int y
 }
 
 template <class Add> inline void KnightMoves(const TChessPosition& p, int x, int y, Add& add) {
-    static constexpr int steps[8][2] = {{-2, 1}, {2, 1}, {-1, 2}, {1, 2}, {-1, -2}, {1, -2}, {-2, -1}, {2, -1}};
+    static constexpr int steps[8][2] = {{-2, 1},  {2, 1},  {-1, 2},  {1, 2},
+                                        {-1, -2}, {1, -2}, {-2, -1}, {2, -1}};
     for (const auto& s : steps) StepMove(p, x, y, s[0], s[1], add);
 }
 
@@ -81,7 +91,8 @@ inline bool IsOwnRook(const TChessPosition& p, int x, int y) {
 
 // Eight steps, then short and long castling from E1; attacks are the filter's business.
 template <class Add> inline void KingMoves(const TChessPosition& p, int x, int y, Add& add) {
-    static constexpr int steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    static constexpr int steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                        {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     for (const auto& s : steps) StepMove(p, x, y, s[0], s[1], add);
     if (x != 4 || y != 0) return;
     if (p.CastlingRights[1] != 0 && IsEmpty(p, 5, 0) && IsEmpty(p, 6, 0) && IsOwnRook(p, 7, 0))
@@ -98,13 +109,26 @@ template <class Add> inline void GenerateMoves(const TChessPosition& p, Add&& ad
             const TChessSquare s = At(p, x, y);
             if (s.Color != 1) continue;
             switch (s.Piece) {
-            case cpPawn: PawnMoves(p, x, y, add); break;
-            case cpRook: RookMoves(p, x, y, add); break;
-            case cpKnight: KnightMoves(p, x, y, add); break;
-            case cpBishop: BishopMoves(p, x, y, add); break;
-            case cpQueen: QueenMoves(p, x, y, add); break;
-            case cpKing: KingMoves(p, x, y, add); break;
-            default: break;
+            case cpPawn:
+                PawnMoves(p, x, y, add);
+                break;
+            case cpRook:
+                RookMoves(p, x, y, add);
+                break;
+            case cpKnight:
+                KnightMoves(p, x, y, add);
+                break;
+            case cpBishop:
+                BishopMoves(p, x, y, add);
+                break;
+            case cpQueen:
+                QueenMoves(p, x, y, add);
+                break;
+            case cpKing:
+                KingMoves(p, x, y, add);
+                break;
+            default:
+                break;
             }
         }
     }
@@ -121,12 +145,12 @@ bool InCheck(const TChessPosition& p);
 // it no reply may land on the squares the king and rook pass (F1, G1; C1, D1).
 // B1 may be attacked. Built once per position, asked once per candidate.
 class LegalityTest {
-public:
+  public:
     explicit LegalityTest(const TChessPosition& p);
     bool InCheck() const { return inCheck; }
     bool IsLegal(const TChessMove& m) const;
 
-private:
+  private:
     bool PlayAndTest(const TChessMove& m, bool isShort, bool isLong) const;
 
     const TChessPosition& pos;

@@ -186,7 +186,8 @@ TEST(ChessPosition, RookOfTheOtherColourGivesNoPawnBonus) {
 }
 
 TEST(ChessPosition, SwapColor) {
-    const std::pair<std::uint16_t, std::uint16_t> cases[] = {{0, 256}, {256, 0}, {261, 5}, {6, 262}};
+    const std::pair<std::uint16_t, std::uint16_t> cases[] = {
+        {0, 256}, {256, 0}, {261, 5}, {6, 262}};
     for (auto [in, out] : cases) {
         const TChessSquare s{std::uint8_t(in & 255), std::uint8_t(in >> 8)};
         EXPECT_EQ(TChessPosition::SwapColor(s).Value(), out) << in;

@@ -32,13 +32,16 @@ TEST(ChessThinker, PieceOrderWithinOneSquare) {
           "D4-F3"}},
         // Bishop rays (+1,+1), (+1,-1), (-1,-1), (-1,+1), each up to the first piece.
         {"8/8/7k/8/8/p7/1B6/K7 w - - 0 1",
-         {"A1-B1", "A1-A2", "B2-C3", "B2-D4", "B2-E5", "B2-F6", "B2-G7", "B2-H8", "B2-C1", "B2:A3"}},
-        // Queen: bishop rays first, then rook rays (0,+1), (0,-1), (+1,0), (-1,0); own pieces stop a ray.
+         {"A1-B1", "A1-A2", "B2-C3", "B2-D4", "B2-E5", "B2-F6", "B2-G7", "B2-H8", "B2-C1",
+          "B2:A3"}},
+        // Queen: bishop rays first, then rook rays (0,+1), (0,-1), (+1,0), (-1,0); own pieces stop
+        // a ray.
         {"7k/8/8/8/8/P7/QP6/K7 w - - 0 1",
          {"A1-B1", "A2-B3", "A2-C4", "A2-D5", "A2-E6", "A2-F7", "A2-G8", "A2-B1", "B2-B4", "B2-B3",
           "A3-A4"}},
         // Pawn: double step before single step; captures left then right.
-        {"7k/8/8/8/8/p1p5/1P6/7K w - - 0 1", {"H1-G1", "H1-G2", "H1-H2", "B2-B4", "B2-B3", "B2:A3", "B2:C3"}},
+        {"7k/8/8/8/8/p1p5/1P6/7K w - - 0 1",
+         {"H1-G1", "H1-G2", "H1-H2", "B2-B4", "B2-B3", "B2:A3", "B2:C3"}},
     };
     for (const Case& c : cases) EXPECT_EQ(LegalTexts(FromFen(c.fen)), c.moves) << c.fen;
 }
@@ -49,9 +52,9 @@ TEST(ChessThinker, PawnForwardMovesAndPromotion) {
         std::vector<std::string> pawnMoves;
     };
     const Case cases[] = {
-        {"7k/8/8/8/4p3/8/4P3/K7 w - - 0 1", {"E2-E3"}},   // row 3 blocked: single step only
-        {"7k/8/8/8/8/4p3/4P3/K7 w - - 0 1", {}},          // row 2 blocked: nothing
-        {"7k/4P3/8/8/8/8/8/K7 w - - 0 1", {"E7-E8"}},     // one move to the last row
+        {"7k/8/8/8/4p3/8/4P3/K7 w - - 0 1", {"E2-E3"}}, // row 3 blocked: single step only
+        {"7k/8/8/8/8/4p3/4P3/K7 w - - 0 1", {}},        // row 2 blocked: nothing
+        {"7k/4P3/8/8/8/8/8/K7 w - - 0 1", {"E7-E8"}},   // one move to the last row
     };
     for (const Case& c : cases) {
         std::vector<std::string> pawn;
@@ -130,7 +133,8 @@ TEST(ChessThinker, KingSafety) {
         {"check must be answered", "4r2k/8/8/8/8/8/8/N3K3 w - - 0 1", "A1-B3", false},
         {"blocking the check", "4r2k/8/8/8/8/8/8/3QK3 w - - 0 1", "D1-E2", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(Contains(LegalTexts(FromFen(c.fen)), c.move), c.legal) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Contains(LegalTexts(FromFen(c.fen)), c.move), c.legal) << c.what;
 }
 
 TEST(ChessThinker, GameEndTests) {
@@ -146,7 +150,8 @@ TEST(ChessThinker, GameEndTests) {
         {"king attacked with an escape", "7k/8/8/8/8/8/8/6KR b - - 0 1", false, false},
         {"king unattacked but boxed in", "7k/8/6Q1/8/8/8/8/6K1 b - - 0 1", false, true},
         {"two bare kings", "8/8/8/3k4/8/3K4/8/8 w - - 0 1", false, false},
-        {"initial position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false, false},
+        {"initial position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false,
+         false},
     };
     for (const Case& c : cases) {
         TChessThinker t;
@@ -169,7 +174,8 @@ TEST(ChessThinker, PositionWithoutKingIsNeverInCheck) {
 
 TEST(ChessThinker, InCheckAndFilterLeaveTheirInputsAlone) {
     TChessThinker t;
-    t.Position.Assign(FromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1"));
+    t.Position.Assign(
+        FromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1"));
     const TChessPosition before = t.Position;
     t.GenerateMoves();
     const TChessMoveArray generated = t.Moves;

@@ -87,7 +87,8 @@ TEST(LegalityReference, AgreesOnRandomGames) {
                 t.Position.Assign(p);
                 t.LegalMoves();
                 ASSERT_EQ(t.Moves, ReferenceLegal(p)) << fen << " game " << game << " ply " << ply;
-                ASSERT_EQ(t.InCheck(), ReferenceInCheck(p)) << fen << " game " << game << " ply " << ply;
+                ASSERT_EQ(t.InCheck(), ReferenceInCheck(p))
+                    << fen << " game " << game << " ply " << ply;
                 ++compared;
                 if (t.Moves.empty()) break;
                 p.MakeMove(t.Moves[random.Next(std::uint32_t(t.Moves.size()))]);

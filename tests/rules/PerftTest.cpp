@@ -40,10 +40,13 @@ std::vector<PerftCase> ReadCases(const std::string& path) {
 void CheckFile(const std::string& name) {
     const auto cases = ReadCases(std::string(CHESS_TEST_DATA) + "/" + name);
     ASSERT_FALSE(cases.empty());
-    for (const auto& c : cases) EXPECT_EQ(Perft(FromFen(c.fen), c.depth), c.count) << c.fen << " depth " << c.depth;
+    for (const auto& c : cases)
+        EXPECT_EQ(Perft(FromFen(c.fen), c.depth), c.count) << c.fen << " depth " << c.depth;
 }
 
-TEST(Perft, MatchesIndependentCounts) { CheckFile("perft_queen_only.txt"); }
+TEST(Perft, MatchesIndependentCounts) {
+    CheckFile("perft_queen_only.txt");
+}
 
 TEST(Perft, MatchesIndependentDeepCounts) {
 #ifdef CHESS_SANITIZED_BUILD

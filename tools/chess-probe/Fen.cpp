@@ -28,7 +28,8 @@ bool ParseRank(const std::string& text, int rank, TChessPosition& p, std::string
     for (char c : text) {
         if (c >= '1' && c <= '8') {
             for (int i = 0; i < c - '0'; ++i, ++file)
-                if (file < 8) p.Squares[rank * 8 + file] = TChessSquare{cpEmpty, std::uint8_t(rank <= 3)};
+                if (file < 8)
+                    p.Squares[rank * 8 + file] = TChessSquare{cpEmpty, std::uint8_t(rank <= 3)};
             continue;
         }
         TChessSquare s;
@@ -40,7 +41,8 @@ bool ParseRank(const std::string& text, int rank, TChessPosition& p, std::string
         ++file;
     }
     if (file != 8) {
-        error = "rank " + std::to_string(rank + 1) + " holds " + std::to_string(file) + " squares instead of 8";
+        error = "rank " + std::to_string(rank + 1) + " holds " + std::to_string(file) +
+                " squares instead of 8";
         return false;
     }
     return true;
@@ -50,8 +52,10 @@ bool ParseRank(const std::string& text, int rank, TChessPosition& p, std::string
 bool ParsePlacement(const std::string& field, TChessPosition& p, std::string& error) {
     std::vector<std::string> ranks(1);
     for (char c : field) {
-        if (c == '/') ranks.emplace_back();
-        else ranks.back() += c;
+        if (c == '/')
+            ranks.emplace_back();
+        else
+            ranks.back() += c;
     }
     if (ranks.size() != 8) {
         error = "the piece placement has " + std::to_string(ranks.size()) + " ranks instead of 8";
@@ -77,7 +81,8 @@ bool ParseCastling(const std::string& field, TChessPosition& p, std::string& err
     return true;
 }
 
-bool ParseEnPassant(const std::string& field, bool blackToMove, TChessPosition& p, std::string& error) {
+bool ParseEnPassant(const std::string& field, bool blackToMove, TChessPosition& p,
+                    std::string& error) {
     p.EnPassant = TPoint{-1, -1};
     if (field == "-") return true;
     const char rank = blackToMove ? '3' : '6';

@@ -12,8 +12,10 @@ struct NodeMoves {
     std::vector<TChessMove> Overflow;
     int Count = 0;
     void Add(const TChessMove& m) {
-        if (Count < 256) Fixed[Count] = m;
-        else Overflow.push_back(m);
+        if (Count < 256)
+            Fixed[Count] = m;
+        else
+            Overflow.push_back(m);
         ++Count;
     }
     const TChessMove& operator[](int i) const { return i < 256 ? Fixed[i] : Overflow[i - 256]; }

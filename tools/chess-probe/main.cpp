@@ -56,10 +56,12 @@ bool ParseDepth(const char* text, int& depth) {
 int RunPerft(int depth) {
     std::uint64_t total = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int status =
-        ForEachPosition([&](const TFenPosition& fen) { total += PrintPerft(fen, depth, std::cout); });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cerr << "nodes " << total << " nps " << std::uint64_t(seconds > 0 ? total / seconds : 0) << '\n';
+    const int status = ForEachPosition(
+        [&](const TFenPosition& fen) { total += PrintPerft(fen, depth, std::cout); });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cerr << "nodes " << total << " nps " << std::uint64_t(seconds > 0 ? total / seconds : 0)
+              << '\n';
     return status;
 }
 
