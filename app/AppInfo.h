@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's name, its maker's web site and its icon, kept in one place.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hard level's opponent played by the Crafty engine driver.
 #pragma once
 

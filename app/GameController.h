@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controller: hands the turn between the user and the computer.
 #pragma once
 

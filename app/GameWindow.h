@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few services of the main window that the game controller uses.
 #pragma once
 

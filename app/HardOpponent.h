@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hard level's opponent as the game controller sees it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: board, move log, advert strip, menus and the game controller.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chess Tervix: the user plays White against the built-in opponent or the Crafty engine.
 #include <QApplication>
 #include <QMessageBox>

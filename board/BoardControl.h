@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chess board on the screen: paints the game's position and takes White's moves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The artwork of one look of the board: two tiles and twelve pieces at three sizes.
 #pragma once
 

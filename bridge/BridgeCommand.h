@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's lines as commands: set-up, "new", "quit", or a move of the user.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game the bridge keeps: the user plays White, the engine Black, and every move
 // of either side must be one the program's own rules allow.
 #pragma once

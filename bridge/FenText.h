@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions given as FEN text, read into the board orientation (White is colour 1).
 #pragma once
 

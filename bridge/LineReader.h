@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line-by-line reading of a pipe or terminal, with a time limit and a stop descriptor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Move text of the bridge's conversation: coordinate moves in and out, the announcement.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UCI engine as a child process: start, set-up, search among given moves, end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // crafty: plays Black for the chess game's hard level. It reads the game driver's
 // lines on standard input and answers each move of the user with a move of a UCI
 // engine (Stockfish), chosen among the moves the program's own rules allow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child's command line: its items and the program file it names.
 #pragma once
 

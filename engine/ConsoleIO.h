@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A console program run as a child process, talked to through its standard streams.
 #pragma once
 

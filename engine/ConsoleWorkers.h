@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker side of the console channel: the state one child's workers share with the
 // owner, the synchronous hand-off to the owner's thread, and the three thread bodies.
 #pragma once

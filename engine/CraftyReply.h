@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine conversation as plain text: the move line sent and the answer read back.
 #pragma once
 

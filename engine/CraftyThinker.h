@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hard level's opponent: an external engine driven through its standard streams.
 #pragma once
 

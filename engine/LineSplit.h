@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line ends of the console channel and the cutting of received text into lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The errors of the console channel: operating-system failures and the one assertion.
 #pragma once
 

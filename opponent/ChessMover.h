@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in opponent's move lists: fixed blocks of 1000 slots filled with the
 // moves of the shared move rules, a legality filter and the captures-first order.
 #pragma once

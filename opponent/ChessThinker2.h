@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in opponent: a three-ply minimax over the move lists of TChessMover,
 // choosing the best move or, when the runner-up is close, the runner-up at random.
 #pragma once

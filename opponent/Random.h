@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one pseudo-random source: a linear congruential generator whose
 // state starts at 0 and is never seeded, so every run repeats the same draws.
 #pragma once

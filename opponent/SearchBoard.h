@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's own board: a 10x12 mailbox in the orientation of the side that
 // chooses the move (Us, colour 1 there), with Evaluate kept up to date square by
 // square. Moves of the other side (Them) follow the rules as they read after a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moves of the search board: every pseudo-legal move of one side, handed to
 // a visitor square by square, in no fixed order.
 #pragma once

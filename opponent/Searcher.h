@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search below the root of the built-in opponent: alpha-beta over the levels
 // of MinScore and MaxScore on the search board, with exact scores inside the window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chess position as a value, the move record and the move text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules analyser: legal moves of colour 1 in the program's fixed order, the
 // check test, and the checkmate and stalemate tests.
 #pragma once

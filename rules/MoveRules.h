@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move rules shared by every move generator of the program: pseudo-legal
 // moves of colour 1 in the fixed scan and per-piece order, attack tests and the
 // legality test. Generators differ only in where they store the moves.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, testing and playing need.
 # Runs apt-get only when something is missing; uses sudo when not root.
 set -euo pipefail

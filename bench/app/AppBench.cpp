@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the running game: from start to the first painted board, from the user's drop
 // to the reply on the board at the easy level, and resident memory after ten moves.
 // Run from the build folder: bench/app/app_bench (headless unless QT_QPA_PLATFORM is set).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time to paint one frame of the whole board at 1920 x 1080, offscreen: marble skin,
 // a middle-game position, a knight being dragged. Goal: at most 2 ms a frame.
 #include <QApplication>

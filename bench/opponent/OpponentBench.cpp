@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answer time of the built-in opponent over a suite of positions from real play,
 // against the step-by-step reference measured in the same run, and its heap use.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a suite of positions from real play for the opponent benchmark.
 
 Each game starts with a few uniformly random legal moves, then Stockfish plays

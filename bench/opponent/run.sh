@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the opponent benchmark (fast search against the step-by-step
 # reference, heap use), then times Stockfish's "go depth 3" on the same suite.
 #   bash bench/opponent/run.sh [build folder, default build]

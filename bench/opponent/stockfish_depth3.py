@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times Stockfish's "go depth 3" on every position of the opponent suite.
 
 Each timing runs from "go depth 3" to the "bestmove" line over the engine's

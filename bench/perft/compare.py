@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Perft speed of chess-probe against Stockfish's "go perft" on the same positions,
 as the ratio of nodes per second. Both are timed after start-up: the probe reports
 its own rate, and Stockfish is timed from "go perft" to its node count, once it has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controller against a window and an engine that exist only in memory.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole moves through the real window: the user's drag on the board, the computer's
 // reply on the board and in the log, on the easy level and through the engine bridge.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the About box, offscreen, with the engine and the boxes faked.
 #include <QAction>
 #include <QApplication>

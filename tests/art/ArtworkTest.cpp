@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the committed skin pictures and program icons: file format, size, cell layout,
 // the plain piece backgrounds that the board keys out, and the tiles' colours.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tiles' noise must repeat exactly with its period, or the board shows seams.
 
 #include "Noise.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board on a screen of two device pixels per control pixel.
 #include <QtTest>
 

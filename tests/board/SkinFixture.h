@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skin pictures made by the tests, with colours that tell every part apart.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crafty program against a scripted UCI engine: the conversation with the
 // driver, refusals, the end of the game, the end of the program and engine faults.
 #include <gtest/gtest.h>

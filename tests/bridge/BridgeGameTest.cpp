@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge's game: the user's moves and the engine's replies are held to the
 // program's own rules, promotions are to a queen, the game's end is recognised.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the crafty bridge as a child process for the tests.
 #pragma once
 

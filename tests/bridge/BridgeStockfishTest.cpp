@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crafty program with the real Stockfish and short move times. Skipped only
 // when no Stockfish is installed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge's plain functions on literal text: line splitting, commands, move text,
 // the announcement and the UCI lines.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A scripted UCI engine for the bridge tests.
 # FAKE_UCI_LOG   file that gets "pid <n>" and then every line the engine reads.
 # FAKE_UCI_MOVES the answers to successive "go" commands, one word each:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates perft reference counts for a move generator in which every pawn
 // promotion is to a queen (no under-promotions), using chess.js as an
 // independent move generator.

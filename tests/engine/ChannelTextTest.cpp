@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel's plain text functions: line cutting, command lines, error texts, reading.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console channel against real child processes (small /bin/sh scripts).
 #include <gtest/gtest.h>
 

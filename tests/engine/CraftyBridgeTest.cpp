@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine driver playing through the project's engine bridge and the real Stockfish.
 #include <gtest/gtest.h>
 

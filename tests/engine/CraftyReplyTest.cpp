@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine conversation as plain text: answer windows, move texts and move lines.
 #include <gtest/gtest.h>
 

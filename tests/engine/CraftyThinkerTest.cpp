@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine driver against a scripted fake engine at crafty/crafty in a temporary folder.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the engine tests: temporary folders, scripts, event pumping, process checks.
 #pragma once
 

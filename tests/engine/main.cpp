@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test runner: the channel hands its events to the thread of a Qt application object.
 #include <gtest/gtest.h>
 

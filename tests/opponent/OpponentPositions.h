@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions for the opponent's tests: the benchmark suite from real play,
 // hand-picked special cases and positions from random games.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs "chess-probe reply" on a few lines: the answer to E2-E4 three times (the
 # random state carries over: draws 0, 3, 86, so the third picks the runner-up),
 # a stalemate, a single legal move, a malformed line and a mate in one.

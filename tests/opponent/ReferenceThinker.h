@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in opponent read step by step, for tests and benchmarks only: every
 // node makes its moves on the position, flips it, generates full lists into new
 // fixed blocks with move rules of its own and restores the position from a copy. The fast

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs BUILD_DIR below ROOT with the prefix /usr, then checks what a desktop
 # needs: the game, the bridge in the program's folder, the icons at every size,
 # a menu entry that starts the game in that folder, and the metainfo.

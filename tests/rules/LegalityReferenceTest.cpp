@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legality test against a plain reading of the rule: make each candidate,
 // generate every reply, and refuse the move when a reply lands on the king or on
 // the squares castling passes. Compared on positions from random play.

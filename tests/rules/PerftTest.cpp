@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaf counts of the legal move tree against counts made independently of this
 // program (queen-only promotions), from tests/data.
 #include <gtest/gtest.h>

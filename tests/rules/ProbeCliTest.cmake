@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs chess-probe on a few lines, one of them malformed, and checks its answers,
 # the error naming the line, and exit status 1.
 set(input "${CMAKE_CURRENT_BINARY_DIR}/probe_cli_input.txt")

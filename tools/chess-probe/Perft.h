@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the leaf nodes of the legal move tree.
 #pragma once
 

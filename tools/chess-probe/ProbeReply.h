@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply verb of chess-probe: what the built-in opponent makes of a position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-position answers of chess-probe, one output line each.
 #pragma once
 

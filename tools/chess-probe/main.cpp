@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // chess-probe: answers questions about FEN positions read from standard input,
 // one output line per position. Used by tests and benchmarks; not the game.
 //

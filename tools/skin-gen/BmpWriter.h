@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writer of uncompressed 24-bit bitmap files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chess piece images drawn from the chess glyphs of an outline font.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preview boards that show a skin picture the way the board control draws it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skin-gen: draws the two board skin pictures and the program's icon.
 //
 // The pictures it writes are committed; the build does not run it. To regenerate them after a

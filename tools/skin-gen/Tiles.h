@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Procedural tiles of the dark and light squares.
 #pragma once
 
