@@ -17,3 +17,5 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCHESS_SANITIZE=ON
+# Every parser of outside text, fuzzed for a bounded time from its seed corpus.
+bash tools/fuzz.sh build-fuzz 20
