@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChildProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <time.h>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
+
+namespace {
+
+// The two ends of a close-on-exec pipe, closed on scope exit unless released.
+struct TPipe {
+    int Ends[2] = {-1, -1};
+    TPipe() {
+        if (::pipe2(Ends, O_CLOEXEC) < 0) throw std::system_error(errno, std::generic_category());
+    }
+    TPipe(const TPipe&) = delete;
+    TPipe& operator=(const TPipe&) = delete;
+    ~TPipe() {
+        CloseDescriptor(Ends[0]);
+        CloseDescriptor(Ends[1]);
+    }
+    int Release(int Which) { return std::exchange(Ends[Which], -1); }
+};
+
+// The file to execute for Program: as given when it has a '/', else the first executable
+// match on PATH (or Program itself, so that the exec reports ENOENT).
+std::string FindProgram(const std::string& Program) {
+    if (Program.find('/') != std::string::npos) return Program;
+    const char* Path = std::getenv("PATH");
+    std::string Folders = Path != nullptr ? Path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t Begin = 0;
+    while (Begin <= Folders.size()) {
+        std::size_t End = Folders.find(':', Begin);
+        if (End == std::string::npos) End = Folders.size();
+        const std::string Folder = End > Begin ? Folders.substr(Begin, End - Begin) : ".";
+        const std::string Candidate = Folder + "/" + Program;
+        if (::access(Candidate.c_str(), X_OK) == 0) return Candidate;
+        Begin = End + 1;
+    }
+    return Program;
+}
+
+// Moves Fd to descriptor Target in the child (dup2 clears close-on-exec); false on failure.
+bool PlaceDescriptor(int Fd, int Target) {
+    if (Fd < 0) return true;
+    return ::dup2(Fd, Target) == Target;
+}
+
+// The child's side between fork and exec: async-signal-safe calls only. Reports a failure's
+// errno through Report and ends.
+[[noreturn]] void RunChild(const char* File, char* const* Argv, const char* Folder, pid_t Parent,
+                           int In, int Out, int Err, int Report) {
+    int Error = 0;
+    ::setpgid(0, 0);
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) < 0 || ::getppid() != Parent) Error = ECHILD;
+    for (int Signal = 1; Error == 0 && Signal < NSIG; ++Signal) {
+        if (Signal != SIGKILL && Signal != SIGSTOP) ::signal(Signal, SIG_DFL);
+    }
+    sigset_t None;
+    sigemptyset(&None);
+    ::sigprocmask(SIG_SETMASK, &None, nullptr);
+    if (Error == 0 &&
+        !(PlaceDescriptor(In, 0) && PlaceDescriptor(Out, 1) && PlaceDescriptor(Err, 2)))
+        Error = errno;
+    // Keep only the standard streams and the report pipe open across the exec.
+    if (Error == 0 && Report > 3) ::close_range(3, unsigned(Report - 1), 0);
+    if (Error == 0) ::close_range(unsigned(Report + 1), ~0U, 0);
+    if (Error == 0 && Folder[0] != '\0' && ::chdir(Folder) < 0) Error = errno;
+    if (Error == 0) {
+        ::execve(File, Argv, environ);
+        Error = errno;
+    }
+    [[maybe_unused]] const ssize_t Put = ::write(Report, &Error, sizeof Error);
+    ::_exit(127);
+}
+
+// Reads the child's start report: 0 once the exec has closed the pipe, else its errno.
+int ReadStartReport(int Report) {
+    int Error = 0;
+    ssize_t Got;
+    do Got = ::read(Report, &Error, sizeof Error);
+    while (Got < 0 && errno == EINTR);
+    return Got == ssize_t(sizeof Error) ? Error : 0;
+}
+
+} // namespace
+
+pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Options,
+                 TChildPipes& Pipes) {
+    if (Argv.empty() || Argv.front().empty())
+        throw std::system_error(ENOENT, std::generic_category());
+    std::vector<char*> Items;
+    for (const std::string& Item : Argv) Items.push_back(const_cast<char*>(Item.c_str()));
+    Items.push_back(nullptr);
+    const std::string File = FindProgram(Argv.front());
+
+    TPipe Input, Output, Report;
+    std::unique_ptr<TPipe> Error = Options.PipeError ? std::make_unique<TPipe>() : nullptr;
+    const pid_t Parent = ::getpid();
+    const pid_t Child = ::fork();
+    if (Child < 0) throw std::system_error(errno, std::generic_category());
+    if (Child == 0)
+        RunChild(File.c_str(), Items.data(), Options.Folder.c_str(), Parent, Input.Ends[0],
+                 Output.Ends[1], Error ? Error->Ends[1] : -1, Report.Ends[1]);
+    // Both sides set the group, so that it exists before anyone signals it.
+    ::setpgid(Child, Child);
+    CloseDescriptor(Report.Ends[1]);
+    if (const int Failure = ReadStartReport(Report.Ends[0])) {
+        ReapChild(Child);
+        throw std::system_error(Failure, std::generic_category());
+    }
+    Pipes.Input = Input.Release(1);
+    Pipes.Output = Output.Release(0);
+    Pipes.Error = Error ? Error->Release(0) : -1;
+    return Child;
+}
+
+int WriteFully(int Fd, const char* Data, std::size_t Size) {
+    while (Size > 0) {
+        // MSG_NOSIGNAL works on sockets only; pipes need SIGPIPE blocked around the write.
+        sigset_t PipeSignal, Old, Pending;
+        sigemptyset(&PipeSignal);
+        sigaddset(&PipeSignal, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &PipeSignal, &Old);
+        sigpending(&Pending);
+        const bool WasPending = sigismember(&Pending, SIGPIPE);
+        const ssize_t Written = ::write(Fd, Data, Size);
+        const int Error = Written < 0 ? errno : 0;
+        if (Error == EPIPE && !WasPending) {
+            const timespec Zero{0, 0};
+            while (::sigtimedwait(&PipeSignal, nullptr, &Zero) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &Old, nullptr);
+        if (Error == EINTR) continue;
+        if (Error != 0) return Error;
+        Data += Written;
+        Size -= std::size_t(Written);
+    }
+    return 0;
+}
+
+bool WaitForExit(pid_t Child, std::chrono::milliseconds Timeout) {
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::max(Timeout, std::chrono::milliseconds(0));
+    for (;;) {
+        siginfo_t Info{};
+        const int Result = ::waitid(P_PID, id_t(Child), &Info, WEXITED | WNOHANG | WNOWAIT);
+        if (Result < 0 && errno != EINTR) return true;
+        if (Result == 0 && Info.si_pid != 0) return true;
+        if (std::chrono::steady_clock::now() >= Deadline) return false;
+        const timespec Pause{0, 2'000'000};
+        ::nanosleep(&Pause, nullptr);
+    }
+}
+
+void KillProcessGroup(pid_t Child) {
+    if (Child <= 0) return;
+    ::kill(-Child, SIGKILL);
+    ::kill(Child, SIGKILL);
+}
+
+int ReapChild(pid_t Child) {
+    pid_t Reaped;
+    do Reaped = ::waitpid(Child, nullptr, 0);
+    while (Reaped < 0 && errno == EINTR);
+    return Reaped < 0 ? errno : 0;
+}
+
+void CloseDescriptor(int& Fd) {
+    if (Fd >= 0) ::close(std::exchange(Fd, -1));
+}

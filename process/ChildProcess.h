@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A child program on pipes, in a process group of its own, that never outlives this program.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The parent's ends of the child's standard streams; -1 where the stream is not piped.
+struct TChildPipes {
+    int Input = -1;
+    int Output = -1;
+    int Error = -1;
+};
+
+// How a child starts.
+struct TChildOptions {
+    // The child's working folder; empty: this program's current folder.
+    std::string Folder;
+    // Pipe the child's standard error; otherwise it shares this program's.
+    bool PipeError = true;
+};
+
+// Starts Argv (program first; a name without '/' is searched on PATH) as the leader of a
+// new process group with default signal dispositions and an empty signal mask, its
+// standard streams on new close-on-exec pipes (the parent's ends in Pipes) and no other
+// descriptor inherited. The child is killed when the calling thread ends (on Linux), so
+// call this from a thread that lives as long as the child should, such as the main thread.
+// Returns the child's id; raises std::system_error with the errno of the failure.
+pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Options,
+                 TChildPipes& Pipes);
+
+// Writes all of Data to Fd, retrying short writes; a closed reader gives EPIPE, never
+// SIGPIPE. Returns 0 or the errno.
+int WriteFully(int Fd, const char* Data, std::size_t Size);
+
+// True once Child has ended, waiting at most Timeout; the child is not reaped.
+bool WaitForExit(pid_t Child, std::chrono::milliseconds Timeout);
+
+// Kills Child's whole process group and Child itself with SIGKILL; does not reap.
+void KillProcessGroup(pid_t Child);
+
+// Reaps Child, waiting for its end; 0 or the errno of waitpid.
+int ReapChild(pid_t Child);
+
+// Closes Fd when it is open and sets it to -1.
+void CloseDescriptor(int& Fd);
