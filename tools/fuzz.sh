@@ -9,7 +9,7 @@ dir=${1:-build-fuzz}
 seconds=${2:-20}
 
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCHESS_FUZZ=ON -DCHESS_TESTS=OFF
+    -DCHESS_FUZZ=ON -DCHESS_TESTS=OFF -DCHESS_WERROR=ON
 cmake --build "$dir" -j"$(nproc)" --target fuzz_all
 
 work=$(mktemp -d)

@@ -16,7 +16,7 @@ run_suite() {
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCHESS_SANITIZE=ON
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHESS_WERROR=ON
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCHESS_SANITIZE=ON -DCHESS_WERROR=ON
 # Every parser of outside text, fuzzed for a bounded time from its seed corpus.
 bash tools/fuzz.sh build-fuzz 20

@@ -12,11 +12,7 @@
 
 #include "BoardControl.h"
 
-#ifdef CHESS_GOOGLE_BENCHMARK
 #include <benchmark/benchmark.h>
-#else
-#include <chrono>
-#endif
 
 namespace {
 
@@ -82,8 +78,6 @@ struct TPaintScene {
 
 } // namespace
 
-#ifdef CHESS_GOOGLE_BENCHMARK
-
 static void BM_PaintBoard1920x1080(benchmark::State& state) {
     TPaintScene scene;
     for (auto _ : state) {
@@ -108,21 +102,3 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
-
-#else
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TPaintScene scene;
-    for (int i = 0; i < 20; ++i) scene.Paint();
-    constexpr int frames = 500;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) scene.Paint();
-    const std::chrono::duration<double, std::milli> spent =
-        std::chrono::steady_clock::now() - start;
-    std::printf("paint 1920x1080: %.3f ms per frame (%d frames)\n", spent.count() / frames, frames);
-    return 0;
-}
-
-#endif
