@@ -45,9 +45,8 @@ class BoardSkinTest : public QObject {
     void drawPieceChoosesSize();
     void drawPieceMapsIndexAndColour();
     void drawPieceOutsideRangeDrawsNothing();
-    void drawSquareCropsSmallRect();
-    void drawSquareStretchesLargeRect();
-    void drawSquareCropsAcrossStretchesDown();
+    void drawSquare_data();
+    void drawSquare();
     void emptySkinDrawsNothing();
     void unknownNameChangesNothing();
     void namesMatchWithoutRegardToCase_data();
@@ -217,48 +216,52 @@ void BoardSkinTest::drawPieceOutsideRangeDrawsNothing() {
     }
 }
 
-void BoardSkinTest::drawSquareCropsSmallRect() {
-    TBoardSkin skin;
-    skin.UsePicture(SkinFixture::Picture(74));
-    QImage image = BlankCanvas();
-    {
-        QPainter painter(&image);
-        skin.DrawSquare(painter, QRect(10, 20, 45, 40), true);
-    }
-    QCOMPARE(DrawnBox(image), QRect(10, 20, 45, 40));
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 45; ++x)
-            QCOMPARE(Rgb(image.pixel(10 + x, 20 + y)), Rgb(SkinFixture::Tile(x, y, true)));
+void BoardSkinTest::drawSquare_data() {
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("light");
+    QTest::newRow("cropped in both directions") << QRect(10, 20, 45, 40) << true;
+    QTest::newRow("stretched in both directions") << QRect(10, 20, 100, 100) << false;
+    QTest::newRow("cropped across, stretched down") << QRect(0, 0, 45, 148) << true;
+    QTest::newRow("exactly one tile") << QRect(5, 5, 74, 74) << false;
 }
 
-void BoardSkinTest::drawSquareStretchesLargeRect() {
+// The tile fills the rectangle and nothing else: each direction shorter than the tile
+// shows its start pixel for pixel, a longer one shows the whole tile stretched, corner
+// to corner, and never a pixel of the cells beside it.
+void BoardSkinTest::drawSquare() {
+    QFETCH(QRect, rect);
+    QFETCH(bool, light);
     TBoardSkin skin;
     skin.UsePicture(SkinFixture::Picture(74));
     QImage image = BlankCanvas();
     {
         QPainter painter(&image);
-        skin.DrawSquare(painter, QRect(10, 20, 100, 100), false);
+        skin.DrawSquare(painter, rect, light);
     }
-    QCOMPARE(DrawnBox(image), QRect(10, 20, 100, 100));
-    // The whole tile, corner to corner, and nothing from the cells beside it.
-    QCOMPARE(Rgb(image.pixel(10, 20)), Rgb(SkinFixture::Tile(0, 0, false)));
-    QCOMPARE(Rgb(image.pixel(109, 119)), Rgb(SkinFixture::Tile(73, 73, false)));
-    QCOMPARE(Rgb(image.pixel(109, 20)), Rgb(SkinFixture::Tile(73, 0, false)));
-    const int middle = qRed(image.pixel(60, 70));
-    QVERIFY2(middle >= 35 && middle <= 38, qPrintable(QString::number(middle)));
-}
-
-void BoardSkinTest::drawSquareCropsAcrossStretchesDown() {
-    TBoardSkin skin;
-    skin.UsePicture(SkinFixture::Picture(74));
-    QImage image = BlankCanvas();
-    {
-        QPainter painter(&image);
-        skin.DrawSquare(painter, QRect(0, 0, 45, 148), true);
-    }
-    QCOMPARE(Rgb(image.pixel(44, 0)), Rgb(SkinFixture::Tile(44, 0, true)));
-    QCOMPARE(Rgb(image.pixel(44, 147)), Rgb(SkinFixture::Tile(44, 73, true)));
-    QCOMPARE(qGreen(image.pixel(0, 100)), 50);
+    QCOMPARE(DrawnBox(image), rect);
+    // Tile coordinate shown at offset d of a side of length n: exact when cropped, the
+    // scaled position within one pixel when stretched.
+    const auto check = [](int shown, int d, int n) {
+        if (n <= 74) return shown == d;
+        const int ideal = d * 74 / n;
+        return shown >= ideal - 1 && shown <= ideal + 1;
+    };
+    for (int dy = 0; dy < rect.height(); ++dy)
+        for (int dx = 0; dx < rect.width(); ++dx) {
+            const QRgb pixel = image.pixel(rect.x() + dx, rect.y() + dy);
+            QVERIFY2(qBlue(pixel) == (light ? 200 : 100) && check(qRed(pixel), dx, rect.width()) &&
+                         check(qGreen(pixel), dy, rect.height()),
+                     qPrintable(QString("(%1,%2) shows (%3,%4,%5)")
+                                    .arg(dx)
+                                    .arg(dy)
+                                    .arg(qRed(pixel))
+                                    .arg(qGreen(pixel))
+                                    .arg(qBlue(pixel))));
+        }
+    const int lastX = std::min(rect.width(), 74) - 1, lastY = std::min(rect.height(), 74) - 1;
+    QCOMPARE(Rgb(image.pixel(rect.left(), rect.top())), Rgb(SkinFixture::Tile(0, 0, light)));
+    QCOMPARE(Rgb(image.pixel(rect.right(), rect.bottom())),
+             Rgb(SkinFixture::Tile(lastX, lastY, light)));
 }
 
 void BoardSkinTest::emptySkinDrawsNothing() {
