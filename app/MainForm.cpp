@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -23,10 +26,24 @@ const QString EnginePath = QStringLiteral("crafty/crafty");
 constexpr int TimerInterval = 100;
 // The client area of the stored layout: the board panel, the log panel and the advert strip.
 constexpr QSize ClientSize(546, 363);
+// What a desktop's title bar sets beside a caption (window icon, up to three buttons,
+// margins), in lines of the title font.
+constexpr int TitleBarControlLines = 6;
 
 // The real hard level: the Crafty engine driver.
 std::unique_ptr<THardOpponent> MakeCrafty() {
     return std::make_unique<TCraftyOpponent>();
+}
+
+// Widens Box so that a title bar has room for its whole caption; the box's own parts stay.
+void FitCaption(QMessageBox& Box) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int width =
+        metrics.horizontalAdvance(Box.windowTitle()) + TitleBarControlLines * metrics.lineSpacing();
+    // The button row spans the whole box, so its least width is the box's.
+    if (auto* buttons = Box.findChild<QDialogButtonBox*>()) buttons->setMinimumWidth(width);
 }
 
 } // namespace
@@ -150,6 +167,7 @@ void TMainForm::miLvlEasyClick() {
 
 void TMainForm::DefaultMessageBox(const QString& Text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Шахматы"), Text, QMessageBox::Ok, this);
+    FitCaption(box);
     box.exec();
 }
 

@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core fonts-freefont-ttf
     xvfb xauth
     desktop-file-utils appstream
+    lintian man-db file
     clang libclang-rt-14-dev
 )
 

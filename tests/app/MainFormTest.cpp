@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -368,8 +370,8 @@ class MainFormTest : public QObject {
         QVERIFY(!window.Timer->isActive());
     }
 
-    // The real box of a game's end: captioned "Шахматы", the text, one OK button, no icon;
-    // the board's hourglass stays until it is closed.
+    // The real box of a game's end: captioned "Шахматы", the text, one OK button, no icon,
+    // wide enough for its caption; the board's hourglass stays until it is closed.
     void gameEndBoxIsPlain() {
         EnterFolder(false);
         TMainForm window;
@@ -385,6 +387,7 @@ class MainFormTest : public QObject {
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::Critical;
         QList<QAbstractButton*> buttons;
+        int width = 0;
         Qt::CursorShape boardCursor = Qt::BlankCursor;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -395,6 +398,7 @@ class MainFormTest : public QObject {
             text = box->text();
             icon = box->icon();
             buttons = box->buttons();
+            width = box->width();
             boardCursor = window.Board->cursor().shape();
             box->button(QMessageBox::Ok)->click();
         });
@@ -405,6 +409,15 @@ class MainFormTest : public QObject {
         QCOMPARE(text, QStringLiteral("Белые выиграли."));
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(buttons.size(), 1);
+        // At 152 px a desktop's title bar cut the caption to "Ш… ты": its icon and buttons
+        // took some 120 px at 96 dpi. The box leaves that much beside the caption in the bold
+        // title font.
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption);
+        QVERIFY2(
+            width >= captionWidth + 120,
+            qPrintable(QStringLiteral("box %1 px, caption %2 px").arg(width).arg(captionWidth)));
         QCOMPARE(boardCursor, Qt::WaitCursor);
         QTRY_COMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs BUILD_DIR below ROOT with the prefix /usr, then checks what a desktop
-# needs: the game, the bridge in the program's folder, the icons at every size,
-# a menu entry that starts the game in that folder, and the metainfo.
-set(prefix /usr)
+# Installs BUILD_DIR below ROOT with the prefix PREFIX, then checks what a desktop
+# needs: the game in games/, the bridge in the program's folder, the icons at every size,
+# a menu entry that starts the game in that folder and the metainfo; and what Debian asks
+# of a package: the copyright file, the changelog of VERSION and a manual page.
+set(prefix ${PREFIX})
 set(id org.example.ChessTervix)
 file(REMOVE_RECURSE ${ROOT})
 
@@ -30,9 +31,12 @@ endfunction()
 
 run(${CMAKE_COMMAND} -E env DESTDIR=${ROOT} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-set(program_dir ${ROOT}${prefix}/lib/chesstervix)
+set(program_dir ${ROOT}${prefix}/lib/games/chesstervix)
 require_executable(${program_dir}/crafty/crafty)
-require_executable(${ROOT}${prefix}/bin/chesstervix)
+require_executable(${ROOT}${prefix}/games/chesstervix)
+if(EXISTS ${ROOT}${prefix}/bin)
+    fail("a game goes into games/, yet bin/ was made: ${ROOT}${prefix}/bin")
+endif()
 
 # Each icon is a PNG whose header gives the size of its folder.
 foreach(size 16 32 48 64 128 256)
@@ -59,7 +63,7 @@ if(NOT EXISTS ${desktop})
     fail("missing menu entry: ${desktop}")
 endif()
 file(READ ${desktop} text)
-foreach(line "Exec=${prefix}/bin/chesstervix" "Path=${prefix}/lib/chesstervix" "Icon=${id}")
+foreach(line "Exec=${prefix}/games/chesstervix" "Path=${prefix}/lib/games/chesstervix" "Icon=${id}")
     string(FIND "\n${text}" "\n${line}\n" at)
     if(at LESS 0)
         fail("${desktop} lacks the line ${line}")
@@ -79,6 +83,69 @@ endif()
 run(appstreamcli validate --no-net ${metainfo})
 # Checks the metainfo against the installed menu entry it names.
 run(appstreamcli validate-tree --no-net ${ROOT}${prefix})
+# The licence, and the newest release is this version.
+file(READ ${metainfo} text)
+string(FIND "${text}" "<project_license>GPL-3.0-or-later</project_license>" at)
+if(at LESS 0)
+    fail("${metainfo} does not give the project's licence GPL-3.0-or-later")
+endif()
+if(NOT text MATCHES "<release version=\"([^\"]*)\"" OR NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    fail("the newest release in ${metainfo} is not ${VERSION}")
+endif()
+
+# A machine-readable copyright file under the program's licence, which names the font
+# the pieces are drawn from.
+set(doc_dir ${ROOT}${prefix}/share/doc/chesstervix)
+if(NOT EXISTS ${doc_dir}/copyright)
+    fail("missing: ${doc_dir}/copyright")
+endif()
+file(READ ${doc_dir}/copyright text)
+foreach(needed "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+        "\nFiles: *\n" "\nLicense: GPL-3+\n" "/usr/share/common-licenses/GPL-3" "FreeSerif")
+    string(FIND "${text}" "${needed}" at)
+    if(at LESS 0)
+        fail("${doc_dir}/copyright lacks ${needed}")
+    endif()
+endforeach()
+
+# Compressed text as Debian keeps it: gzip with no time stamp (bytes 4..7) and no file
+# name (flag 8), so that a rebuild gives the same bytes.
+function(require_plain_gzip path)
+    if(NOT EXISTS ${path})
+        fail("missing: ${path}")
+    endif()
+    file(READ ${path} header LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 6 magic)
+    string(SUBSTRING "${header}" 6 2 flags)
+    string(SUBSTRING "${header}" 8 8 stamp)
+    math(EXPR named "0x${flags} & 8")
+    if(NOT magic STREQUAL "1f8b08" OR NOT named EQUAL 0 OR NOT stamp STREQUAL "00000000")
+        fail("${path} is not gzip without name and time stamp (header ${header})")
+    endif()
+endfunction()
+
+# The changelog's newest entry is this version, in Debian's form.
+require_plain_gzip(${doc_dir}/changelog.gz)
+execute_process(COMMAND gzip -dc ${doc_dir}/changelog.gz OUTPUT_VARIABLE text RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT text MATCHES "^chesstervix \\(${VERSION}\\) [a-z]+; urgency=[a-z]+\n")
+    fail("${doc_dir}/changelog.gz does not start with an entry for ${VERSION}:\n${text}")
+endif()
+
+# The manual page is where man looks, names the program in its whatis line and renders
+# without a warning, whether the terminal has Cyrillic letters or only ASCII.
+set(page ${ROOT}${prefix}/share/man/man6/chesstervix.6.gz)
+require_plain_gzip(${page})
+execute_process(COMMAND lexgrog ${page} OUTPUT_VARIABLE out RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT out MATCHES ": \"chesstervix - [^\"]+\"")
+    fail("lexgrog ${page}: status ${status}: ${out}")
+endif()
+foreach(locale C C.UTF-8)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} MANWIDTH=80 man --warnings -l ${page}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT out MATCHES "CHESSTERVIX\\(6\\)")
+        fail("man --warnings -l ${page} (LC_ALL=${locale}): status ${status}\n${errors}")
+    endif()
+endforeach()
 
 # The bridge plays from the program's folder, as the menu entry starts the game,
 # and leaves no file behind there.
