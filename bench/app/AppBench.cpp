@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Figures of the running game: from start to the first painted board, from the user's drop
-// to the reply on the board at the easy level, and resident memory after ten moves.
-// Run from the build folder: bench/app/app_bench (headless unless QT_QPA_PLATFORM is set).
+// Figures of the running game: from start to the first painted board, the wake-ups and CPU
+// of the idle game at the start position and after ten moves, from the user's drop to the
+// reply on the board at the easy level, and resident memory after ten moves.
+// Run from the build folder: bench/app/app_bench [idle seconds, default 10] (headless unless
+// QT_QPA_PLATFORM is set; under X: xvfb-run -a env QT_QPA_PLATFORM=xcb bench/app/app_bench).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "BoardControl.h"
@@ -59,6 +66,62 @@ class TTickWatch : public QObject {
     const QElapsedTimer& Clock;
 };
 
+// Counts the timer events that reach each kind of object on the window's thread.
+class TTimerCensus : public QObject {
+  public:
+    std::map<std::string, int> Counts;
+
+    TTimerCensus() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TTimerCensus() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Timer) {
+            const QString name = Watched->objectName();
+            ++Counts[std::string(Watched->metaObject()->className()) +
+                     (name.isEmpty() ? "" : " " + name.toStdString())];
+        }
+        return false;
+    }
+};
+
+// Context switches and CPU time so far: of the whole process and of the window's thread.
+struct TUsage {
+    long Switches = 0, ThreadSwitches = 0;
+    double CpuMs = 0;
+
+    static TUsage Now() {
+        rusage self{}, thread{};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_THREAD, &thread);
+        TUsage usage;
+        usage.Switches = self.ru_nvcsw + self.ru_nivcsw;
+        usage.ThreadSwitches = thread.ru_nvcsw + thread.ru_nivcsw;
+        usage.CpuMs = (self.ru_utime.tv_sec + self.ru_stime.tv_sec) * 1e3 +
+                      (self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e3;
+        return usage;
+    }
+};
+
+// Lets the idle game run its message loop for Seconds, with one wake-up of its own at the
+// end, and prints the context switches, the CPU time and every timer event meanwhile.
+void MeasureIdle(const char* Where, int Seconds) {
+    TTimerCensus census;
+    QEventLoop loop;
+    QTimer end;
+    end.setTimerType(Qt::PreciseTimer);
+    end.setSingleShot(true);
+    end.setObjectName(QStringLiteral("bench end"));
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const TUsage before = TUsage::Now();
+    end.start(Seconds * 1000);
+    loop.exec();
+    const TUsage after = TUsage::Now();
+    std::printf("idle %d s %s: %ld context switches (window's thread %ld), CPU %.1f ms\n", Seconds,
+                Where, after.Switches - before.Switches,
+                after.ThreadSwitches - before.ThreadSwitches, after.CpuMs - before.CpuMs);
+    for (const auto& [receiver, count] : census.Counts)
+        std::printf("  timer events to %s: %d\n", receiver.c_str(), count);
+}
+
 // A value of /proc/self/status in MB, such as VmRSS.
 double StatusMegabytes(const char* Key) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -98,12 +161,14 @@ int main(int argc, char* argv[]) {
     clock.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     TMainForm window;
     window.SetMessageBox([](const QString&) {});
     TPaintWatch paint(window.Board, clock);
     window.show();
     while (!paint.Painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("start to first painted board: %.1f ms\n", Ms(paint.PaintedAt));
+    MeasureIdle("at the start position", idleSeconds);
 
     TTickWatch ticks(window.Timer, clock);
     std::vector<double> total, reply;
@@ -131,6 +196,7 @@ int main(int argc, char* argv[]) {
                 total.size(), mean(total), *std::max_element(total.begin(), total.end()));
     std::printf("  of which the reply after the tick: mean %.1f ms, max %.1f ms\n", mean(reply),
                 *std::max_element(reply.begin(), reply.end()));
+    MeasureIdle("after ten moves", idleSeconds);
     std::printf("resident memory after %zu moves: %.1f MB (peak %.1f MB)\n", total.size(),
                 StatusMegabytes("VmRSS:"), StatusMegabytes("VmHWM:"));
     return 0;
