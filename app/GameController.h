@@ -37,8 +37,9 @@ class TGameController {
     // Initial position, repaint, empty log, and the engine told when there is one.
     void NewGame();
 
-    // True while a reply is computed or its message is shown.
-    bool Thinking() const { return Window.BoardBusy(); }
+    // True while a reply is computed or its message is shown: the re-entry guard of
+    // TimerTimer, shown over the board as the hourglass.
+    bool Thinking() const { return Busy; }
     // "Новая": a new game, refused while the computer thinks.
     void NewGameCommand();
     // A level choice: sets the marks, makes the engine for the hard level when there is
@@ -58,12 +59,15 @@ class TGameController {
     // Why the hard level was left, waiting to be shown.
     std::string Notice;
     bool CloseRequested = false;
+    bool Busy = false;
 
     // The engine's reply to User in Reply; false, with the easy level selected and
     // Notice set, when the engine failed or its reply is not legal in Analyser's position.
     bool EngineReply(const TChessMove& User, TChessThinker& Analyser, TChessMove& Reply);
     // The built-in opponent's reply to the game's position, flipped orientation.
     TChessMove EasyReply();
+    // Raises or lowers the busy state and shows it over the board.
+    void SetBusy(bool Value);
     // Ends the engine when asked, selects the easy level and keeps Reason for the user.
     void LeaveHardLevel(const std::string& Reason, bool DropEngine);
     // Makes the engine; on failure leaves the hard level.

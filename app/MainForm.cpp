@@ -153,10 +153,6 @@ void TMainForm::DefaultMessageBox(const QString& Text) {
     box.exec();
 }
 
-bool TMainForm::BoardBusy() const {
-    return Board->cursor().shape() == Qt::WaitCursor;
-}
-
 // The hourglass over the board; "Новая" and the levels are greyed meanwhile.
 void TMainForm::SetBoardBusy(bool Busy) {
     if (Busy)
@@ -168,25 +164,25 @@ void TMainForm::SetBoardBusy(bool Busy) {
     ui->miLvlHard->setEnabled(!Busy && EngineFound);
 }
 
-TChessPosition& TMainForm::BoardPosition() {
-    return Board->Position;
+const TChessPosition& TMainForm::BoardPosition() const {
+    return Board->Position();
+}
+
+void TMainForm::SetBoardPosition(const TChessPosition& Position) {
+    Board->SetPosition(Position);
 }
 
 TChessMove TMainForm::BoardLastMove() const {
-    const TLastMove& last = Board->LastMove;
+    const TLastMove& last = Board->LastMove();
     return TChessMove{last.FromX, last.FromY, last.ToX, last.ToY, 0};
 }
 
 bool TMainForm::ComputerToMove() const {
-    return Board->ComputerToMove;
+    return Board->ComputerToMove();
 }
 
 void TMainForm::ClearLastMove() {
     Board->ClearLastMove();
-}
-
-void TMainForm::RepaintBoard() {
-    Board->update();
 }
 
 void TMainForm::AppendLog(const std::string& Line) {

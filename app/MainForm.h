@@ -85,13 +85,12 @@ class TMainForm : public QMainWindow, private TGameWindow {
     void DefaultMessageBox(const QString& Text);
 
     // The controller's services (see TGameWindow).
-    bool BoardBusy() const override;
     void SetBoardBusy(bool Busy) override;
-    TChessPosition& BoardPosition() override;
+    const TChessPosition& BoardPosition() const override;
+    void SetBoardPosition(const TChessPosition& Position) override;
     TChessMove BoardLastMove() const override;
     bool ComputerToMove() const override;
     void ClearLastMove() override;
-    void RepaintBoard() override;
     void AppendLog(const std::string& Line) override;
     void ClearLog() override;
     void ShowMessage(const std::string& Text) override;

@@ -173,14 +173,14 @@ int main(int argc, char* argv[]) {
     TTickWatch ticks(window.Timer, clock);
     std::vector<double> total, reply;
     for (int i = 0; i < 10; ++i) {
-        const TChessMove move = WhiteMove(window.Board->Position);
+        const TChessMove move = WhiteMove(window.Board->Position());
         if (move.FromX < 0) break;
         // The user's drops fall anywhere between two ticks: spread them over the period.
         QTest::qWait(i * 10);
         Drag(*window.Board, move);
-        if (!window.Board->ComputerToMove) return std::fprintf(stderr, "move %d refused\n", i), 1;
+        if (!window.Board->ComputerToMove()) return std::fprintf(stderr, "move %d refused\n", i), 1;
         const qint64 dropped = clock.nsecsElapsed();
-        while (window.Board->ComputerToMove)
+        while (window.Board->ComputerToMove())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 done = clock.nsecsElapsed();
         total.push_back(Ms(done - dropped));

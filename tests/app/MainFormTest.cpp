@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -69,12 +70,22 @@ template <class T> T* Part(QWidget& Window, const char* Name) {
     return part;
 }
 
-// The user's move as the board makes it.
-void UserMoves(TBoardControl& Board, TChessMove Move) {
-    Board.Position.MakeMove(Move);
-    Board.LastMove = TLastMove{Move.FromX, Move.FromY, Move.ToX, Move.ToY};
-    Board.ComputerToMove = true;
+// A left-button press or release sent to the board over the centre of square (X, Y).
+void SendMouse(TBoardControl& Board, QEvent::Type Type, int X, int Y) {
+    const QPoint at = Board.SquareRect(X, Y).center();
+    QMouseEvent event(Type, QPointF(at), QPointF(Board.mapToGlobal(at)), Qt::LeftButton,
+                      Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+    QApplication::sendEvent(&Board, &event);
 }
+
+// The user drags the piece of Move to its target; true when the board took the move.
+bool UserMoves(TBoardControl& Board, TChessMove Move) {
+    SendMouse(Board, QEvent::MouseButtonPress, Move.FromX, Move.FromY);
+    SendMouse(Board, QEvent::MouseButtonRelease, Move.ToX, Move.ToY);
+    return Board.ComputerToMove();
+}
+
+const TChessMove E2E4{4, 1, 4, 3, 0};
 
 } // namespace
 
@@ -126,7 +137,7 @@ class MainFormTest : public QObject {
         QVERIFY(window.Board);
         QCOMPARE(window.Board->parentWidget(), Part<QWidget>(window, "pnBoard"));
         QCOMPARE(window.Board->size(), Part<QWidget>(window, "pnBoard")->size());
-        QCOMPARE(window.Board->Position, TChessPosition());
+        QCOMPARE(window.Board->Position(), TChessPosition());
         QCOMPARE(Part<QLabel>(window, "pnAD")->text(),
                  QStringLiteral("m.example.org - игры для мобильных телефонов"));
     }
@@ -302,8 +313,10 @@ class MainFormTest : public QObject {
             engine->Fail = true;
             return engine;
         });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
-        UserMoves(*window.Board, TChessMove{4, 1, 4, 3, 0});
+        QVERIFY(UserMoves(*window.Board, E2E4));
         QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                      QStringLiteral("E2-E4 E7-E5"));
         QCOMPARE(boxes.size(), 1);
@@ -339,7 +352,7 @@ class MainFormTest : public QObject {
         });
         Part<QAction>(window, "miLvlHard")->trigger();
         QCOMPARE(log.NewGames, 1);
-        UserMoves(*window.Board, TChessMove{4, 1, 4, 3, 0});
+        QVERIFY(UserMoves(*window.Board, E2E4));
         QObject guard;
         QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(2); });
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -376,12 +389,13 @@ class MainFormTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates.
-        TChessPosition& position = window.Board->Position;
+        TChessPosition position;
         for (TChessSquare& square : position.Squares) square = TChessSquare{};
         for (auto& right : position.CastlingRights) right = 0;
         position.SetSquare({5, 5}, TChessSquare{cpKing, 1});
         position.SetSquare({6, 0}, TChessSquare{cpQueen, 1});
         position.SetSquare({7, 7}, TChessSquare{cpKing, 0});
+        window.Board->SetPosition(position);
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::Critical;
         QList<QAbstractButton*> buttons;
@@ -399,7 +413,7 @@ class MainFormTest : public QObject {
             box->button(QMessageBox::Ok)->click();
         });
         poll.start(10);
-        UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0});
+        QVERIFY(UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0}));
         QTRY_VERIFY(!caption.isEmpty());
         QCOMPARE(caption, QStringLiteral("Шахматы"));
         QCOMPARE(text, QStringLiteral("Белые выиграли."));
@@ -408,6 +422,35 @@ class MainFormTest : public QObject {
         QCOMPARE(boardCursor, Qt::WaitCursor);
         QTRY_COMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
+    }
+
+    // A tick delivered during the engine's wait finds the reply under way by the controller's
+    // own flag, even with the board's pointer reset: the reply lands once.
+    void nestedTickDuringTheEngineWaitDoesNothing() {
+        EnterFolder(true);
+        TEngineLog log;
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool thinking = false;
+        window.Controller.SetEngineFactory([&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            engine->DuringWait = [&] {
+                if (log.Replies > 1) return; // a nested reply: the guard has failed
+                window.Board->unsetCursor();
+                thinking = window.Controller.Thinking();
+                QMetaObject::invokeMethod(&window, "TimerTimer", Qt::DirectConnection);
+            };
+            return engine;
+        });
+        Part<QAction>(window, "miLvlHard")->trigger();
+        QVERIFY(UserMoves(*window.Board, E2E4));
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QVERIFY(thinking);
+        QCOMPARE(log.Replies, 1);
+        QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
+                 QStringLiteral("E2-E4 E7-E5"));
+        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
     }
 
     void skinsSwitchWithoutMarks() {
