@@ -85,6 +85,33 @@ bool UserMoves(TBoardControl& Board, TChessMove Move) {
     return Board.ComputerToMove();
 }
 
+// Runs Look on the first modal window that opens while it lives, then closes that window
+// whatever Look did, so that the test's checks, made after the window has gone, fail
+// without leaving a modal loop running.
+class TModalWatch : public QObject {
+  public:
+    bool Seen = false;
+
+    explicit TModalWatch(std::function<void(QWidget*)> Look) {
+        connect(&Poll, &QTimer::timeout, this, [this, Look] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            Poll.stop();
+            Seen = true;
+            Look(modal);
+            if (!modal->isVisible()) return;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(0);
+            else
+                modal->close();
+        });
+        Poll.start(10);
+    }
+
+  private:
+    QTimer Poll;
+};
+
 const TChessMove E2E4{4, 1, 4, 3, 0};
 
 } // namespace
@@ -398,27 +425,24 @@ class MainFormTest : public QObject {
         window.Board->SetPosition(position);
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::Critical;
-        QList<QAbstractButton*> buttons;
+        qsizetype buttons = 0;
         Qt::CursorShape boardCursor = Qt::BlankCursor;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        TModalWatch watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) return;
-            poll.stop();
             caption = box->windowTitle();
             text = box->text();
             icon = box->icon();
-            buttons = box->buttons();
+            buttons = box->buttons().size();
             boardCursor = window.Board->cursor().shape();
-            box->button(QMessageBox::Ok)->click();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
         });
-        poll.start(10);
         QVERIFY(UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0}));
-        QTRY_VERIFY(!caption.isEmpty());
+        QTRY_VERIFY(watch.Seen);
         QCOMPARE(caption, QStringLiteral("Шахматы"));
         QCOMPARE(text, QStringLiteral("Белые выиграли."));
         QCOMPARE(icon, QMessageBox::NoIcon);
-        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons, 1);
         QCOMPARE(boardCursor, Qt::WaitCursor);
         QTRY_COMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
@@ -475,21 +499,28 @@ class MainFormTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        bool checked = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
-            QVERIFY(about);
-            QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
-            QCOMPARE(Part<QLabel>(*about, "Label2")->text(),
-                     QStringLiteral("Шахматы Chess Tervix"));
-            QVERIFY(Part<QPushButton>(*about, "Button1")->isDefault());
+        QString title, label;
+        bool isDefault = false, openAfterEscape = false, closedByReturn = false;
+        TModalWatch watch([&](QWidget* modal) {
+            auto* about = qobject_cast<TAboutForm*>(modal);
+            if (!about) return;
+            title = about->windowTitle();
+            if (auto* label2 = about->findChild<QLabel*>(QStringLiteral("Label2")))
+                label = label2->text();
+            auto* ok = about->findChild<QPushButton*>(QStringLiteral("Button1"));
+            isDefault = ok && ok->isDefault();
             QTest::keyClick(about, Qt::Key_Escape);
-            QVERIFY(about->isVisible());
-            checked = true;
+            openAfterEscape = about->isVisible();
             QTest::keyClick(about, Qt::Key_Return);
+            closedByReturn = !about->isVisible();
         });
         Part<QAction>(window, "aAbout")->trigger();
-        QVERIFY(checked);
+        QVERIFY(watch.Seen);
+        QCOMPARE(title, QStringLiteral("О программе"));
+        QCOMPARE(label, QStringLiteral("Шахматы Chess Tervix"));
+        QVERIFY(isDefault);
+        QVERIFY(openAfterEscape);
+        QVERIFY(closedByReturn);
         QVERIFY(window.findChildren<TAboutForm*>().isEmpty());
     }
 
@@ -536,14 +567,12 @@ class MainFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.move(window.screen()->availableGeometry().topLeft() + QPoint(3, 5));
         QPoint offCentre(1000, 1000);
-        QTimer::singleShot(0, this, [&] {
-            QWidget* about = QApplication::activeModalWidget();
-            QVERIFY(about);
+        TModalWatch watch([&](QWidget* about) {
             offCentre =
                 about->frameGeometry().center() - window.screen()->availableGeometry().center();
-            about->close();
         });
         Part<QAction>(window, "aAbout")->trigger();
+        QVERIFY(watch.Seen);
         QVERIFY2(offCentre.manhattanLength() <= 8, "the About box starts centred on the screen");
     }
 
