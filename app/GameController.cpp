@@ -47,6 +47,10 @@ void TGameController::TimerTimer() {
     Window.CloseWindow();
 }
 
+int TGameController::TickDelay(std::int64_t SinceStart) {
+    return int((TickInterval - SinceStart % TickInterval) % TickInterval);
+}
+
 void TGameController::SetBusy(bool Value) {
     Busy = Value;
     Window.SetBoardBusy(Value);

@@ -20,7 +20,6 @@ namespace {
 
 // Where the engine's program is looked for, relative to the current folder.
 const QString EnginePath = QStringLiteral("crafty/crafty");
-constexpr int TimerInterval = 100;
 // The client area of the stored layout: the board panel, the log panel and the advert strip.
 constexpr QSize ClientSize(546, 363);
 
@@ -44,7 +43,8 @@ TMainForm::TMainForm(QWidget* Parent)
     MessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(TimerInterval);
+    Timer->setSingleShot(true);
+    Timer->setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
     FormCreate();
 }
@@ -68,8 +68,9 @@ void TMainForm::ConnectHandlers() {
 void TMainForm::FormCreate() {
     Board = new TBoardControl(ui->pnBoard);
     Board->setObjectName(QStringLiteral("Board"));
+    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::ArmTimer);
     Controller.NewGame();
-    Timer->start();
+    TickGrid.start();
     EngineFound = QFileInfo(EnginePath).isFile();
     ui->miLvlHard->setEnabled(EngineFound);
 }
@@ -133,6 +134,15 @@ void TMainForm::oboe1Click() {
 
 void TMainForm::TimerTimer() {
     Controller.TimerTimer();
+    ArmTimer();
+}
+
+void TMainForm::ArmTimer() {
+    if (!Controller.TickWanted() || !TickGrid.isValid()) {
+        Timer->stop();
+        return;
+    }
+    if (!Timer->isActive()) Timer->start(TGameController::TickDelay(TickGrid.elapsed()));
 }
 
 // The action has already flipped its own mark: the marks are put back and the controller

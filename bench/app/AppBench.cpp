@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMetaEnum>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -66,19 +67,18 @@ class TTickWatch : public QObject {
     const QElapsedTimer& Clock;
 };
 
-// Counts the timer events that reach each kind of object on the window's thread.
-class TTimerCensus : public QObject {
+// Counts the events that reach objects on the window's thread, by kind and receiver.
+class TEventCensus : public QObject {
   public:
     std::map<std::string, int> Counts;
 
-    TTimerCensus() { QCoreApplication::instance()->installEventFilter(this); }
-    ~TTimerCensus() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TEventCensus() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TEventCensus() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Timer) {
-            const QString name = Watched->objectName();
-            ++Counts[std::string(Watched->metaObject()->className()) +
-                     (name.isEmpty() ? "" : " " + name.toStdString())];
-        }
+        const char* kind = QMetaEnum::fromType<QEvent::Type>().valueToKey(Event->type());
+        const QString name = Watched->objectName();
+        ++Counts[std::string(kind ? kind : "event") + " to " + Watched->metaObject()->className() +
+                 (name.isEmpty() ? "" : " " + name.toStdString())];
         return false;
     }
 };
@@ -101,25 +101,32 @@ struct TUsage {
     }
 };
 
-// Lets the idle game run its message loop for Seconds, with one wake-up of its own at the
-// end, and prints the context switches, the CPU time and every timer event meanwhile.
-void MeasureIdle(const char* Where, int Seconds) {
-    TTimerCensus census;
+// Runs the message loop for Milliseconds; its only timer is the one that ends it.
+void RunLoop(int Milliseconds) {
     QEventLoop loop;
     QTimer end;
     end.setTimerType(Qt::PreciseTimer);
     end.setSingleShot(true);
     end.setObjectName(QStringLiteral("bench end"));
     QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const TUsage before = TUsage::Now();
-    end.start(Seconds * 1000);
+    end.start(Milliseconds);
     loop.exec();
+}
+
+// Lets the idle game run its message loop for Seconds, once the last repaint has settled
+// (half a second), and prints the context switches, the CPU time and every event meanwhile;
+// the loop's own end is one wake-up and one timer event.
+void MeasureIdle(const char* Where, int Seconds) {
+    RunLoop(500);
+    TEventCensus census;
+    const TUsage before = TUsage::Now();
+    RunLoop(Seconds * 1000);
     const TUsage after = TUsage::Now();
     std::printf("idle %d s %s: %ld context switches (window's thread %ld), CPU %.1f ms\n", Seconds,
                 Where, after.Switches - before.Switches,
                 after.ThreadSwitches - before.ThreadSwitches, after.CpuMs - before.CpuMs);
-    for (const auto& [receiver, count] : census.Counts)
-        std::printf("  timer events to %s: %d\n", receiver.c_str(), count);
+    for (const auto& [event, count] : census.Counts)
+        std::printf("  %s: %d\n", event.c_str(), count);
 }
 
 // A value of /proc/self/status in MB, such as VmRSS.

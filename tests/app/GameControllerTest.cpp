@@ -214,6 +214,7 @@ TEST_F(GameControllerTest, TheHourglassOnlyShowsTheBusyState) {
     Window.Busy = true;
     Window.UserMoves(Move(6, 0, 6, 6));
     EXPECT_FALSE(Controller.Thinking());
+    EXPECT_TRUE(Controller.TickWanted());
     bool thinkingInBox = false;
     Window.OnMessage = [&](const std::string&) { thinkingInBox = Controller.Thinking(); };
     Tick();
@@ -223,6 +224,43 @@ TEST_F(GameControllerTest, TheHourglassOnlyShowsTheBusyState) {
     EXPECT_FALSE(Controller.Thinking());
     EXPECT_FALSE(Window.Busy);
     EXPECT_EQ(Window.BusyShown, (std::vector<bool>{true, false}));
+}
+
+// A tick is wanted from the user's move until the reply begins: not while the user is to
+// move, not during the engine's wait, not while the game-end box is open.
+TEST_F(GameControllerTest, TickIsWantedOnlyWhileAReplyIsPending) {
+    EXPECT_FALSE(Controller.TickWanted());
+    GoHard(E7E5Flipped);
+    Window.UserMoves(E2E4);
+    EXPECT_TRUE(Controller.TickWanted());
+    bool wantedInWait = true;
+    Engine().DuringWait = [&] { wantedInWait = Controller.TickWanted(); };
+    Tick();
+    EXPECT_FALSE(wantedInWait);
+    EXPECT_FALSE(Controller.TickWanted());
+    // Fool's mate: the reply mates and the box opens.
+    Controller.ChooseLevel(true);
+    Engine().Reply = Move(3, 0, 7, 4);
+    Engine().DuringWait = nullptr;
+    Play(Window.Position, {Move(5, 1, 5, 2), Move(4, 6, 4, 4)});
+    Window.UserMoves(Move(6, 1, 6, 3));
+    bool wantedInBox = true;
+    Window.OnMessage = [&](const std::string&) { wantedInBox = Controller.TickWanted(); };
+    Tick();
+    ASSERT_EQ(Window.Messages, std::vector<std::string>{"Чёрные выиграли."});
+    EXPECT_FALSE(wantedInBox);
+    EXPECT_FALSE(Controller.TickWanted());
+}
+
+TEST(TickGridTest, DelayReachesTheNextTickOfTheGrid) {
+    const struct {
+        std::int64_t SinceStart;
+        int Delay;
+    } cases[] = {{0, 0},   {1, 99},   {37, 63},  {99, 1},
+                 {100, 0}, {101, 99}, {250, 50}, {10'000'000'001, 99}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TGameController::TickDelay(c.SinceStart), c.Delay) << c.SinceStart;
+    EXPECT_EQ(TGameController::TickInterval, 100);
 }
 
 TEST_F(GameControllerTest, EasyLevelAnswersE2E4WithE7E5OnAFreshStart) {

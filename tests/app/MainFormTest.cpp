@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -85,6 +86,18 @@ bool UserMoves(TBoardControl& Board, TChessMove Move) {
     return Board.ComputerToMove();
 }
 
+// Counts the ticks of a timer.
+class TTickCounter : public QObject {
+  public:
+    int Ticks = 0;
+
+    explicit TTickCounter(QObject* Timer) { Timer->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Timer) ++Ticks;
+        return false;
+    }
+};
+
 // Runs Look on the first modal window that opens while it lives, then closes that window
 // whatever Look did, so that the test's checks, made after the window has gone, fail
 // without leaving a modal loop running.
@@ -159,8 +172,7 @@ class MainFormTest : public QObject {
         QVERIFY(Part<QAction>(window, "miLvlEasy")->isChecked());
         QVERIFY(Part<QAction>(window, "aMoveList")->isChecked());
         QVERIFY(Part<QFrame>(window, "pnTools")->isVisible());
-        QVERIFY(window.Timer->isActive());
-        QCOMPARE(window.Timer->interval(), 100);
+        QVERIFY2(!window.Timer->isActive(), "nothing to do, so no timer is set");
         QVERIFY(window.Board);
         QCOMPARE(window.Board->parentWidget(), Part<QWidget>(window, "pnBoard"));
         QCOMPARE(window.Board->size(), Part<QWidget>(window, "pnBoard")->size());
@@ -448,20 +460,71 @@ class MainFormTest : public QObject {
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
     }
 
-    // A tick delivered during the engine's wait finds the reply under way by the controller's
-    // own flag, even with the board's pointer reset: the reply lands once.
+    // An idle game sets no timer and gets no tick; the user's move sets one single shot for
+    // the next tick of the grid, and the reply leaves none set.
+    void timerIsSetOnlyWhileAReplyIsPending() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TTickCounter counter(window.Timer);
+        QTest::qWait(250);
+        QCOMPARE(counter.Ticks, 0);
+        QVERIFY(!window.Timer->isActive());
+        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(window.Timer->isActive());
+        QVERIFY(window.Timer->isSingleShot());
+        QCOMPARE(window.Timer->timerType(), Qt::PreciseTimer);
+        QVERIFY(window.Timer->remainingTime() <= 100);
+        QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
+                     QStringLiteral("E2-E4 E7-E5"));
+        QVERIFY(!window.Timer->isActive());
+        const int ticks = counter.Ticks;
+        QCOMPARE(ticks, 1);
+        QTest::qWait(250);
+        QCOMPARE(counter.Ticks, ticks);
+    }
+
+    // The replies keep to one 100 ms grid: two moves made at different points between two
+    // ticks are answered a whole number of periods apart, each within a period of its drop.
+    void repliesKeepToTheTickGrid() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(UserMoves(*window.Board, E2E4));
+        const qint64 firstDue = clock.elapsed() + window.Timer->remainingTime();
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+        // 37 ms past a tick, whatever the machine's load has made of the wait.
+        QTest::qWait(int(std::max<qint64>(0, firstDue + 237 - clock.elapsed())));
+        QVERIFY(UserMoves(*window.Board, TChessMove{3, 1, 3, 3, 0}));
+        const int remaining = window.Timer->remainingTime();
+        const qint64 secondDue = clock.elapsed() + remaining;
+        QVERIFY(remaining >= 0 && remaining <= 100);
+        const qint64 offGrid = (secondDue - firstDue) % 100;
+        QVERIFY2(offGrid <= 3 || offGrid >= 97, qPrintable(QString::number(offGrid)));
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+    }
+
+    // No timer is set while the engine is awaited, and a tick delivered then finds the reply
+    // under way by the controller's own flag, even with the board's pointer reset: the reply
+    // lands once.
     void nestedTickDuringTheEngineWaitDoesNothing() {
         EnterFolder(true);
         TEngineLog log;
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        bool thinking = false;
+        bool thinking = false, timerSet = true;
         window.Controller.SetEngineFactory([&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->DuringWait = [&] {
                 if (log.Replies > 1) return; // a nested reply: the guard has failed
                 window.Board->unsetCursor();
+                QTest::qWait(250);
+                timerSet = window.Timer->isActive();
                 thinking = window.Controller.Thinking();
                 QMetaObject::invokeMethod(&window, "TimerTimer", Qt::DirectConnection);
             };
@@ -471,10 +534,12 @@ class MainFormTest : public QObject {
         QVERIFY(UserMoves(*window.Board, E2E4));
         QTRY_VERIFY(!window.Board->ComputerToMove());
         QVERIFY(thinking);
+        QVERIFY(!timerSet);
         QCOMPARE(log.Replies, 1);
         QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                  QStringLiteral("E2-E4 E7-E5"));
         QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!window.Timer->isActive());
     }
 
     void skinsSwitchWithoutMarks() {
