@@ -36,15 +36,24 @@ TGameController::TGameController(TGameWindow& Window, THardOpponentFactory Facto
 TGameController::~TGameController() = default;
 
 void TGameController::TimerTimer() {
-    if (!Window.ComputerToMove() || Window.BoardBusy()) return;
-    Window.SetBoardBusy(true);
+    if (!Window.ComputerToMove() || Busy) return;
+    SetBusy(true);
     ComputerReply();
     Window.ClearLastMove();
     ShowPendingMessages();
-    Window.SetBoardBusy(false);
+    SetBusy(false);
     if (!CloseRequested) return;
     CloseRequested = false;
     Window.CloseWindow();
+}
+
+int TGameController::TickDelay(std::int64_t SinceStart) {
+    return int((TickInterval - SinceStart % TickInterval) % TickInterval);
+}
+
+void TGameController::SetBusy(bool Value) {
+    Busy = Value;
+    Window.SetBoardBusy(Value);
 }
 
 void TGameController::ComputerReply() {
@@ -67,7 +76,7 @@ void TGameController::ComputerReply() {
     Window.AppendLog(TChessPosition::MoveToText(user) + " " + TChessPosition::MoveToText(shown));
     analyser.Position.MakeMove(reply);
     analyser.Position.Flip();
-    Window.BoardPosition().Assign(analyser.Position);
+    Window.SetBoardPosition(analyser.Position);
     if (analyser.IsDraw())
         GameOverText = DrawText;
     else if (analyser.IsCheckmate())
@@ -109,8 +118,9 @@ void TGameController::ShowPendingMessages() {
 }
 
 void TGameController::NewGame() {
-    Window.BoardPosition().Reset();
-    Window.RepaintBoard();
+    TChessPosition position = Window.BoardPosition();
+    position.Reset();
+    Window.SetBoardPosition(position);
     Window.ClearLog();
     if (!Engine) return;
     try {

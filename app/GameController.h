@@ -2,6 +2,7 @@
 // The game controller: hands the turn between the user and the computer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,12 +15,17 @@ class TChessThinker;
 // Makes the hard level's engine; throws std::runtime_error when it cannot start.
 using THardOpponentFactory = std::function<std::unique_ptr<THardOpponent>()>;
 
-// Answers each user move at the chosen level from the window's 100 ms tick, writes the
-// move log, announces the game's end and starts new games. It holds the hard level's
-// engine from the first choice of that level until it is released. An engine that
-// fails or answers with an illegal move hands the game to the easy level.
+// Answers each user move at the chosen level from the window's tick, writes the move log,
+// announces the game's end and starts new games. The ticks fall on a 100 ms grid that
+// starts when the window switches its timer on; the window asks for one only while a tick
+// has work to do. It holds the hard level's engine from the first choice of that level
+// until it is released. An engine that fails or answers with an illegal move hands the
+// game to the easy level.
 class TGameController {
   public:
+    // The period of the tick grid, in milliseconds.
+    static constexpr int TickInterval = 100;
+
     TGameController(TGameWindow& Window, THardOpponentFactory Factory);
     ~TGameController();
 
@@ -37,8 +43,14 @@ class TGameController {
     // Initial position, repaint, empty log, and the engine told when there is one.
     void NewGame();
 
-    // True while a reply is computed or its message is shown.
-    bool Thinking() const { return Window.BoardBusy(); }
+    // True while a reply is computed or its message is shown: the re-entry guard of
+    // TimerTimer, shown over the board as the hourglass.
+    bool Thinking() const { return Busy; }
+    // True when the next tick has work to do: the user has moved and no reply is under way.
+    bool TickWanted() const { return Window.ComputerToMove() && !Busy; }
+    // Milliseconds from SinceStart (milliseconds since the grid began, not negative) to the
+    // next tick of the grid; 0 when SinceStart falls on one.
+    static int TickDelay(std::int64_t SinceStart);
     // "Новая": a new game, refused while the computer thinks.
     void NewGameCommand();
     // A level choice: sets the marks, makes the engine for the hard level when there is
@@ -58,12 +70,15 @@ class TGameController {
     // Why the hard level was left, waiting to be shown.
     std::string Notice;
     bool CloseRequested = false;
+    bool Busy = false;
 
     // The engine's reply to User in Reply; false, with the easy level selected and
     // Notice set, when the engine failed or its reply is not legal in Analyser's position.
     bool EngineReply(const TChessMove& User, TChessThinker& Analyser, TChessMove& Reply);
     // The built-in opponent's reply to the game's position, flipped orientation.
     TChessMove EasyReply();
+    // Raises or lowers the busy state and shows it over the board.
+    void SetBusy(bool Value);
     // Ends the engine when asked, selects the easy level and keeps Reason for the user.
     void LeaveHardLevel(const std::string& Reason, bool DropEngine);
     // Makes the engine; on failure leaves the hard level.

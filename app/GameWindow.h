@@ -12,20 +12,19 @@ class TGameWindow {
   public:
     virtual ~TGameWindow() = default;
 
-    // True while the board shows the hourglass: the turn hand-off is in progress.
-    virtual bool BoardBusy() const = 0;
-    // Shows the hourglass over the board (true) or the normal pointer (false).
+    // Shows the hourglass over the board (true) or the normal pointer (false); only a
+    // display of the controller's busy state, never read back.
     virtual void SetBoardBusy(bool Busy) = 0;
     // The game's position, board orientation (White is colour 1).
-    virtual TChessPosition& BoardPosition() = 0;
+    virtual const TChessPosition& BoardPosition() const = 0;
+    // Makes Position the game's position and repaints the board.
+    virtual void SetBoardPosition(const TChessPosition& Position) = 0;
     // The user's last move as the board holds it; Capture is always 0.
     virtual TChessMove BoardLastMove() const = 0;
     // True after the user's legal move, until ClearLastMove.
     virtual bool ComputerToMove() const = 0;
     // Forgets the last move, lowers ComputerToMove and repaints the board.
     virtual void ClearLastMove() = 0;
-    // Asks the board to repaint.
-    virtual void RepaintBoard() = 0;
     // Adds one line (UTF-8) at the end of the move log.
     virtual void AppendLog(const std::string& Line) = 0;
     // Empties the move log.

@@ -23,7 +23,6 @@ namespace {
 
 // Where the engine's program is looked for, relative to the current folder.
 const QString EnginePath = QStringLiteral("crafty/crafty");
-constexpr int TimerInterval = 100;
 // The client area of the stored layout: the board panel, the log panel and the advert strip.
 constexpr QSize ClientSize(546, 363);
 // What a desktop's title bar sets beside a caption (window icon, up to three buttons,
@@ -61,7 +60,8 @@ TMainForm::TMainForm(QWidget* Parent)
     MessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(TimerInterval);
+    Timer->setSingleShot(true);
+    Timer->setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
     FormCreate();
 }
@@ -85,8 +85,9 @@ void TMainForm::ConnectHandlers() {
 void TMainForm::FormCreate() {
     Board = new TBoardControl(ui->pnBoard);
     Board->setObjectName(QStringLiteral("Board"));
+    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::ArmTimer);
     Controller.NewGame();
-    Timer->start();
+    TickGrid.start();
     EngineFound = QFileInfo(EnginePath).isFile();
     ui->miLvlHard->setEnabled(EngineFound);
 }
@@ -150,6 +151,15 @@ void TMainForm::oboe1Click() {
 
 void TMainForm::TimerTimer() {
     Controller.TimerTimer();
+    ArmTimer();
+}
+
+void TMainForm::ArmTimer() {
+    if (!Controller.TickWanted() || !TickGrid.isValid()) {
+        Timer->stop();
+        return;
+    }
+    if (!Timer->isActive()) Timer->start(TGameController::TickDelay(TickGrid.elapsed()));
 }
 
 // The action has already flipped its own mark: the marks are put back and the controller
@@ -171,10 +181,6 @@ void TMainForm::DefaultMessageBox(const QString& Text) {
     box.exec();
 }
 
-bool TMainForm::BoardBusy() const {
-    return Board->cursor().shape() == Qt::WaitCursor;
-}
-
 // The hourglass over the board; "Новая" and the levels are greyed meanwhile.
 void TMainForm::SetBoardBusy(bool Busy) {
     if (Busy)
@@ -186,25 +192,25 @@ void TMainForm::SetBoardBusy(bool Busy) {
     ui->miLvlHard->setEnabled(!Busy && EngineFound);
 }
 
-TChessPosition& TMainForm::BoardPosition() {
-    return Board->Position;
+const TChessPosition& TMainForm::BoardPosition() const {
+    return Board->Position();
+}
+
+void TMainForm::SetBoardPosition(const TChessPosition& Position) {
+    Board->SetPosition(Position);
 }
 
 TChessMove TMainForm::BoardLastMove() const {
-    const TLastMove& last = Board->LastMove;
+    const TLastMove& last = Board->LastMove();
     return TChessMove{last.FromX, last.FromY, last.ToX, last.ToY, 0};
 }
 
 bool TMainForm::ComputerToMove() const {
-    return Board->ComputerToMove;
+    return Board->ComputerToMove();
 }
 
 void TMainForm::ClearLastMove() {
     Board->ClearLastMove();
-}
-
-void TMainForm::RepaintBoard() {
-    Board->update();
 }
 
 void TMainForm::AppendLog(const std::string& Line) {

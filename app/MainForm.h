@@ -2,6 +2,7 @@
 // The main window: board, move log, advert strip, menus and the game controller.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -17,9 +18,10 @@ namespace Ui {
 class TMainForm;
 }
 
-// The program's one lasting window. It owns the board, the 100 ms timer and the game
-// controller (which keeps the engine); the board fills the area the log panel and the
-// advert strip leave.
+// The program's one lasting window. It owns the board, the timer of the turn hand-off and
+// the game controller (which keeps the engine); the board fills the area the log panel
+// and the advert strip leave. The timer is set only while a tick has work to do, for the
+// next point of the 100 ms grid that FormCreate starts, so that an idle game never wakes.
 class TMainForm : public QMainWindow, private TGameWindow {
     Q_OBJECT
   public:
@@ -32,6 +34,7 @@ class TMainForm : public QMainWindow, private TGameWindow {
     ~TMainForm() override;
 
     TBoardControl* Board = nullptr;
+    // Single shot, aimed at the next tick of the grid; inactive while nothing is to do.
     QTimer* Timer = nullptr;
     TGameController Controller;
 
@@ -61,8 +64,11 @@ class TMainForm : public QMainWindow, private TGameWindow {
     void Alexa1Click();
     // The wood skin.
     void oboe1Click();
-    // The 100 ms tick: the controller's turn hand-off.
+    // A tick of the grid: the controller's turn hand-off, then the next tick if one is wanted.
     void TimerTimer();
+    // Sets the timer for the next tick of the grid when the controller wants one and none
+    // is set; stops it when none is wanted.
+    void ArmTimer();
     // The hard level, its engine made on first choice, and a new game.
     void miLvlHardClick();
     // The easy level and a new game.
@@ -74,8 +80,10 @@ class TMainForm : public QMainWindow, private TGameWindow {
     bool EngineFound = false;
     // The level whose mark miLvlHard shows; the actions flip their marks on their own.
     bool HardSelected = false;
+    // Time since the grid of ticks began; invalid until FormCreate.
+    QElapsedTimer TickGrid;
 
-    // Board, new game, timer on, hard level enabled when crafty/crafty exists.
+    // Board, new game, the tick grid started, hard level enabled when crafty/crafty exists.
     void FormCreate();
     // Engine ended, timer off, board freed.
     void FormDestroy();
@@ -85,13 +93,12 @@ class TMainForm : public QMainWindow, private TGameWindow {
     void DefaultMessageBox(const QString& Text);
 
     // The controller's services (see TGameWindow).
-    bool BoardBusy() const override;
     void SetBoardBusy(bool Busy) override;
-    TChessPosition& BoardPosition() override;
+    const TChessPosition& BoardPosition() const override;
+    void SetBoardPosition(const TChessPosition& Position) override;
     TChessMove BoardLastMove() const override;
     bool ComputerToMove() const override;
     void ClearLastMove() override;
-    void RepaintBoard() override;
     void AppendLog(const std::string& Line) override;
     void ClearLog() override;
     void ShowMessage(const std::string& Text) override;

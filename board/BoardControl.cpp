@@ -59,14 +59,19 @@ TBoardControl::~TBoardControl() {
     delete Skin;
 }
 
+void TBoardControl::SetPosition(const TChessPosition& Position) {
+    FPosition.Assign(Position);
+    update();
+}
+
 void TBoardControl::SetSkin(const QString& Name) {
     Skin->LoadSkin(Name);
     update();
 }
 
 void TBoardControl::ClearLastMove() {
-    LastMove = TLastMove{};
-    ComputerToMove = false;
+    FLastMove = TLastMove{};
+    FComputerToMove = false;
     update();
 }
 
@@ -94,32 +99,33 @@ TPoint TBoardControl::SquareAt(QPointF Point) const {
 }
 
 bool TBoardControl::CanPick(int x, int y) const {
-    for (const TChessMove& move : LegalMovesOf(Position))
+    for (const TChessMove& move : LegalMovesOf(FPosition))
         if (move.FromX == x && move.FromY == y) return true;
     return false;
 }
 
 bool TBoardControl::CanDrop(int x, int y) const {
-    for (const TChessMove& move : LegalMovesOf(Position))
-        if (move.FromX == LastMove.FromX && move.FromY == LastMove.FromY && move.ToX == x &&
+    for (const TChessMove& move : LegalMovesOf(FPosition))
+        if (move.FromX == FLastMove.FromX && move.FromY == FLastMove.FromY && move.ToX == x &&
             move.ToY == y)
             return true;
     return false;
 }
 
 void TBoardControl::ApplyLastMove() {
-    Position.MakeMove(TChessMove{LastMove.FromX, LastMove.FromY, LastMove.ToX, LastMove.ToY, 0});
+    FPosition.MakeMove(
+        TChessMove{FLastMove.FromX, FLastMove.FromY, FLastMove.ToX, FLastMove.ToY, 0});
 }
 
 void TBoardControl::mousePressEvent(QMouseEvent* Event) {
     Event->accept();
-    if (Event->button() != Qt::LeftButton || ComputerToMove) return;
+    if (Event->button() != Qt::LeftButton || FComputerToMove) return;
     Pointer = Event->position();
     const TPoint square = SquareAt(Pointer);
     if (square.X >= 0 && CanPick(square.X, square.Y)) {
-        LastMove.FromX = square.X;
-        LastMove.FromY = square.Y;
-        Dragging = true;
+        FLastMove.FromX = square.X;
+        FLastMove.FromY = square.Y;
+        FDragging = true;
     }
     update();
 }
@@ -132,15 +138,17 @@ void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
 
 // A move shows at the next repaint (the pointer's next movement or ClearLastMove); a drag
 // that ends without one repaints at once, so that the piece is not left where it was let go.
+// UserMoved is emitted last, when the move is on the position and the flag is raised.
 void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
     Event->accept();
-    const bool wasDragging = std::exchange(Dragging, false);
+    const bool wasDragging = std::exchange(FDragging, false);
     const TPoint square = SquareAt(Event->position());
     if (square.X >= 0 && CanDrop(square.X, square.Y)) {
-        LastMove.ToX = square.X;
-        LastMove.ToY = square.Y;
+        FLastMove.ToX = square.X;
+        FLastMove.ToY = square.Y;
         ApplyLastMove();
-        ComputerToMove = true;
+        FComputerToMove = true;
+        emit UserMoved();
     } else if (wasDragging) {
         update();
     }
@@ -161,8 +169,8 @@ void TBoardControl::paintEvent(QPaintEvent*) {
     if (Skin->CellWidth <= 0 || Skin->CellHeight <= 0)
         canvas.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
     DrawBoard(canvas, size);
-    if (LastMove.FromX >= 0) DrawMoveFrames(canvas, size);
-    if (Dragging) DrawDraggedPiece(canvas, size);
+    if (FLastMove.FromX >= 0) DrawMoveFrames(canvas, size);
+    if (FDragging) DrawDraggedPiece(canvas, size);
 }
 
 void TBoardControl::DrawBoard(QPainter& Canvas, QSize Size) const {
@@ -170,8 +178,8 @@ void TBoardControl::DrawBoard(QPainter& Canvas, QSize Size) const {
         for (int y = 0; y < BoardSquares; ++y) {
             const QRect rect = SquareRectIn(Size, x, y);
             Skin->DrawSquare(Canvas, rect, (x + y) % 2 == 1);
-            if (Dragging && x == LastMove.FromX && y == LastMove.FromY) continue;
-            const TChessSquare square = Position.GetSquare({x, y});
+            if (FDragging && x == FLastMove.FromX && y == FLastMove.FromY) continue;
+            const TChessSquare square = FPosition.GetSquare({x, y});
             if (square.Piece != cpEmpty)
                 Skin->DrawPiece(Canvas, rect, square.Piece - 1, square.Color == 1);
         }
@@ -180,14 +188,14 @@ void TBoardControl::DrawBoard(QPainter& Canvas, QSize Size) const {
 void TBoardControl::DrawMoveFrames(QPainter& Canvas, QSize Size) const {
     Canvas.setPen(QPen(FrameColor, 0));
     Canvas.setBrush(Qt::NoBrush);
-    Canvas.drawRect(SquareRectIn(Size, LastMove.FromX, LastMove.FromY).adjusted(0, 0, -1, -1));
-    if (LastMove.ToX >= 0)
-        Canvas.drawRect(SquareRectIn(Size, LastMove.ToX, LastMove.ToY).adjusted(0, 0, -1, -1));
+    Canvas.drawRect(SquareRectIn(Size, FLastMove.FromX, FLastMove.FromY).adjusted(0, 0, -1, -1));
+    if (FLastMove.ToX >= 0)
+        Canvas.drawRect(SquareRectIn(Size, FLastMove.ToX, FLastMove.ToY).adjusted(0, 0, -1, -1));
 }
 
 void TBoardControl::DrawDraggedPiece(QPainter& Canvas, QSize Size) const {
-    if (LastMove.FromX < 0 || LastMove.FromY < 0) return;
-    const TChessSquare square = Position.GetSquare({LastMove.FromX, LastMove.FromY});
+    if (FLastMove.FromX < 0 || FLastMove.FromY < 0) return;
+    const TChessSquare square = FPosition.GetSquare({FLastMove.FromX, FLastMove.FromY});
     if (square.Piece == cpEmpty) return;
     const qreal ratio = PixelRatio();
     const int cx = int(std::floor(Pointer.x() * ratio)), cy = int(std::floor(Pointer.y() * ratio));

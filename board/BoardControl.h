@@ -17,7 +17,8 @@ struct TLastMove {
 
 // Fills its parent and paints the board scaled to its size, row 0 at the bottom. A left
 // press picks a White piece that has a legal move; a release over a legal target (or a
-// later press and release there) applies the move and raises ComputerToMove.
+// later press and release there) applies the move, raises ComputerToMove and signals
+// UserMoved. The game controller reads the state and changes it through the setters.
 class TBoardControl : public QWidget {
     Q_OBJECT
   public:
@@ -25,14 +26,20 @@ class TBoardControl : public QWidget {
     explicit TBoardControl(QWidget* parent);
     ~TBoardControl() override;
 
-    // The game's position, board orientation (White is colour 1).
-    TChessPosition Position;
-    TLastMove LastMove;
     // Owned.
     TBoardSkin* Skin;
-    bool ComputerToMove = false;
-    bool Dragging = false;
 
+    // The game's position, board orientation (White is colour 1).
+    const TChessPosition& Position() const { return FPosition; }
+    // The picked square and the target of the user's move; -1 where there is none.
+    const TLastMove& LastMove() const { return FLastMove; }
+    // True from the user's legal move until ClearLastMove.
+    bool ComputerToMove() const { return FComputerToMove; }
+    // True while a picked piece follows the pointer.
+    bool Dragging() const { return FDragging; }
+
+    // Makes Position the game's position and repaints; the last move is left as it is.
+    void SetPosition(const TChessPosition& Position);
     // Loads the named skin ("Marble" or "Wood") and repaints.
     void SetSkin(const QString& Name);
     // Forgets the last move, lowers ComputerToMove and repaints.
@@ -42,6 +49,10 @@ class TBoardControl : public QWidget {
     // The square painted under Point (control coordinates), or (-1, -1) when the point is
     // off the board or the control is too small to hold 8 x 8 squares.
     TPoint SquareAt(QPointF Point) const;
+
+  signals:
+    // The user has made a legal move on the board: ComputerToMove has just been raised.
+    void UserMoved();
 
   protected:
     // Tiles and pieces, the red frames of the last move, the dragged piece.
@@ -56,6 +67,10 @@ class TBoardControl : public QWidget {
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
+    TChessPosition FPosition;
+    TLastMove FLastMove;
+    bool FComputerToMove = false;
+    bool FDragging = false;
     // Where the pointer was last seen, control coordinates.
     QPointF Pointer;
 

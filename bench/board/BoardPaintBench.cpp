@@ -66,11 +66,13 @@ struct TPaintScene {
             std::fprintf(stderr, "Marble skin not embedded: painting a stand-in picture\n");
             Board->Skin->UsePicture(StandInPicture());
         }
-        SetBoard(Board->Position, MiddleGame);
+        TChessPosition position;
+        SetBoard(position, MiddleGame);
+        Board->SetPosition(position);
         SendMouse(*Board, QEvent::MouseButtonPress, Board->SquareRect(5, 2).center(),
                   Qt::LeftButton);
         SendMouse(*Board, QEvent::MouseMove, QPoint(1013, 517), Qt::LeftButton);
-        if (!Board->Dragging) std::fprintf(stderr, "the knight was not picked\n");
+        if (!Board->Dragging()) std::fprintf(stderr, "the knight was not picked\n");
     }
 
     void Paint() { Board->render(&Frame); }

@@ -19,7 +19,10 @@ class TFakeWindow : public TGameWindow {
     TChessPosition Position;
     TChessMove LastMove{-1, -1, -1, -1, 0};
     bool ToMove = false;
+    // What the board's pointer shows: true for the hourglass.
     bool Busy = false;
+    // Every change of the pointer, in order.
+    std::vector<bool> BusyShown;
     bool Hard = false;
     std::vector<std::string> Log{"E2-E4 E7:E5"};
     std::vector<std::string> Messages;
@@ -29,9 +32,15 @@ class TFakeWindow : public TGameWindow {
     // Runs inside ShowMessage, before it records the text.
     std::function<void(const std::string&)> OnMessage;
 
-    bool BoardBusy() const override { return Busy; }
-    void SetBoardBusy(bool Value) override { Busy = Value; }
-    TChessPosition& BoardPosition() override { return Position; }
+    void SetBoardBusy(bool Value) override {
+        Busy = Value;
+        BusyShown.push_back(Value);
+    }
+    const TChessPosition& BoardPosition() const override { return Position; }
+    void SetBoardPosition(const TChessPosition& Value) override {
+        Position.Assign(Value);
+        ++Repaints;
+    }
     TChessMove BoardLastMove() const override { return LastMove; }
     bool ComputerToMove() const override { return ToMove; }
     void ClearLastMove() override {
@@ -39,7 +48,6 @@ class TFakeWindow : public TGameWindow {
         ToMove = false;
         ++Clears;
     }
-    void RepaintBoard() override { ++Repaints; }
     void AppendLog(const std::string& Line) override { Log.push_back(Line); }
     void ClearLog() override { Log.clear(); }
     void ShowMessage(const std::string& Text) override {
@@ -160,25 +168,99 @@ class GameControllerTest : public ::testing::Test {
     void Tick() { Controller.TimerTimer(); }
 };
 
+// A tick before the user has moved does nothing, whatever the pointer shows; so does a tick
+// nested in a reply (during the engine's wait), which finds the reply under way.
 TEST_F(GameControllerTest, TickWithoutUserMoveOrWhileBusyDoesNothing) {
-    struct Case {
-        bool ToMove, Busy;
-    };
-    for (const Case c : {Case{false, false}, Case{true, true}, Case{false, true}}) {
+    for (const bool hourglass : {false, true}) {
         TFakeWindow window;
         TGameController controller(window, nullptr);
         window.Position.MakeMove(E2E4);
         window.LastMove = E2E4;
-        window.ToMove = c.ToMove;
-        window.Busy = c.Busy;
+        window.Busy = hourglass;
         const TChessPosition before = window.Position;
         controller.TimerTimer();
         EXPECT_EQ(window.Position, before);
         EXPECT_EQ(window.Log.size(), 1u);
         EXPECT_EQ(window.Clears, 0);
-        EXPECT_EQ(window.Busy, c.Busy);
-        EXPECT_EQ(window.ToMove, c.ToMove);
+        EXPECT_EQ(window.Busy, hourglass);
+        EXPECT_TRUE(window.BusyShown.empty());
     }
+    GoHard(E7E5Flipped);
+    Window.UserMoves(E2E4);
+    bool nestedDidNothing = false;
+    Engine().DuringWait = [&] {
+        const TChessPosition before = Window.Position;
+        const std::vector<std::string> log = Window.Log;
+        const int clears = Window.Clears;
+        Tick();
+        nestedDidNothing = Window.Position == before && Window.Log == log &&
+                           Window.Clears == clears && Window.ToMove && Window.Busy;
+    };
+    Tick();
+    EXPECT_TRUE(nestedDidNothing);
+    EXPECT_EQ(Engines.Sent.size(), 1u);
+    EXPECT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    EXPECT_EQ(Window.BusyShown, (std::vector<bool>{true, false}));
+}
+
+// The busy state is the controller's own: an hourglass that the pointer already shows does
+// not hold the reply back, and the controller shows it once for the reply and hides it after.
+TEST_F(GameControllerTest, TheHourglassOnlyShowsTheBusyState) {
+    // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates, and the box shows while the state is busy.
+    ClearBoard(Window.Position);
+    Put(Window.Position, 5, 5, cpKing, true);
+    Put(Window.Position, 6, 0, cpQueen, true);
+    Put(Window.Position, 7, 7, cpKing, false);
+    Window.Busy = true;
+    Window.UserMoves(Move(6, 0, 6, 6));
+    EXPECT_FALSE(Controller.Thinking());
+    EXPECT_TRUE(Controller.TickWanted());
+    bool thinkingInBox = false;
+    Window.OnMessage = [&](const std::string&) { thinkingInBox = Controller.Thinking(); };
+    Tick();
+    EXPECT_EQ(Window.Messages, std::vector<std::string>{"Белые выиграли."});
+    EXPECT_FALSE(Window.ToMove);
+    EXPECT_TRUE(thinkingInBox);
+    EXPECT_FALSE(Controller.Thinking());
+    EXPECT_FALSE(Window.Busy);
+    EXPECT_EQ(Window.BusyShown, (std::vector<bool>{true, false}));
+}
+
+// A tick is wanted from the user's move until the reply begins: not while the user is to
+// move, not during the engine's wait, not while the game-end box is open.
+TEST_F(GameControllerTest, TickIsWantedOnlyWhileAReplyIsPending) {
+    EXPECT_FALSE(Controller.TickWanted());
+    GoHard(E7E5Flipped);
+    Window.UserMoves(E2E4);
+    EXPECT_TRUE(Controller.TickWanted());
+    bool wantedInWait = true;
+    Engine().DuringWait = [&] { wantedInWait = Controller.TickWanted(); };
+    Tick();
+    EXPECT_FALSE(wantedInWait);
+    EXPECT_FALSE(Controller.TickWanted());
+    // Fool's mate: the reply mates and the box opens.
+    Controller.ChooseLevel(true);
+    Engine().Reply = Move(3, 0, 7, 4);
+    Engine().DuringWait = nullptr;
+    Play(Window.Position, {Move(5, 1, 5, 2), Move(4, 6, 4, 4)});
+    Window.UserMoves(Move(6, 1, 6, 3));
+    bool wantedInBox = true;
+    Window.OnMessage = [&](const std::string&) { wantedInBox = Controller.TickWanted(); };
+    Tick();
+    ASSERT_EQ(Window.Messages, std::vector<std::string>{"Чёрные выиграли."});
+    EXPECT_FALSE(wantedInBox);
+    EXPECT_FALSE(Controller.TickWanted());
+}
+
+TEST(TickGridTest, DelayReachesTheNextTickOfTheGrid) {
+    const struct {
+        std::int64_t SinceStart;
+        int Delay;
+    } cases[] = {{0, 0},   {1, 99},   {37, 63},  {99, 1},
+                 {100, 0}, {101, 99}, {250, 50}, {10'000'000'001, 99}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TGameController::TickDelay(c.SinceStart), c.Delay) << c.SinceStart;
+    EXPECT_EQ(TGameController::TickInterval, 100);
 }
 
 TEST_F(GameControllerTest, EasyLevelAnswersE2E4WithE7E5OnAFreshStart) {

@@ -61,10 +61,10 @@ class GameEndToEndTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Drag(*window.Board, {4, 1}, {4, 3});
         QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
-        QTRY_VERIFY(!window.Board->ComputerToMove);
-        QCOMPARE(window.Board->Position.GetSquare({4, 3}).Piece, cpPawn);
-        QCOMPARE(window.Board->Position.GetSquare({4, 4}).Piece, cpPawn);
-        QCOMPARE(window.Board->LastMove.FromX, -1);
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QCOMPARE(window.Board->Position().GetSquare({4, 3}).Piece, cpPawn);
+        QCOMPARE(window.Board->Position().GetSquare({4, 4}).Piece, cpPawn);
+        QCOMPARE(window.Board->LastMove().FromX, -1);
         QVERIFY(boxes.isEmpty());
     }
 
@@ -102,7 +102,7 @@ class GameEndToEndTest : public QObject {
             QVERIFY(easy->isChecked());
             QVERIFY(!hard->isChecked());
             QVERIFY(boxes[0].contains(QStringLiteral("Простой (Tervix)")));
-            if (!window.Board->ComputerToMove && LogText(window).isEmpty())
+            if (!window.Board->ComputerToMove() && LogText(window).isEmpty())
                 Drag(*window.Board, {4, 1}, {4, 3});
             QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
             QCOMPARE(boxes.size(), 1);
@@ -132,12 +132,12 @@ class GameEndToEndTest : public QObject {
         const QRegularExpression line(QStringLiteral("^E2-E4 [A-H][5-8]-[A-H][1-8]$"));
         QVERIFY2(line.match(LogText(window)).hasMatch(), qPrintable(LogText(window)));
         QVERIFY(hard->isChecked());
-        QTRY_VERIFY(!window.Board->ComputerToMove);
+        QTRY_VERIFY(!window.Board->ComputerToMove());
         int black = 0;
-        for (const TChessSquare& square : window.Board->Position.Squares)
+        for (const TChessSquare& square : window.Board->Position().Squares)
             black += square.Piece != cpEmpty && square.Color == 0;
         QCOMPARE(black, 16);
-        QVERIFY(window.Board->Position != TChessPosition());
+        QVERIFY(window.Board->Position() != TChessPosition());
         QVERIFY(window.close());
     }
 };

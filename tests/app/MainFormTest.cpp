@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -71,12 +73,61 @@ template <class T> T* Part(QWidget& Window, const char* Name) {
     return part;
 }
 
-// The user's move as the board makes it.
-void UserMoves(TBoardControl& Board, TChessMove Move) {
-    Board.Position.MakeMove(Move);
-    Board.LastMove = TLastMove{Move.FromX, Move.FromY, Move.ToX, Move.ToY};
-    Board.ComputerToMove = true;
+// A left-button press or release sent to the board over the centre of square (X, Y).
+void SendMouse(TBoardControl& Board, QEvent::Type Type, int X, int Y) {
+    const QPoint at = Board.SquareRect(X, Y).center();
+    QMouseEvent event(Type, QPointF(at), QPointF(Board.mapToGlobal(at)), Qt::LeftButton,
+                      Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+    QApplication::sendEvent(&Board, &event);
 }
+
+// The user drags the piece of Move to its target; true when the board took the move.
+bool UserMoves(TBoardControl& Board, TChessMove Move) {
+    SendMouse(Board, QEvent::MouseButtonPress, Move.FromX, Move.FromY);
+    SendMouse(Board, QEvent::MouseButtonRelease, Move.ToX, Move.ToY);
+    return Board.ComputerToMove();
+}
+
+// Counts the ticks of a timer.
+class TTickCounter : public QObject {
+  public:
+    int Ticks = 0;
+
+    explicit TTickCounter(QObject* Timer) { Timer->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Timer) ++Ticks;
+        return false;
+    }
+};
+
+// Runs Look on the first modal window that opens while it lives, then closes that window
+// whatever Look did, so that the test's checks, made after the window has gone, fail
+// without leaving a modal loop running.
+class TModalWatch : public QObject {
+  public:
+    bool Seen = false;
+
+    explicit TModalWatch(std::function<void(QWidget*)> Look) {
+        connect(&Poll, &QTimer::timeout, this, [this, Look] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            Poll.stop();
+            Seen = true;
+            Look(modal);
+            if (!modal->isVisible()) return;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(0);
+            else
+                modal->close();
+        });
+        Poll.start(10);
+    }
+
+  private:
+    QTimer Poll;
+};
+
+const TChessMove E2E4{4, 1, 4, 3, 0};
 
 } // namespace
 
@@ -123,12 +174,11 @@ class MainFormTest : public QObject {
         QVERIFY(Part<QAction>(window, "miLvlEasy")->isChecked());
         QVERIFY(Part<QAction>(window, "aMoveList")->isChecked());
         QVERIFY(Part<QFrame>(window, "pnTools")->isVisible());
-        QVERIFY(window.Timer->isActive());
-        QCOMPARE(window.Timer->interval(), 100);
+        QVERIFY2(!window.Timer->isActive(), "nothing to do, so no timer is set");
         QVERIFY(window.Board);
         QCOMPARE(window.Board->parentWidget(), Part<QWidget>(window, "pnBoard"));
         QCOMPARE(window.Board->size(), Part<QWidget>(window, "pnBoard")->size());
-        QCOMPARE(window.Board->Position, TChessPosition());
+        QCOMPARE(window.Board->Position(), TChessPosition());
         QCOMPARE(Part<QLabel>(window, "pnAD")->text(),
                  QStringLiteral("m.example.org - игры для мобильных телефонов"));
     }
@@ -304,8 +354,10 @@ class MainFormTest : public QObject {
             engine->Fail = true;
             return engine;
         });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
-        UserMoves(*window.Board, TChessMove{4, 1, 4, 3, 0});
+        QVERIFY(UserMoves(*window.Board, E2E4));
         QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                      QStringLiteral("E2-E4 E7-E5"));
         QCOMPARE(boxes.size(), 1);
@@ -341,7 +393,7 @@ class MainFormTest : public QObject {
         });
         Part<QAction>(window, "miLvlHard")->trigger();
         QCOMPARE(log.NewGames, 1);
-        UserMoves(*window.Board, TChessMove{4, 1, 4, 3, 0});
+        QVERIFY(UserMoves(*window.Board, E2E4));
         QObject guard;
         QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(2); });
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -378,37 +430,35 @@ class MainFormTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates.
-        TChessPosition& position = window.Board->Position;
+        TChessPosition position;
         for (TChessSquare& square : position.Squares) square = TChessSquare{};
         for (auto& right : position.CastlingRights) right = 0;
         position.SetSquare({5, 5}, TChessSquare{cpKing, 1});
         position.SetSquare({6, 0}, TChessSquare{cpQueen, 1});
         position.SetSquare({7, 7}, TChessSquare{cpKing, 0});
+        window.Board->SetPosition(position);
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::Critical;
-        QList<QAbstractButton*> buttons;
+        qsizetype buttons = 0;
         int width = 0;
         Qt::CursorShape boardCursor = Qt::BlankCursor;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        TModalWatch watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) return;
-            poll.stop();
             caption = box->windowTitle();
             text = box->text();
             icon = box->icon();
-            buttons = box->buttons();
+            buttons = box->buttons().size();
             width = box->width();
             boardCursor = window.Board->cursor().shape();
-            box->button(QMessageBox::Ok)->click();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
         });
-        poll.start(10);
-        UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0});
-        QTRY_VERIFY(!caption.isEmpty());
+        QVERIFY(UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0}));
+        QTRY_VERIFY(watch.Seen);
         QCOMPARE(caption, QStringLiteral("Шахматы"));
         QCOMPARE(text, QStringLiteral("Белые выиграли."));
         QCOMPARE(icon, QMessageBox::NoIcon);
-        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons, 1);
         // At 152 px a desktop's title bar cut the caption to "Ш… ты": its icon and buttons
         // took some 120 px at 96 dpi. The box leaves that much beside the caption in the bold
         // title font.
@@ -421,6 +471,88 @@ class MainFormTest : public QObject {
         QCOMPARE(boardCursor, Qt::WaitCursor);
         QTRY_COMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
+    }
+
+    // An idle game sets no timer and gets no tick; the user's move sets one single shot for
+    // the next tick of the grid, and the reply leaves none set.
+    void timerIsSetOnlyWhileAReplyIsPending() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TTickCounter counter(window.Timer);
+        QTest::qWait(250);
+        QCOMPARE(counter.Ticks, 0);
+        QVERIFY(!window.Timer->isActive());
+        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(window.Timer->isActive());
+        QVERIFY(window.Timer->isSingleShot());
+        QCOMPARE(window.Timer->timerType(), Qt::PreciseTimer);
+        QVERIFY(window.Timer->remainingTime() <= 100);
+        QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
+                     QStringLiteral("E2-E4 E7-E5"));
+        QVERIFY(!window.Timer->isActive());
+        const int ticks = counter.Ticks;
+        QCOMPARE(ticks, 1);
+        QTest::qWait(250);
+        QCOMPARE(counter.Ticks, ticks);
+    }
+
+    // The replies keep to one 100 ms grid: two moves made at different points between two
+    // ticks are answered a whole number of periods apart, each within a period of its drop.
+    void repliesKeepToTheTickGrid() {
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(UserMoves(*window.Board, E2E4));
+        const qint64 firstDue = clock.elapsed() + window.Timer->remainingTime();
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+        // 37 ms past a tick, whatever the machine's load has made of the wait.
+        QTest::qWait(int(std::max<qint64>(0, firstDue + 237 - clock.elapsed())));
+        QVERIFY(UserMoves(*window.Board, TChessMove{3, 1, 3, 3, 0}));
+        const int remaining = window.Timer->remainingTime();
+        const qint64 secondDue = clock.elapsed() + remaining;
+        QVERIFY(remaining >= 0 && remaining <= 100);
+        const qint64 offGrid = (secondDue - firstDue) % 100;
+        QVERIFY2(offGrid <= 3 || offGrid >= 97, qPrintable(QString::number(offGrid)));
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+    }
+
+    // No timer is set while the engine is awaited, and a tick delivered then finds the reply
+    // under way by the controller's own flag, even with the board's pointer reset: the reply
+    // lands once.
+    void nestedTickDuringTheEngineWaitDoesNothing() {
+        EnterFolder(true);
+        TEngineLog log;
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool thinking = false, timerSet = true;
+        window.Controller.SetEngineFactory([&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            engine->DuringWait = [&] {
+                if (log.Replies > 1) return; // a nested reply: the guard has failed
+                window.Board->unsetCursor();
+                QTest::qWait(250);
+                timerSet = window.Timer->isActive();
+                thinking = window.Controller.Thinking();
+                QMetaObject::invokeMethod(&window, "TimerTimer", Qt::DirectConnection);
+            };
+            return engine;
+        });
+        Part<QAction>(window, "miLvlHard")->trigger();
+        QVERIFY(UserMoves(*window.Board, E2E4));
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QVERIFY(thinking);
+        QVERIFY(!timerSet);
+        QCOMPARE(log.Replies, 1);
+        QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
+                 QStringLiteral("E2-E4 E7-E5"));
+        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!window.Timer->isActive());
     }
 
     void skinsSwitchWithoutMarks() {
@@ -445,21 +577,28 @@ class MainFormTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        bool checked = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
-            QVERIFY(about);
-            QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
-            QCOMPARE(Part<QLabel>(*about, "Label2")->text(),
-                     QStringLiteral("Шахматы Chess Tervix"));
-            QVERIFY(Part<QPushButton>(*about, "Button1")->isDefault());
+        QString title, label;
+        bool isDefault = false, openAfterEscape = false, closedByReturn = false;
+        TModalWatch watch([&](QWidget* modal) {
+            auto* about = qobject_cast<TAboutForm*>(modal);
+            if (!about) return;
+            title = about->windowTitle();
+            if (auto* label2 = about->findChild<QLabel*>(QStringLiteral("Label2")))
+                label = label2->text();
+            auto* ok = about->findChild<QPushButton*>(QStringLiteral("Button1"));
+            isDefault = ok && ok->isDefault();
             QTest::keyClick(about, Qt::Key_Escape);
-            QVERIFY(about->isVisible());
-            checked = true;
+            openAfterEscape = about->isVisible();
             QTest::keyClick(about, Qt::Key_Return);
+            closedByReturn = !about->isVisible();
         });
         Part<QAction>(window, "aAbout")->trigger();
-        QVERIFY(checked);
+        QVERIFY(watch.Seen);
+        QCOMPARE(title, QStringLiteral("О программе"));
+        QCOMPARE(label, QStringLiteral("Шахматы Chess Tervix"));
+        QVERIFY(isDefault);
+        QVERIFY(openAfterEscape);
+        QVERIFY(closedByReturn);
         QVERIFY(window.findChildren<TAboutForm*>().isEmpty());
     }
 
@@ -506,14 +645,12 @@ class MainFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.move(window.screen()->availableGeometry().topLeft() + QPoint(3, 5));
         QPoint offCentre(1000, 1000);
-        QTimer::singleShot(0, this, [&] {
-            QWidget* about = QApplication::activeModalWidget();
-            QVERIFY(about);
+        TModalWatch watch([&](QWidget* about) {
             offCentre =
                 about->frameGeometry().center() - window.screen()->availableGeometry().center();
-            about->close();
         });
         Part<QAction>(window, "aAbout")->trigger();
+        QVERIFY(watch.Seen);
         QVERIFY2(offCentre.manhattanLength() <= 8, "the About box starts centred on the screen");
     }
 

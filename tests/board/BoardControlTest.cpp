@@ -35,15 +35,18 @@ struct TBoardFixture {
 };
 
 // Sets up the board from eight ranks, rank 8 first: PNBRQK White, pnbrqk Black, '.' empty.
-void SetBoard(TChessPosition& Position, const std::array<const char*, 8>& Ranks) {
+void SetBoard(TBoardControl& Board, const std::array<const char*, 8>& Ranks,
+              TPoint EnPassant = {-1, -1}) {
     static const QString pieces = QStringLiteral(".PRNBQK");
+    TChessPosition position = Board.Position();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const QChar c = QChar::fromLatin1(Ranks[7 - y][x]);
             const auto piece = std::uint8_t(pieces.indexOf(c.toUpper()));
-            Position.SetSquare({x, y}, TChessSquare{piece, std::uint8_t(c.isUpper() ? 1 : 0)});
+            position.SetSquare({x, y}, TChessSquare{piece, std::uint8_t(c.isUpper() ? 1 : 0)});
         }
-    Position.EnPassant = {-1, -1};
+    position.EnPassant = EnPassant;
+    Board.SetPosition(position);
 }
 
 QPoint Centre(const TBoardControl& Board, int x, int y) {
@@ -77,7 +80,7 @@ void Click(TBoardControl& Board, int x, int y) {
 }
 
 std::uint16_t At(const TBoardControl& Board, int x, int y) {
-    return Board.Position.GetSquare({x, y}).Value();
+    return Board.Position().GetSquare({x, y}).Value();
 }
 
 bool SameLastMove(const TLastMove& m, int FromX, int FromY, int ToX, int ToY) {
@@ -122,6 +125,8 @@ class BoardControlTest : public QObject {
     void refusedDropRepaintsAtOnce();
     void otherReleasesDoNotRepaint();
     void repaintRequests();
+    void userMovedComesOncePerLegalMove();
+    void setPositionKeepsTheHandOff();
     void paintsTilesPiecesAndFrames();
     void paintsDraggedPieceUnderPointer();
     void setSkinRepaintsAndKeepsBoardOnUnknownName();
@@ -132,10 +137,10 @@ class BoardControlTest : public QObject {
 void BoardControlTest::startsIdleWithInitialPosition() {
     QWidget panel;
     TBoardControl board(&panel);
-    QVERIFY(SameLastMove(board.LastMove, -1, -1, -1, -1));
-    QVERIFY(!board.ComputerToMove);
-    QVERIFY(!board.Dragging);
-    QVERIFY(board.Position == TChessPosition());
+    QVERIFY(SameLastMove(board.LastMove(), -1, -1, -1, -1));
+    QVERIFY(!board.ComputerToMove());
+    QVERIFY(!board.Dragging());
+    QVERIFY(board.Position() == TChessPosition());
     QVERIFY(board.Skin != nullptr);
     QCOMPARE(board.Skin->CellWidth, 74); // the marble skin
 }
@@ -229,30 +234,30 @@ void BoardControlTest::dragMakesMove() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Press(b, Centre(b, 4, 1));
-    QVERIFY(b.Dragging);
-    QVERIFY(SameLastMove(b.LastMove, 4, 1, -1, -1));
+    QVERIFY(b.Dragging());
+    QVERIFY(SameLastMove(b.LastMove(), 4, 1, -1, -1));
     Move(b, Centre(b, 4, 3), Qt::LeftButton);
-    QVERIFY(b.Dragging);
+    QVERIFY(b.Dragging());
     QCOMPARE(At(b, 4, 1), WhitePawn); // not moved before the release
     Release(b, Centre(b, 4, 3));
-    QVERIFY(!b.Dragging);
-    QVERIFY(b.ComputerToMove);
-    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+    QVERIFY(!b.Dragging());
+    QVERIFY(b.ComputerToMove());
+    QVERIFY(SameLastMove(b.LastMove(), 4, 1, 4, 3));
     QCOMPARE(At(b, 4, 3), WhitePawn);
     QCOMPARE(At(b, 4, 1) & 0xFF, 0);
-    QCOMPARE(b.Position.EnPassant, (TPoint{4, 2}));
+    QCOMPARE(b.Position().EnPassant, (TPoint{4, 2}));
 }
 
 void BoardControlTest::twoClicksMakeMove() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Click(b, 6, 0);
-    QVERIFY(!b.Dragging);
-    QVERIFY(!b.ComputerToMove);
-    QVERIFY(SameLastMove(b.LastMove, 6, 0, -1, -1));
+    QVERIFY(!b.Dragging());
+    QVERIFY(!b.ComputerToMove());
+    QVERIFY(SameLastMove(b.LastMove(), 6, 0, -1, -1));
     Click(b, 5, 2);
-    QVERIFY(b.ComputerToMove);
-    QVERIFY(SameLastMove(b.LastMove, 6, 0, 5, 2));
+    QVERIFY(b.ComputerToMove());
+    QVERIFY(SameLastMove(b.LastMove(), 6, 0, 5, 2));
     QCOMPARE(At(b, 5, 2), WhiteKnight);
     QCOMPARE(At(b, 6, 0) & 0xFF, 0);
 }
@@ -266,8 +271,8 @@ void BoardControlTest::rightPressDoesNothingAndDoesNotRepaint() {
         const int paints = f.Board->Paints;
         Press(b, Centre(b, 4, 1), button);
         QCoreApplication::processEvents();
-        QVERIFY(!b.Dragging);
-        QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
+        QVERIFY(!b.Dragging());
+        QVERIFY(SameLastMove(b.LastMove(), -1, -1, -1, -1));
         QCOMPARE(f.Board->Paints, paints);
         Release(b, Centre(b, 4, 1), button);
     }
@@ -275,7 +280,7 @@ void BoardControlTest::rightPressDoesNothingAndDoesNotRepaint() {
     QCoreApplication::processEvents();
     const int paints = f.Board->Paints;
     Press(b, Centre(b, 4, 4));
-    QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
+    QVERIFY(SameLastMove(b.LastMove(), -1, -1, -1, -1));
     QTRY_VERIFY(f.Board->Paints > paints);
     Release(b, Centre(b, 4, 4));
 }
@@ -284,14 +289,14 @@ void BoardControlTest::pressWhileComputerToMoveIsRefused() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 3);
-    QVERIFY(b.ComputerToMove);
-    const TChessPosition before = b.Position;
+    QVERIFY(b.ComputerToMove());
+    const TChessPosition before = b.Position();
     Press(b, Centre(b, 3, 1));
-    QVERIFY(!b.Dragging);
-    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+    QVERIFY(!b.Dragging());
+    QVERIFY(SameLastMove(b.LastMove(), 4, 1, 4, 3));
     Release(b, Centre(b, 3, 3));
-    QVERIFY(b.Position == before);
-    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+    QVERIFY(b.Position() == before);
+    QVERIFY(SameLastMove(b.LastMove(), 4, 1, 4, 3));
 }
 
 void BoardControlTest::pressWithoutLegalMoveKeepsEarlierPick() {
@@ -301,26 +306,26 @@ void BoardControlTest::pressWithoutLegalMoveKeepsEarlierPick() {
     // An empty square, a Black piece, a White piece that cannot move.
     for (const QPoint square : {QPoint(4, 4), QPoint(4, 6), QPoint(0, 0), QPoint(3, 0)}) {
         Press(b, Centre(b, square.x(), square.y()));
-        QVERIFY(!b.Dragging);
-        QVERIFY(SameLastMove(b.LastMove, 6, 0, -1, -1));
+        QVERIFY(!b.Dragging());
+        QVERIFY(SameLastMove(b.LastMove(), 6, 0, -1, -1));
         Release(b, Centre(b, square.x(), square.y()));
-        QVERIFY(SameLastMove(b.LastMove, 6, 0, -1, -1));
+        QVERIFY(SameLastMove(b.LastMove(), 6, 0, -1, -1));
     }
-    QVERIFY(b.Position == TChessPosition());
-    QVERIFY(!b.ComputerToMove);
+    QVERIFY(b.Position() == TChessPosition());
+    QVERIFY(!b.ComputerToMove());
 }
 
 void BoardControlTest::dropOnIllegalSquareKeepsPick() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 4);
-    QVERIFY(!b.Dragging);
-    QVERIFY(!b.ComputerToMove);
-    QVERIFY(SameLastMove(b.LastMove, 4, 1, -1, -1));
-    QVERIFY(b.Position == TChessPosition());
+    QVERIFY(!b.Dragging());
+    QVERIFY(!b.ComputerToMove());
+    QVERIFY(SameLastMove(b.LastMove(), 4, 1, -1, -1));
+    QVERIFY(b.Position() == TChessPosition());
     // The pick survives: a click on a legal target makes the move.
     Click(b, 4, 2);
-    QVERIFY(b.ComputerToMove);
+    QVERIFY(b.ComputerToMove());
     QCOMPARE(At(b, 4, 2), WhitePawn);
 }
 
@@ -340,21 +345,21 @@ void BoardControlTest::releaseOutsideBoardMakesNoMove() {
     };
     for (const auto& c : cases) {
         Press(b, Centre(b, c.fromX, c.fromY));
-        QVERIFY(b.Dragging);
+        QVERIFY(b.Dragging());
         Move(b, c.release, Qt::LeftButton);
         Release(b, c.release);
-        QVERIFY(!b.Dragging);
-        QVERIFY(!b.ComputerToMove);
-        QVERIFY(SameLastMove(b.LastMove, c.fromX, c.fromY, -1, -1));
-        QVERIFY(b.Position == TChessPosition());
+        QVERIFY(!b.Dragging());
+        QVERIFY(!b.ComputerToMove());
+        QVERIFY(SameLastMove(b.LastMove(), c.fromX, c.fromY, -1, -1));
+        QVERIFY(b.Position() == TChessPosition());
     }
     // Just above a8, which the a1 rook may reach on an open file.
-    SetBoard(b.Position, {"........", "........", "......k.", "........", "........", "........",
-                          "........", "R...K..."});
+    SetBoard(b, {"........", "........", "......k.", "........", "........", "........", "........",
+                 "R...K..."});
     Press(b, Centre(b, 0, 0));
-    QVERIFY(b.Dragging);
+    QVERIFY(b.Dragging());
     Release(b, QPoint(Centre(b, 0, 7).x(), -3));
-    QVERIFY(!b.ComputerToMove);
+    QVERIFY(!b.ComputerToMove());
     QCOMPARE(At(b, 0, 0), WhiteRook);
 }
 
@@ -364,24 +369,24 @@ void BoardControlTest::rightReleaseOverTargetWhileDraggingMakesMove() {
     Press(b, Centre(b, 4, 1));
     Move(b, Centre(b, 4, 3), Qt::LeftButton);
     Release(b, Centre(b, 4, 3), Qt::RightButton);
-    QVERIFY(b.ComputerToMove);
+    QVERIFY(b.ComputerToMove());
     QCOMPARE(At(b, 4, 3), WhitePawn);
     Release(b, Centre(b, 4, 3));
-    QVERIFY(SameLastMove(b.LastMove, 4, 1, 4, 3));
+    QVERIFY(SameLastMove(b.LastMove(), 4, 1, 4, 3));
 }
 
 void BoardControlTest::releaseWhileWaitingChangesNothing() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 6, 0, 5, 2);
-    QVERIFY(b.ComputerToMove);
-    const TChessPosition after = b.Position;
+    QVERIFY(b.ComputerToMove());
+    const TChessPosition after = b.Position();
     // Release over another legal-looking target of the old origin.
     Release(b, Centre(b, 7, 2));
     Release(b, Centre(b, 5, 2), Qt::RightButton);
-    QVERIFY(b.Position == after);
-    QVERIFY(SameLastMove(b.LastMove, 6, 0, 5, 2));
-    QVERIFY(b.ComputerToMove);
+    QVERIFY(b.Position() == after);
+    QVERIFY(SameLastMove(b.LastMove(), 6, 0, 5, 2));
+    QVERIFY(b.ComputerToMove());
 }
 
 void BoardControlTest::clearLastMoveReturnsToIdle() {
@@ -389,12 +394,12 @@ void BoardControlTest::clearLastMoveReturnsToIdle() {
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 3);
     b.ClearLastMove();
-    QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
-    QVERIFY(!b.ComputerToMove);
-    QVERIFY(!b.Dragging);
+    QVERIFY(SameLastMove(b.LastMove(), -1, -1, -1, -1));
+    QVERIFY(!b.ComputerToMove());
+    QVERIFY(!b.Dragging());
     // White may move again (the controller would have replied in between).
     Drag(b, 3, 1, 3, 3);
-    QVERIFY(b.ComputerToMove);
+    QVERIFY(b.ComputerToMove());
     QCOMPARE(At(b, 3, 3), WhitePawn);
 }
 
@@ -403,32 +408,32 @@ void BoardControlTest::draggingKingTwoSquaresCastles() {
     for (const auto& c : cases) {
         TBoardFixture f;
         TBoardControl& b = *f.Board;
-        SetBoard(b.Position, {"r...k..r", "pppppppp", "........", "........", "........",
-                              "........", "PPPPPPPP", "R...K..R"});
+        SetBoard(b, {"r...k..r", "pppppppp", "........", "........", "........", "........",
+                     "PPPPPPPP", "R...K..R"});
         Drag(b, 4, 0, c.toX, 0);
-        QVERIFY(b.ComputerToMove);
+        QVERIFY(b.ComputerToMove());
         QCOMPARE(At(b, c.toX, 0), WhiteKing);
         QCOMPARE(At(b, c.rookTo, 0), WhiteRook);
         QCOMPARE(At(b, c.rookFrom, 0) & 0xFF, 0);
         QCOMPARE(At(b, 4, 0) & 0xFF, 0);
-        QCOMPARE(b.Position.CastlingRights[0], 0);
-        QCOMPARE(b.Position.CastlingRights[1], 0);
+        QCOMPARE(b.Position().CastlingRights[0], 0);
+        QCOMPARE(b.Position().CastlingRights[1], 0);
     }
 }
 
 void BoardControlTest::pawnReachingLastRowBecomesQueen() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
-    SetBoard(b.Position, {"r......k", ".P......", "........", "........", "........", "........",
-                          "........", "....K..."});
+    SetBoard(b, {"r......k", ".P......", "........", "........", "........", "........", "........",
+                 "....K..."});
     Drag(b, 1, 6, 1, 7);
-    QVERIFY(b.ComputerToMove);
+    QVERIFY(b.ComputerToMove());
     QCOMPARE(At(b, 1, 7), WhiteQueen);
     QCOMPARE(At(b, 1, 6) & 0xFF, 0);
     // Taking onto the last row promotes too.
     b.ClearLastMove();
-    SetBoard(b.Position, {"r......k", ".P......", "........", "........", "........", "........",
-                          "........", "....K..."});
+    SetBoard(b, {"r......k", ".P......", "........", "........", "........", "........", "........",
+                 "....K..."});
     Click(b, 1, 6);
     Click(b, 0, 7);
     QCOMPARE(At(b, 0, 7), WhiteQueen);
@@ -437,11 +442,12 @@ void BoardControlTest::pawnReachingLastRowBecomesQueen() {
 void BoardControlTest::enPassantRemovesPassedPawn() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
-    SetBoard(b.Position, {"....k...", "........", "........", "...pP...", "........", "........",
-                          "........", "....K..."});
-    b.Position.EnPassant = {3, 5};
+    SetBoard(b,
+             {"....k...", "........", "........", "...pP...", "........", "........", "........",
+              "....K..."},
+             {3, 5});
     Drag(b, 4, 4, 3, 5);
-    QVERIFY(b.ComputerToMove);
+    QVERIFY(b.ComputerToMove());
     QCOMPARE(At(b, 3, 5), WhitePawn);
     QCOMPARE(At(b, 3, 4) & 0xFF, 0);
 }
@@ -455,10 +461,10 @@ void BoardControlTest::tooSmallControlPicksAndMovesNothing() {
             Move(b, QPoint(px, 0), Qt::LeftButton);
             Release(b, QPoint(0, px));
         }
-        QVERIFY(!b.Dragging);
-        QVERIFY(!b.ComputerToMove);
-        QVERIFY(SameLastMove(b.LastMove, -1, -1, -1, -1));
-        QVERIFY(b.Position == TChessPosition());
+        QVERIFY(!b.Dragging());
+        QVERIFY(!b.ComputerToMove());
+        QVERIFY(SameLastMove(b.LastMove(), -1, -1, -1, -1));
+        QVERIFY(b.Position() == TChessPosition());
         b.grab(); // paints without failing
     }
 }
@@ -484,7 +490,7 @@ void BoardControlTest::refusedDropRepaintsAtOnce() {
     const int paints = f.Board->Paints;
     Release(b, Centre(b, 4, 5));
     QTRY_VERIFY(f.Board->Paints > paints);
-    QVERIFY(!b.Dragging);
+    QVERIFY(!b.Dragging());
 }
 
 // A release that makes a move, or that ends no drag, leaves the screen as it is until the
@@ -519,13 +525,13 @@ void BoardControlTest::otherReleasesDoNotRepaint() {
         TBoardControl& b = *f.Board;
         QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
         c.before(b);
-        const bool waiting = b.ComputerToMove;
+        const bool waiting = b.ComputerToMove();
         QCoreApplication::processEvents();
         const int paints = f.Board->Paints;
         Release(b, Centre(b, c.release.x(), c.release.y()));
         QCoreApplication::processEvents();
         QVERIFY2(f.Board->Paints == paints, c.name);
-        QCOMPARE(b.ComputerToMove, c.moves || waiting);
+        QCOMPARE(b.ComputerToMove(), c.moves || waiting);
         // A repaint asked for here is handled as the release's would have been.
         b.update();
         QCoreApplication::processEvents();
@@ -533,8 +539,8 @@ void BoardControlTest::otherReleasesDoNotRepaint() {
     }
 }
 
-// SetSkin and ClearLastMove repaint, whatever they find; a press while the computer is to
-// move is refused without a repaint, and pointer moves repaint then too.
+// SetSkin, SetPosition and ClearLastMove repaint, whatever they find; a press while the computer is
+// to move is refused without a repaint, and pointer moves repaint then too.
 void BoardControlTest::repaintRequests() {
     const struct {
         const char* name;
@@ -544,6 +550,7 @@ void BoardControlTest::repaintRequests() {
         {"SetSkin Wood", [](TBoardControl& b) { b.SetSkin(QStringLiteral("Wood")); }, true},
         {"SetSkin unknown", [](TBoardControl& b) { b.SetSkin(QStringLiteral("Granite")); }, true},
         {"ClearLastMove", [](TBoardControl& b) { b.ClearLastMove(); }, true},
+        {"SetPosition", [](TBoardControl& b) { b.SetPosition(TChessPosition()); }, true},
         {"left press", [](TBoardControl& b) { Press(b, Centre(b, 3, 1)); }, false},
         {"right press", [](TBoardControl& b) { Press(b, Centre(b, 3, 1), Qt::RightButton); },
          false},
@@ -559,8 +566,45 @@ void BoardControlTest::repaintRequests() {
         c.action(b);
         QCoreApplication::processEvents();
         QVERIFY2((f.Board->Paints > paints) == c.repaints, c.name);
-        QVERIFY2(!b.Dragging, c.name);
+        QVERIFY2(!b.Dragging(), c.name);
     }
+}
+
+// UserMoved comes once for each legal move, when the move is on the position and the flag
+// is raised; picks, refused drops and releases while waiting send nothing.
+void BoardControlTest::userMovedComesOncePerLegalMove() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    int moves = 0;
+    bool stateFirst = false;
+    connect(&b, &TBoardControl::UserMoved, this, [&] {
+        ++moves;
+        stateFirst = b.ComputerToMove() && At(b, 4, 3) == WhitePawn;
+    });
+    Drag(b, 4, 4, 4, 5);
+    Drag(b, 4, 1, 4, 4);
+    Click(b, 6, 0);
+    QCOMPARE(moves, 0);
+    Drag(b, 4, 1, 4, 3);
+    QCOMPARE(moves, 1);
+    QVERIFY(stateFirst);
+    Release(b, Centre(b, 5, 2));
+    Drag(b, 3, 1, 3, 3);
+    QCOMPARE(moves, 1);
+}
+
+// A position set from outside is shown at once; the last move and the hand-off stay.
+void BoardControlTest::setPositionKeepsTheHandOff() {
+    TBoardFixture f;
+    TBoardControl& b = *f.Board;
+    Drag(b, 4, 1, 4, 3);
+    b.SetPosition(TChessPosition());
+    QVERIFY(b.Position() == TChessPosition());
+    QVERIFY(SameLastMove(b.LastMove(), 4, 1, 4, 3));
+    QVERIFY(b.ComputerToMove());
+    const QImage image = Painted(b);
+    QCOMPARE(image.pixel(b.SquareRect(4, 1).center()) & 0xFFFFFF, SkinFixture::Mark(6) & 0xFFFFFF);
+    QCOMPARE(qBlue(image.pixel(b.SquareRect(4, 3).center())), 200);
 }
 
 void BoardControlTest::paintsTilesPiecesAndFrames() {

@@ -63,7 +63,7 @@ void BoardHiDpiTest::framesAreOneDevicePixelWide() {
     TBoardFixture f(QSize(296, 296));
     TBoardControl& b = *f.Board;
     QTest::mouseClick(&b, Qt::LeftButton, {}, b.SquareRect(4, 1).center());
-    QCOMPARE(b.LastMove.FromX, 4);
+    QCOMPARE(b.LastMove().FromX, 4);
     const QImage image = Painted(b);
     // e2 covers device pixels x 296..369, y 444..517.
     for (const QPoint p : {QPoint(296, 450), QPoint(369, 450), QPoint(300, 444), QPoint(300, 517)})
