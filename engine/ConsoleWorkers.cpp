@@ -8,11 +8,12 @@
 
 #include <QCoreApplication>
 
+#include "ChildProcess.h"
 #include "OSError.h"
 
 TConsoleRun::~TConsoleRun() {
-    if (WakeRead >= 0) ::close(WakeRead);
-    if (WakeWrite >= 0) ::close(WakeWrite);
+    CloseDescriptor(WakeRead);
+    CloseDescriptor(WakeWrite);
 }
 
 void TConsoleRun::Wake() const {
