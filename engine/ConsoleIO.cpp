@@ -112,6 +112,7 @@ void TConsoleIO::SendLine(const std::string& Text) {
 }
 
 bool TConsoleIO::event(QEvent* Event) {
+    MarkReceived(Event);
     if (Event->type() != THandoffEvent::Type()) return QObject::event(Event);
     const auto* Handoff = static_cast<THandoffEvent*>(Event);
     if (Handoff->Run != FRun) return true;
