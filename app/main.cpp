@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "AppInfo.h"
+#include "CloseSignals.h"
 #include "ConsoleIO.h"
 #include "MainForm.h"
 
@@ -14,12 +15,23 @@ static void ReportException(const std::string& Message) {
                           QString::fromStdString(Message));
 }
 
-// Creates the main window from its layout, shows it and runs the message loop.
+// Closes the game as "Выйти" does, once the dialogs open over the main window are closed.
+static void CloseGame(TMainForm& MainForm) {
+    for (int Open = 0; Open < 16; ++Open) {
+        QWidget* Dialog = QApplication::activeModalWidget();
+        if (Dialog == nullptr || Dialog == &MainForm || !Dialog->close()) break;
+    }
+    MainForm.close();
+}
+
+// Creates the main window from its layout, shows it and runs the message loop. A request
+// to end from the system (SIGTERM, SIGINT, SIGHUP) closes the window, which ends the engine.
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(AppInfo::ProgramIcon());
     TConsoleIO::ExceptionReport = ReportException;
     TMainForm mainForm;
+    const TCloseSignals closeSignals([&](int) { CloseGame(mainForm); });
     mainForm.show();
     return QApplication::exec();
 }

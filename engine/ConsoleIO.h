@@ -54,6 +54,7 @@ class TConsoleIO : public QObject {
 
     // Starts the program named first in CommandLine in Folder (empty: the current folder);
     // a relative program path is taken from the current folder. Visible has no effect here.
+    // The child is killed when the calling thread ends, even when this program is killed.
     void Start(const std::string& CommandLine, const std::string& Folder, bool Visible);
     // Sends TerminateCommand; with EnableKill waits up to WaitTimeout ms, then terminates.
     void Stop();
@@ -81,10 +82,6 @@ class TConsoleIO : public QObject {
     void CloseProcess();
     // Closes the owner's ends of the three pipes.
     void ClosePipes();
-    // True once the child has ended, waiting up to Milliseconds for it.
-    bool WaitForEnd(std::int32_t Milliseconds) const;
-    // Kills the child and its process group at once.
-    void Terminate() const;
     // Starts the workers of the child just spawned.
     void StartWorkers();
     // Ends child, workers and pipes (destruction, failed start); of the events only the

@@ -8,11 +8,12 @@
 
 #include <QCoreApplication>
 
+#include "ChildProcess.h"
 #include "OSError.h"
 
 TConsoleRun::~TConsoleRun() {
-    if (WakeRead >= 0) ::close(WakeRead);
-    if (WakeWrite >= 0) ::close(WakeWrite);
+    CloseDescriptor(WakeRead);
+    CloseDescriptor(WakeWrite);
 }
 
 void TConsoleRun::Wake() const {
@@ -36,6 +37,8 @@ THandoffEvent::THandoffEvent(std::shared_ptr<TConsoleRun> Run, std::shared_ptr<b
       FDone(std::move(Done)) {}
 
 THandoffEvent::~THandoffEvent() {
+    // A hand-off dropped unhandled was not looked at before.
+    MarkReceived(this);
     std::lock_guard<std::mutex> Guard(Run->Lock);
     *FDone = true;
     Run->Changed.notify_all();
@@ -54,7 +57,9 @@ bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const 
         ++Run->Posting;
     }
     auto Done = std::make_shared<bool>(false);
-    QCoreApplication::postEvent(Run->Receiver, new THandoffEvent(Run, Done, Kind, Data, Size));
+    auto* Event = new THandoffEvent(Run, Done, Kind, Data, Size);
+    MarkPosted(Event);
+    QCoreApplication::postEvent(Run->Receiver, Event);
     std::unique_lock<std::mutex> Guard(Run->Lock);
     --Run->Posting;
     Run->Changed.notify_all();

@@ -58,6 +58,32 @@ class THandoffEvent : public QEvent {
     std::shared_ptr<bool> FDone;
 };
 
+#if defined(__SANITIZE_THREAD__)
+#define CHESS_RACE_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CHESS_RACE_CHECKED 1
+#endif
+#endif
+#ifdef CHESS_RACE_CHECKED
+extern "C" void __tsan_acquire(void* Address);
+extern "C" void __tsan_release(void* Address);
+#endif
+
+// Qt's event queue orders what a thread did before posting an event before that event's
+// delivery, but ThreadSanitizer cannot see into a Qt that was not built for it. The poster
+// marks the event just before posting it; the receiver marks it before its first look.
+inline void MarkPosted([[maybe_unused]] const QEvent* Event) {
+#ifdef CHESS_RACE_CHECKED
+    __tsan_release(const_cast<QEvent*>(Event));
+#endif
+}
+inline void MarkReceived([[maybe_unused]] const QEvent* Event) {
+#ifdef CHESS_RACE_CHECKED
+    __tsan_acquire(const_cast<QEvent*>(Event));
+#endif
+}
+
 // Hands the bytes to the owner's thread and waits until they are handled; false once closing.
 bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const char* Data,
               std::size_t Size);

@@ -82,11 +82,18 @@ TEST(ChildProcess, InheritsOnlyTheStandardStreams) {
     TChildPipes Pipes;
     const pid_t Pid = SpawnChild({"sleep", "60"}, {}, Pipes);
     ::close(Stray);
+    // Right after the exec the new program's loader holds its libraries open for a moment;
+    // an inherited descriptor stays.
+    const std::set<std::string> Standard{"0", "1", "2"};
     std::set<std::string> Open;
-    for (const auto& Entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/fd"))
-        Open.insert(Entry.path().filename());
-    EXPECT_EQ(Open, (std::set<std::string>{"0", "1", "2"}));
+    for (int Round = 0; Round < 200 && Open != Standard; ++Round) {
+        if (Round > 0) std::this_thread::sleep_for(10ms);
+        Open.clear();
+        for (const auto& Entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/fd"))
+            Open.insert(Entry.path().filename());
+    }
+    EXPECT_EQ(Open, Standard);
     KillProcessGroup(Pid);
     ReapChild(Pid);
     for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
