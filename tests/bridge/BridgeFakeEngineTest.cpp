@@ -136,7 +136,7 @@ TEST_F(FakeEngine, SetBoardPlaysFromTheGivenPosition) {
     const TRunResult run =
         Run("setboard 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 40\na7a8q\nsetboard 8/8 w\nquit\n");
     EXPECT_EQ(run.Out, "Black(40): b2b1q \x1b[0m\n"
-                       "Illegal position: a FEN position has four to six fields\n");
+                       "Illegal position: expected 4 to 6 fields, found 2\n");
     EXPECT_EQ(
         EngineLinesStarting("position"),
         std::vector<std::string>{"position fen 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 40 moves a7a8q"});
