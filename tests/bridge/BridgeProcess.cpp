@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -21,9 +22,12 @@ namespace {
 
 constexpr int WaitMs = 30000;
 
-// An entry of the tests' environment that the bridge does not get.
+// An entry of the tests' environment that the bridge does not get: the engine choice
+// and the user's config folder are the test's own.
 bool Removed(const std::string& Entry, const std::vector<std::string>& Env) {
-    if (Entry.rfind("CHESS_UCI_ENGINE=", 0) == 0 || Entry.rfind("FAKE_UCI_", 0) == 0) return true;
+    for (const char* name :
+         {"CHESS_UCI_ENGINE=", "CHESSTERVIX_ENGINE", "FAKE_", "XDG_CONFIG_HOME="})
+        if (Entry.rfind(name, 0) == 0) return true;
     const std::string name = Entry.substr(0, Entry.find('=') + 1);
     for (const std::string& replaced : Env)
         if (replaced.rfind(name, 0) == 0) return true;
@@ -63,6 +67,10 @@ void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::strin
     std::vector<std::string> entries;
     for (char** e = environ; *e != nullptr; ++e)
         if (!Removed(*e, Env)) entries.emplace_back(*e);
+    const bool ownConfig = std::any_of(Env.begin(), Env.end(), [](const std::string& Entry) {
+        return Entry.rfind("XDG_CONFIG_HOME=", 0) == 0;
+    });
+    if (!ownConfig) entries.push_back("XDG_CONFIG_HOME=/nonexistent/chess-bridge-tests");
     entries.insert(entries.end(), Env.begin(), Env.end());
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());

@@ -19,9 +19,10 @@ class TBridgeProcess {
     TBridgeProcess() = default;
     ~TBridgeProcess();
 
-    // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE and
-    // FAKE_UCI_*, plus Env ("NAME=value" entries, which replace those of the same name),
-    // in Folder (empty: the tests' own working folder).
+    // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE,
+    // CHESSTERVIX_ENGINE*, FAKE_* and XDG_CONFIG_HOME (a missing folder instead), plus Env
+    // ("NAME=value" entries, which replace those of the same name), in Folder (empty: the
+    // tests' own working folder).
     void Start(const std::vector<std::string>& Env, const std::string& Folder = "");
     // Writes Text to the bridge's standard input; false once the bridge has gone.
     bool Send(const std::string& Text);

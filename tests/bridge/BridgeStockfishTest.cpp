@@ -12,8 +12,8 @@
 #include "BridgeGame.h"
 #include "BridgeProcess.h"
 #include "ChessThinker.h"
+#include "EngineChoice.h"
 #include "MoveText.h"
-#include "UciEngine.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const std::string DriverSetUp =
 class Stockfish : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (FindUciEngine(nullptr, std::getenv("PATH")).empty())
+        if (FindProgram("stockfish", std::getenv("PATH")).empty())
             GTEST_SKIP() << "Stockfish is not installed (Debian package stockfish)";
     }
 };
