@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -175,4 +176,63 @@ std::string TScratchDir::Read(const std::string& Name) const {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> TEngineLog::Lines() const {
+    std::ifstream file(FPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> TEngineLog::LinesStarting(const std::string& Prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines())
+        if (line.rfind(Prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+namespace {
+
+// True when Pid names no process at all.
+bool Vanished(pid_t Pid) {
+    return kill(Pid, 0) != 0 && errno == ESRCH;
+}
+
+// True when Pid has ended: vanished, or a zombie that its new parent has not reaped yet.
+bool Ended(pid_t Pid) {
+    if (Vanished(Pid)) return true;
+    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// The process id of a "<word> <n>" log line.
+pid_t LoggedPid(const std::string& Line) {
+    return pid_t(std::stoi(Line.substr(Line.find(' ') + 1)));
+}
+
+} // namespace
+
+bool TEngineLog::AllGone() const {
+    const std::vector<std::string> engines = LinesStarting("pid ");
+    if (engines.empty()) return false;
+    for (const std::string& line : engines)
+        if (!Vanished(LoggedPid(line))) return false;
+    // A killed child may take a moment to end after the bridge has gone.
+    for (int wait = 0; wait < 200; ++wait) {
+        const std::vector<std::string> children = LinesStarting("child ");
+        if (std::all_of(children.begin(), children.end(),
+                        [](const std::string& Line) { return Ended(LoggedPid(Line)); }))
+            return true;
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+void TEngineLog::Clear() const {
+    std::remove(FPath.c_str());
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 #include "LineReader.h"
@@ -55,6 +56,24 @@ class TScratchDir {
     const std::string& Path() const { return FPath; }
     // The whole content of a file in the folder; empty when it is missing.
     std::string Read(const std::string& Name) const;
+
+  private:
+    std::string FPath;
+};
+
+// The log of a scripted engine: "pid <n>", "child <n>" for a child it started, and
+// every line it read, in order.
+class TEngineLog {
+  public:
+    explicit TEngineLog(std::string Path) : FPath(std::move(Path)) {}
+    const std::string& Path() const { return FPath; }
+    std::vector<std::string> Lines() const;
+    std::vector<std::string> LinesStarting(const std::string& Prefix) const;
+    // True when every engine the log names has ended and been reaped, and every child
+    // of theirs has ended (a child may stay a zombie of a parent that does not reap).
+    bool AllGone() const;
+    // Removes the log, for the next run.
+    void Clear() const;
 
   private:
     std::string FPath;
