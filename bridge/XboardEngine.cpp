@@ -46,8 +46,12 @@ ParseFeatures(std::string_view Line) {
     for (;;) {
         at = Line.find_first_not_of(" \t", at);
         if (at == std::string_view::npos) return features;
-        const std::size_t equals = Line.find('=', at);
+        const std::size_t equals = Line.find_first_of(" \t=", at);
         if (equals == std::string_view::npos) return features;
+        if (Line[equals] != '=') {
+            at = equals; // a word without a value is passed over
+            continue;
+        }
         std::string name(Line.substr(at, equals - at));
         std::size_t end;
         std::string value;

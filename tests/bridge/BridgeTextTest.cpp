@@ -224,6 +224,7 @@ TEST(BridgeText, XboardFeatures) {
     EXPECT_EQ(ParseFeatures("feature myname=\"Fairy-Max 5.0b\" option=\"Resign -check 0\" done=1"),
               (TPairs{{"myname", "Fairy-Max 5.0b"}, {"option", "Resign -check 0"}, {"done", "1"}}));
     EXPECT_EQ(ParseFeatures("feature"), TPairs{});
+    EXPECT_EQ(ParseFeatures("feature stray ping=1"), (TPairs{{"ping", "1"}}));
     EXPECT_EQ(ParseFeatures("feature myname=\"unclosed"), (TPairs{{"myname", "unclosed"}}));
     EXPECT_EQ(ParseFeatures("features done=1"), std::nullopt);
     EXPECT_EQ(ParseFeatures("tellics say feature done=1"), std::nullopt);
