@@ -184,7 +184,8 @@ bool TXboardEngine::NewGame(const TBridgeGame& Game, std::string& Error) {
             return false;
         FForced = true;
     }
-    return Sync(Error);
+    // What the engine said after the last game's end belongs to that game.
+    return Sync(false, Error);
 }
 
 bool TXboardEngine::Correct(const TBridgeGame& Game, std::string& Error) {
@@ -198,7 +199,8 @@ bool TXboardEngine::Correct(const TBridgeGame& Game, std::string& Error) {
     if (!FProcess.Send("force", Error) || !FProcess.Send("setboard " + WriteFen(position), Error))
         return false;
     FForced = true;
-    return Sync(Error);
+    // A result the engine claimed after its own move is undone by the new position.
+    return Sync(false, Error);
 }
 
 bool TXboardEngine::Reply(const TBridgeGame& Game, int MoveTimeMs, std::string& Move,
@@ -207,7 +209,7 @@ bool TXboardEngine::Reply(const TBridgeGame& Game, int MoveTimeMs, std::string& 
         Error = "no move of White to answer";
         return false;
     }
-    if (!Sync(Error)) return false;
+    if (!Sync(true, Error)) return false;
     FLastSent = Game.History().back();
     if (!SetMoveTime(MoveTimeMs, Error) ||
         !FProcess.Send((FUserMove ? "usermove " : "") + FLastSent, Error))
@@ -255,24 +257,28 @@ bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Er
     return false;
 }
 
-bool TXboardEngine::Sync(std::string& Error) {
+bool TXboardEngine::Sync(bool Strict, std::string& Error) {
     std::string line;
+    bool unwelcome = false;
+    const auto unwelcomeLine = [&](const std::string& Line, TXboardAnswer Kind) {
+        unwelcome = Strict && Unwelcome(Kind, Line, Error);
+        return unwelcome;
+    };
     if (!FPing) {
         // Without ping, look at what has come so far.
-        const auto answer = [&](const std::string& Line) {
+        const auto seen = [&](const std::string& Line) {
             std::string text;
-            return Unwelcome(ParseXboardLine(Line, text), Line, Error);
+            return unwelcomeLine(Line, ParseXboardLine(Line, text));
         };
         std::string ignored;
-        return FProcess.WaitFor(answer, "", 0, line, ignored) != TReadResult::Line;
+        FProcess.WaitFor(seen, "", 0, line, ignored);
+        return !unwelcome;
     }
     const std::string number = std::to_string(++FPings);
-    bool unwelcome = false;
     const auto pong = [&](const std::string& Line) {
         std::string text;
         const TXboardAnswer kind = ParseXboardLine(Line, text);
-        unwelcome = Unwelcome(kind, Line, Error);
-        return unwelcome || (kind == TXboardAnswer::Pong && text == number);
+        return unwelcomeLine(Line, kind) || (kind == TXboardAnswer::Pong && text == number);
     };
     if (!FProcess.Send("ping " + number, Error)) return false;
     return FProcess.WaitFor(pong, "pong " + number, SyncMs, line, Error) == TReadResult::Line &&

@@ -64,8 +64,8 @@ class TXboardEngine : public TChessEngine {
     // Answers one feature line's features; true once "done=1" is among them.
     bool Accept(const std::vector<std::pair<std::string, std::string>>& Features);
     // Waits until the engine has handled everything sent so far (ping, where it has it);
-    // a refusal, resignation or result on the way is an error.
-    bool Sync(std::string& Error);
+    // when Strict, a refusal, resignation or result on the way is an error.
+    bool Sync(bool Strict, std::string& Error);
     // The meaning of an answer that is no move, as an error; false for harmless lines.
     bool Unwelcome(TXboardAnswer Kind, const std::string& Line, std::string& Error) const;
     // Sends the move time in whole seconds when it changed.

@@ -133,6 +133,22 @@ TEST_F(FakeXboard, AnswersThatCannotBePlayedEndTheEngineWithAClearError) {
     }
 }
 
+TEST_F(FakeXboard, AResultClaimedAfterTheLastMoveBelongsToThatGame) {
+    const TRunResult run = Run("f2f3\ng2g4\nnew\ne2e4\nquit\n", "e7e5 mates:d8h4 c7c5");
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\nBlack(2): d8h4 \x1b[0m\n"
+                       "Checkmate: Black wins (0-1)\nBlack(1): c7c5 \x1b[0m\n");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+}
+
+TEST_F(FakeXboard, AResultClaimedWhileTheGameGoesOnEndsTheEngine) {
+    const TRunResult run = Run("e2e4\ng1f3\nquit\n", "draws:e7e5 b8c6");
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
+    EXPECT_EQ(run.Err, "crafty: the xboard chess engine failed: it ended the game (1/2-1/2 {Draw "
+                       "by repetition}), which goes on here\n");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(Log.LinesStarting("g1f3").empty()) << "the move is not passed on";
+}
+
 TEST_F(FakeXboard, ASlowEngineIsUrgedAndASilentOneGivenUp) {
     TRunResult run = Run("st 0.01\ne2e4\nquit\n", "urged:e7e5");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");

@@ -7,7 +7,8 @@
 # FAKE_XBOARD_MOVES    the answers to successive moves it is to reply to, one word each:
 #                      a move text is answered "move <text>", "illegal" refuses the move,
 #                      "resign" resigns, "draw" claims a draw, "silent" says nothing,
-#                      "urged:<move>" answers only when urged with "?", "die" ends it.
+#                      "urged:<move>" answers only when urged with "?", "die" ends it,
+#                      "mates:<move>" and "draws:<move>" answer and then claim 0-1 or a draw.
 #                      Once the words are used up, it stays silent.
 # FAKE_XBOARD_CHILD    when set, a sleeping child is started and its pid logged as "child <n>".
 log=${FAKE_XBOARD_LOG:-/dev/null}
@@ -28,6 +29,14 @@ answer() {
     draw) echo "1/2-1/2 {Draw by repetition}" ;;
     silent) ;;
     urged:*) urged=${word#urged:} ;;
+    mates:*)
+        echo "move ${word#mates:}"
+        echo "0-1 {Black mates}"
+        ;;
+    draws:*)
+        echo "move ${word#draws:}"
+        echo "1/2-1/2 {Draw by repetition}"
+        ;;
     die) exit 3 ;;
     *)
         echo "offer draw"
