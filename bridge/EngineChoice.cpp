@@ -14,12 +14,13 @@ struct TKnownEngine {
     TProtocol Protocol;
 };
 
-// In the order of preference. gnuchess needs --xboard to leave its console game, phalanx
-// would write a learning file without -l-, hoichess is told its mode rather than guessing.
+// In the order of preference. gnuchess speaks UCI with --uci: in its xboard mode (--xboard)
+// Debian's 6.2.7 on a pipe may hold the first commands unanswered until more input comes.
+// phalanx would write a learning file without -l-; hoichess is told its mode.
 const TKnownEngine KnownEngines[] = {
     {"stockfish", {}, TProtocol::Uci},
     {"toga2", {}, TProtocol::Uci},
-    {"gnuchess", {"--xboard"}, TProtocol::Xboard},
+    {"gnuchess", {"--uci"}, TProtocol::Uci},
     {"fairymax", {}, TProtocol::Xboard},
     {"phalanx", {"-l-"}, TProtocol::Xboard},
     {"sjeng", {}, TProtocol::Xboard},

@@ -48,8 +48,8 @@ std::string EngineSettingsPath(const char* XdgConfigHome, const char* Home);
 // in /usr/games; empty when there is none.
 std::string FindProgram(std::string_view Name, const char* Path);
 
-// The known engines installed, in the order of preference: stockfish and toga2 (UCI),
-// then gnuchess, fairymax, phalanx, sjeng and hoichess (xboard); only those of Protocol
+// The known engines installed, in the order of preference: stockfish, toga2 and gnuchess
+// (UCI), then fairymax, phalanx, sjeng and hoichess (xboard); only those of Protocol
 // unless it is Unknown.
 std::vector<TEngineSpec> InstalledEngines(const char* Path, TProtocol Protocol);
 

@@ -14,8 +14,8 @@ constexpr int DetectMs = 5000;
 // A line by which an engine shows that "uci" meant nothing to it.
 bool RefusesUci(const std::string& Line) {
     return Line.rfind("feature", 0) == 0 || Line.rfind("Error", 0) == 0 ||
-           Line.rfind("Illegal", 0) == 0 || Line.rfind("Unknown command", 0) == 0 ||
-           Line.rfind("tellics", 0) == 0;
+           Line.rfind("Illegal", 0) == 0 || Line.rfind("Invalid", 0) == 0 ||
+           Line.rfind("Unknown command", 0) == 0 || Line.rfind("tellics", 0) == 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "BridgeGame.h"
 #include "FenReader.h"
@@ -88,6 +89,14 @@ TXboardAnswer ParseXboardLine(std::string_view Line, std::string& Text) {
         rest = word == std::string_view::npos ? std::string_view() : rest.substr(word);
         Text = std::string(rest.substr(0, rest.find_first_of(" \t")));
         return Line[0] == 'm' ? TXboardAnswer::Move : TXboardAnswer::Pong;
+    }
+    // The older form of an engine's move, "My move is : e7e5" or "My move is: e7e5".
+    if (Line.substr(0, 10) == "My move is") {
+        std::string_view rest = Line.substr(10);
+        const std::size_t word = rest.find_first_not_of(" \t:");
+        rest = word == std::string_view::npos ? std::string_view() : rest.substr(word);
+        Text = std::string(rest.substr(0, rest.find_first_of(" \t")));
+        return TXboardAnswer::Move;
     }
     if (Line.substr(0, 12) == "Illegal move") return TXboardAnswer::Illegal;
     if (StartsWithWord(Line, "resign") || StartsWithWord(Line, "tellics resign"))
@@ -229,12 +238,11 @@ bool TXboardEngine::SetMoveTime(int MoveTimeMs, std::string& Error) {
 bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Error) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    // The engine's own clock says whole seconds; a shorter time is kept by urging it with "?".
+    // The engine's clock says whole seconds, and some engines keep their own time rather
+    // than st: once the move time is up, the engine is urged with "?", and once more
+    // after a margin, before it is given up.
     const int limit = FSeconds * 1000 + std::max(MinSearchMarginMs, MoveTimeMs);
-    std::vector<int> phases;
-    if (MoveTimeMs < FSeconds * 1000) phases.push_back(MoveTimeMs);
-    phases.push_back(limit);
-    phases.push_back(limit + UrgeMarginMs);
+    const int phases[] = {MoveTimeMs, limit, limit + UrgeMarginMs};
     bool unwelcome = false;
     const auto answer = [&](const std::string& Line) {
         std::string text;
@@ -244,7 +252,7 @@ bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Er
         return kind == TXboardAnswer::Move || unwelcome;
     };
     std::string line;
-    for (std::size_t i = 0; i < phases.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(phases); ++i) {
         if (i > 0 && !FProcess.Send("?", Error)) return false;
         const int elapsed = int(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());

@@ -243,6 +243,8 @@ TEST(BridgeText, XboardOutputLines) {
         {"move e7e5", TXboardAnswer::Move, "e7e5"},
         {"  move   b2b1n  ", TXboardAnswer::Move, "b2b1n"},
         {"move", TXboardAnswer::Move, ""},
+        {"My move is : b8c6", TXboardAnswer::Move, "b8c6"},
+        {"My move is: e7e5", TXboardAnswer::Move, "e7e5"},
         {"pong 3", TXboardAnswer::Pong, "3"},
         {"Illegal move: e2e4", TXboardAnswer::Illegal, "Illegal move: e2e4"},
         {"Illegal move (no piece): e3e4", TXboardAnswer::Illegal, "Illegal move (no piece): e3e4"},

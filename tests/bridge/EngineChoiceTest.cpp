@@ -144,7 +144,7 @@ TEST(EngineChoice, KnownEnginesInTheirOrderWithTheirArguments) {
     std::vector<TEngineSpec> expected;
     if (installed("stockfish")) expected.push_back({{"/usr/games/stockfish"}, TProtocol::Uci});
     expected.push_back({{dir.Path() + "/toga2"}, TProtocol::Uci});
-    expected.push_back({{dir.Path() + "/gnuchess", "--xboard"}, TProtocol::Xboard});
+    expected.push_back({{dir.Path() + "/gnuchess", "--uci"}, TProtocol::Uci});
     if (installed("fairymax")) expected.push_back({{"/usr/games/fairymax"}, TProtocol::Xboard});
     expected.push_back({{dir.Path() + "/phalanx", "-l-"}, TProtocol::Xboard});
     expected.push_back({{dir.Path() + "/sjeng"}, TProtocol::Xboard});
