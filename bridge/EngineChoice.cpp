@@ -48,6 +48,13 @@ bool ReadSetting(std::string_view Line, TEngineSettings& Settings, std::string& 
     }
     const std::string_view key = Trim(Line.substr(0, equals));
     const std::string value(Trim(Line.substr(equals + 1)));
+    // A control byte in a line sent on to the engine could end that line early.
+    for (const char c : Line) {
+        if (static_cast<unsigned char>(c) < 32 && c != '\t') {
+            Error = "a control character in the line";
+            return false;
+        }
+    }
     if (key == "command") {
         Settings.Command = value;
     } else if (key == "protocol") {

@@ -72,6 +72,7 @@ TEST(EngineChoice, SettingsFileErrorsNameTheLine) {
         {"# ok\n\nengine = stockfish\n", "line 3: unknown key \"engine\""},
         {"command stockfish\n", "line 1: not a \"key = value\" line"},
         {"option. = 3\n", "line 1: unknown key \"option.\""},
+        {"command = x\noption.Skill Level = 3\rquit\n", "line 2: a control character"},
     };
     for (const auto& [text, what] : cases) {
         TEngineSettings settings;
