@@ -75,7 +75,7 @@ bool TUciEngine::Start(const std::vector<std::string>& Argv, std::string& Error)
     };
     if (FProcess.WaitFor(handshake, "uciok", HandshakeMs, line, Error) == TReadResult::Line)
         return true;
-    Error = "it does not speak UCI (" + Error + ")";
+    if (Error != "interrupted") Error = "it does not speak UCI (" + Error + ")";
     Quit();
     return false;
 }

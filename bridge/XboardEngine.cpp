@@ -136,8 +136,9 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, std::string& Err
     if (got == TReadResult::TimedOut && slow)
         got = FProcess.WaitFor(features, "feature done=1", SlowFeatureMs, line, Error);
     if (got == TReadResult::Line || (got == TReadResult::TimedOut && any)) return Begin(Error);
-    Error = "it does not speak xboard protocol 2 (" +
-            (got == TReadResult::TimedOut ? "no features within 2000 ms" : Error) + ")";
+    if (got != TReadResult::Stopped)
+        Error = "it does not speak xboard protocol 2 (" +
+                (got == TReadResult::TimedOut ? "no features within 2000 ms" : Error) + ")";
     Quit();
     return false;
 }
