@@ -2,7 +2,7 @@
 #include "BridgeGame.h"
 
 #include "ChessThinker.h"
-#include "FenText.h"
+#include "FenReader.h"
 #include "MoveText.h"
 
 namespace {
@@ -30,6 +30,14 @@ std::string BlackText(const TChessPosition& Flipped, const TChessMove& Move) {
     return MoveToCoordinates(TChessPosition::MirrorMove(Move), Promotes(Flipped, Move) ? 'q' : 0);
 }
 
+// Black stands in check in Board (board orientation).
+bool BlackInCheck(const TChessPosition& Board) {
+    TChessThinker thinker;
+    thinker.Position.Assign(Board);
+    thinker.Position.Flip();
+    return thinker.InCheck();
+}
+
 } // namespace
 
 std::string GameOverText(TGameState State) {
@@ -54,19 +62,23 @@ void TBridgeGame::NewGame() {
 }
 
 bool TBridgeGame::SetBoard(std::string_view Fen, std::string& Reason) {
+    TFenPosition fen;
     std::string why;
-    const auto fen = ReadFen(Fen, why);
-    if (fen && !fen->WhiteToMove) why = "only positions with White to move can be played";
-    if (!fen || !fen->WhiteToMove) {
+    if (!ParseFen(Fen, fen, why) || !CheckFenPosition(fen, why))
         Reason = "Illegal position: " + why;
-        return false;
+    else if (fen.BlackToMove)
+        Reason = "Illegal position: only positions with White to move can be played";
+    else if (BlackInCheck(fen.Board))
+        Reason = "Illegal position: the side not to move is in check";
+    else {
+        FPosition = fen.Board;
+        FState = StateFor(FPosition, true);
+        FNumber = fen.MoveNumber;
+        FHistory.clear();
+        FStartFen = WriteFen(fen);
+        return true;
     }
-    FPosition = fen->Position;
-    FState = StateFor(FPosition, true);
-    FNumber = fen->MoveNumber;
-    FHistory.clear();
-    FStartFen = fen->Text;
-    return true;
+    return false;
 }
 
 TGameState TBridgeGame::StateFor(const TChessPosition& Mover, bool White) {

@@ -22,7 +22,8 @@ class TLineReader {
     TReadResult ReadLine(std::string& Line, int TimeoutMs);
 
   private:
-    // Reads what is available into FBuffer; false at end of input or on a failure.
+    // Waits up to TimeoutMs and reads what is available into FBuffer: Line when the
+    // caller should look again (data came, or the wait was interrupted), else the reason.
     TReadResult Fill(int TimeoutMs);
     // Drops a too long line's bytes up to its LF; true when the LF was found.
     bool SkipLongLine();

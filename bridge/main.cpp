@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // crafty: plays Black for the chess game's hard level. It reads the game driver's
-// lines on standard input and answers each move of the user with a move of a UCI
-// engine (Stockfish), chosen among the moves the program's own rules allow.
+// lines on standard input and answers each move of the user with a move of a chess
+// engine (UCI or xboard), held to the moves the program's own rules allow.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include "BridgeCommand.h"
 #include "BridgeGame.h"
+#include "ChildProcess.h"
+#include "EngineChoice.h"
+#include "EngineStart.h"
 #include "LineReader.h"
 #include "MoveText.h"
-#include "UciEngine.h"
 
 namespace {
 
 constexpr std::size_t MaxInputLine = 4096;
 constexpr int DefaultMoveTimeMs = 3000;
+constexpr std::streamsize MaxSettingsSize = 1 << 16;
 
 // Written by the signal handler: a stop request that every wait notices.
 int StopPipe[2] = {-1, -1};
@@ -45,13 +51,7 @@ bool InstallSignals() {
 
 // Writes Text whole to Fd; false when the reader has gone.
 bool WriteAll(int Fd, std::string_view Text) {
-    while (!Text.empty()) {
-        const ssize_t put = write(Fd, Text.data(), Text.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        Text.remove_prefix(std::size_t(put));
-    }
-    return true;
+    return WriteFully(Fd, Text.data(), Text.size()) == 0;
 }
 
 // Writes one line to the driver; false when it has gone.
@@ -67,22 +67,66 @@ void Complain(std::string_view Message) {
 // What follows a line: read on, end normally, or end after an engine failure.
 enum class TStep { Go, Quit, Fail };
 
+// The user's engine.conf; false, with Error, when it exists but does not read.
+bool LoadSettings(const std::string& Path, TEngineSettings& Settings, std::string& Error) {
+    if (Path.empty() || access(Path.c_str(), F_OK) != 0) return true;
+    std::ifstream file(Path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file || text.str().size() >= std::size_t(MaxSettingsSize)) {
+        Error = "cannot read " + Path + (file ? " (too long)" : "");
+        return false;
+    }
+    if (ReadEngineSettings(text.str(), Settings, Error)) return true;
+    Error = Path + ": " + Error;
+    return false;
+}
+
+// The words of Argv, one blank apart, for messages.
+std::string Joined(const std::vector<std::string>& Argv) {
+    std::string text;
+    for (const std::string& word : Argv) text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
 class TBridge {
   public:
-    explicit TBridge(int StopFd) : FEngine(StopFd) {}
+    explicit TBridge(int StopFd) : FStopFd(StopFd) {}
 
-    // Starts the engine; false, with a message on standard error, when it cannot.
+    // Starts the user's engine, or else the first known one installed that starts;
+    // false, with a message on standard error, when none does.
     bool Start() {
-        const std::string program =
-            FindUciEngine(std::getenv("CHESS_UCI_ENGINE"), std::getenv("PATH"));
-        if (program.empty()) {
-            Complain("no UCI chess engine found: install the stockfish package, or name the "
-                     "engine program in CHESS_UCI_ENGINE");
+        const std::string path =
+            EngineSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        TEngineSettings settings;
+        TEngineSpec chosen;
+        std::string error;
+        if (!LoadSettings(path, settings, error) ||
+            !ChosenEngine(std::getenv("CHESSTERVIX_ENGINE"),
+                          std::getenv("CHESSTERVIX_ENGINE_PROTOCOL"),
+                          std::getenv("CHESS_UCI_ENGINE"), settings, chosen, error)) {
+            Complain(error);
             return false;
         }
-        std::string error;
-        if (FEngine.Start(program, error)) return true;
-        Complain("cannot start the UCI chess engine " + program + ": " + error);
+        std::vector<TEngineSpec> candidates{chosen};
+        if (chosen.Argv.empty())
+            candidates = InstalledEngines(std::getenv("PATH"), chosen.Protocol);
+        if (candidates.empty()) {
+            Complain("no chess engine found: install the stockfish package (or fairymax, "
+                     "gnuchess...), or name the engine in CHESSTERVIX_ENGINE or in " +
+                     (path.empty() ? std::string("engine.conf") : path));
+            return false;
+        }
+        std::vector<std::string> failures;
+        for (const TEngineSpec& candidate : candidates) {
+            FEngine = StartEngine(candidate, FStopFd, error);
+            if (FEngine) return SetOptions(settings.Options);
+            if (error == "interrupted") return false;
+            const std::string protocol = ProtocolName(candidate.Protocol);
+            failures.push_back("cannot start the " + protocol + (protocol.empty() ? "" : " ") +
+                               "chess engine " + Joined(candidate.Argv) + ": " + error);
+        }
+        for (const std::string& failure : failures) Complain(failure);
         return false;
     }
 
@@ -102,10 +146,10 @@ class TBridge {
         case TCommandKind::Quit:
             return TStep::Quit;
         case TCommandKind::Hash:
-            return FEngine.SetHash(command.Value, error) ? TStep::Go : EngineFailed(error);
+            return FEngine->SetHash(command.Value, error) ? TStep::Go : EngineFailed(error);
         case TCommandKind::New:
             FGame.NewGame();
-            return FEngine.NewGame(error) ? TStep::Go : EngineFailed(error);
+            return FEngine->NewGame(FGame, error) ? TStep::Go : EngineFailed(error);
         case TCommandKind::SetBoard:
             return SetBoard(command.Text);
         case TCommandKind::Move:
@@ -115,14 +159,29 @@ class TBridge {
     }
 
     // Ends the engine.
-    void Quit() { FEngine.Quit(); }
+    void Quit() {
+        if (FEngine) FEngine->Quit();
+    }
 
   private:
+    // Passes the user's engine options; those the engine lacks are noted and left out.
+    bool SetOptions(const TEngineOptions& Options) {
+        std::vector<std::string> skipped;
+        std::string error;
+        const bool set = FEngine->SetOptions(Options, skipped, error);
+        for (const std::string& note : skipped) Complain(note + ", left out");
+        if (!set) EngineFailed(error);
+        return set;
+    }
+
     // Starts a game from the given position, or refuses it.
     TStep SetBoard(const std::string& Fen) {
         std::string reason, error;
-        if (!FGame.SetBoard(Fen, reason)) return Say(reason) ? TStep::Go : TStep::Quit;
-        if (!FEngine.NewGame(error)) return EngineFailed(error);
+        if (!FEngine->TakesPositions())
+            reason = "Illegal position: the chess engine cannot be given a position";
+        if (!reason.empty() || !FGame.SetBoard(Fen, reason))
+            return Say(reason) ? TStep::Go : TStep::Quit;
+        if (!FEngine->NewGame(FGame, error)) return EngineFailed(error);
         if (FGame.State() != TGameState::WhiteToMove && !Say(GameOverText(FGame.State())))
             return TStep::Quit;
         return TStep::Go;
@@ -135,27 +194,47 @@ class TBridge {
         if (FGame.State() != TGameState::BlackToMove)
             return Say(GameOverText(FGame.State())) ? TStep::Go : TStep::Quit;
         std::string best, error;
-        if (!FEngine.BestMove(PositionCommand(FGame.StartFen(), FGame.History()),
-                              FGame.BlackChoices(), FMoveTimeMs, best, error))
-            return EngineFailed(error);
+        if (!FEngine->Reply(FGame, FMoveTimeMs, best, error)) return EngineFailed(error);
         const int number = FGame.MoveNumber();
         std::string announced;
-        if (!FGame.PlayBlack(best, announced))
-            return EngineFailed("it answered " + Printable(best) + ", a move it was not offered");
+        if (!FGame.PlayBlack(best, announced) && !PlayUnderPromotion(best, announced, error))
+            return EngineFailed(error);
         if (!WriteAll(STDOUT_FILENO, Announcement(number, announced))) return TStep::Quit;
         if (FGame.State() != TGameState::WhiteToMove && !Say(GameOverText(FGame.State())))
             return TStep::Quit;
         return TStep::Go;
     }
 
+    // An engine that cannot be held to the legal moves may promote to another piece than
+    // the queen: the move is played with a queen and the engine is given the position.
+    // False, with Error, for any other move the rules do not allow.
+    bool PlayUnderPromotion(const std::string& Move, std::string& Announced, std::string& Error) {
+        const std::string answered = "it answered " + Printable(Move);
+        if (FEngine->Restricted()) {
+            Error = answered + ", a move it was not offered";
+            return false;
+        }
+        const auto parsed = ParseMoveText(Move);
+        if (!parsed || parsed->Promotion == 0 || parsed->Promotion == 'q' ||
+            !FGame.PlayBlack(Move.substr(0, 4) + 'q', Announced)) {
+            Error = answered + ", which the rules do not allow";
+            return false;
+        }
+        std::string why;
+        if (FEngine->Correct(FGame, why)) return true;
+        Error = answered + ", played here as a queen promotion, and " + why;
+        return false;
+    }
+
     // Reports an engine failure; a stop request is no failure.
     TStep EngineFailed(const std::string& Error) {
         if (Error == "interrupted") return TStep::Quit;
-        Complain("the UCI chess engine failed: " + Error);
+        Complain(std::string("the ") + FEngine->Protocol() + " chess engine failed: " + Error);
         return TStep::Fail;
     }
 
-    TUciEngine FEngine;
+    int FStopFd;
+    std::unique_ptr<TChessEngine> FEngine;
     TBridgeGame FGame;
     int FMoveTimeMs = DefaultMoveTimeMs;
 };

@@ -8,7 +8,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    stockfish
+    stockfish fairymax
     fonts-dejavu-core fonts-freefont-ttf
     xvfb xauth
     desktop-file-utils appstream

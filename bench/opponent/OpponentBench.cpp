@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "ChessThinker2.h"
-#include "Fen.h"
+#include "FenReader.h"
 #include "ReferenceThinker.h"
 
 namespace {

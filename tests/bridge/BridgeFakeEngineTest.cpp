@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,35 +25,22 @@ class FakeEngine : public ::testing::Test {
     }
 
     std::vector<std::string> Env(const std::string& Moves) const {
-        return {"CHESS_UCI_ENGINE=" FAKE_UCI_PATH, "FAKE_UCI_LOG=" + Scratch.Path() + "/engine.log",
+        return {"CHESS_UCI_ENGINE=" FAKE_UCI_PATH, "FAKE_UCI_LOG=" + Log.Path(),
                 "FAKE_UCI_MOVES=" + Moves};
     }
 
     // The lines the fake engine read, in order.
-    std::vector<std::string> EngineLines() const {
-        std::istringstream log(Scratch.Read("engine.log"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(log, line);) lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> EngineLines() const { return Log.Lines(); }
 
     std::vector<std::string> EngineLinesStarting(const std::string& Prefix) const {
-        std::vector<std::string> lines;
-        for (const std::string& line : EngineLines())
-            if (line.rfind(Prefix, 0) == 0) lines.push_back(line);
-        return lines;
+        return Log.LinesStarting(Prefix);
     }
 
-    // True when the engine process the log names is gone (ended and reaped).
-    bool EngineGone() const {
-        const std::vector<std::string> pids = EngineLinesStarting("pid ");
-        if (pids.empty()) return false;
-        for (const std::string& line : pids)
-            if (kill(std::stoi(line.substr(4)), 0) == 0 || errno != ESRCH) return false;
-        return true;
-    }
+    // True when the engine processes the log names, and their children, are gone.
+    bool EngineGone() const { return Log.AllGone(); }
 
     TScratchDir Scratch;
+    TEngineLog Log{Scratch.Path() + "/engine.log"};
 };
 
 TEST_F(FakeEngine, AnswersAMoveInTheAnnouncementLayout) {
@@ -136,7 +124,7 @@ TEST_F(FakeEngine, SetBoardPlaysFromTheGivenPosition) {
     const TRunResult run =
         Run("setboard 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 40\na7a8q\nsetboard 8/8 w\nquit\n");
     EXPECT_EQ(run.Out, "Black(40): b2b1q \x1b[0m\n"
-                       "Illegal position: a FEN position has four to six fields\n");
+                       "Illegal position: expected 4 to 6 fields, found 2\n");
     EXPECT_EQ(
         EngineLinesStarting("position"),
         std::vector<std::string>{"position fen 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 40 moves a7a8q"});
@@ -172,7 +160,7 @@ TEST_F(FakeEngine, EndsTheEngineOnQuitAndAtEndOfInput) {
         EXPECT_EQ(run.Err, "") << end;
         EXPECT_EQ(EngineLines().back(), "quit") << end;
         EXPECT_TRUE(EngineGone()) << end;
-        std::remove((Scratch.Path() + "/engine.log").c_str());
+        Log.Clear();
     }
 }
 
@@ -209,26 +197,93 @@ TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
         EXPECT_EQ(run.Err, c.Error) << c.Moves;
         EXPECT_EQ(run.Status, 1) << c.Moves;
         EXPECT_TRUE(EngineGone()) << c.Moves;
-        std::remove((Scratch.Path() + "/engine.log").c_str());
+        Log.Clear();
     }
+}
+
+TEST_F(FakeEngine, TheEnginesChildrenEndWithIt) {
+    std::vector<std::string> env = Env("e7e5");
+    env.push_back("FAKE_UCI_CHILD=1");
+    for (const std::string end : {"e2e4\nquit\n", "e2e4\n"}) {
+        const TRunResult run = RunBridge(end, env);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        ASSERT_EQ(EngineLinesStarting("child ").size(), 1u);
+        EXPECT_TRUE(EngineGone()) << "the engine's sleeping child outlived it";
+        Log.Clear();
+    }
+}
+
+TEST_F(FakeEngine, OptionsOfTheSettingsFileReachTheEngine) {
+    const std::string config = Scratch.Path() + "/config";
+    std::filesystem::create_directories(config + "/chesstervix");
+    std::ofstream(config + "/chesstervix/engine.conf") << "# the fake engine as the user's own\n"
+                                                       << "command = '" FAKE_UCI_PATH "'\n"
+                                                       << "option.Skill Level = 3\n"
+                                                       << "option.UCI_Elo = 1350\n";
+    const TRunResult run =
+        RunBridge("e2e4\nquit\n", {"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + Log.Path()});
+    EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
+    EXPECT_EQ(run.Err, "crafty: the engine has no option \"UCI_Elo\", left out\n");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(EngineLinesStarting("setoption"),
+              std::vector<std::string>{"setoption name Skill Level value 3"});
+}
+
+TEST_F(FakeEngine, ProtocolIsFoundOutUnlessGiven) {
+    for (const char* protocol : {"", "uci", "UCI"}) {
+        const TRunResult run =
+            RunBridge("e2e4\nquit\n", {"CHESSTERVIX_ENGINE=" FAKE_UCI_PATH,
+                                       std::string("CHESSTERVIX_ENGINE_PROTOCOL=") + protocol,
+                                       "FAKE_UCI_LOG=" + Log.Path(), "FAKE_UCI_MOVES=e7e5"});
+        EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << protocol;
+        EXPECT_EQ(run.Status, 0) << protocol << ": " << run.Err;
+        // Finding out starts the engine once more.
+        EXPECT_EQ(EngineLinesStarting("pid ").size(), *protocol == '\0' ? 2u : 1u) << protocol;
+        EXPECT_TRUE(EngineGone()) << protocol;
+        Log.Clear();
+    }
+}
+
+TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
+    const std::string config = Scratch.Path() + "/config";
+    std::filesystem::create_directories(config + "/chesstervix");
+    std::ofstream(config + "/chesstervix/engine.conf") << "command = x\nprotocol = cecp\n";
+    const TRunResult run = RunBridge("e2e4\nquit\n", {"XDG_CONFIG_HOME=" + config});
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "crafty: " + config +
+                           "/chesstervix/engine.conf: line 2: the protocol is uci or xboard\n");
+    EXPECT_EQ(run.Status, 2);
 }
 
 TEST(NoEngine, ExitsWithAClearMessage) {
     struct Case {
-        std::string Engine;
+        std::vector<std::string> Env;
         std::string Error;
     };
     const Case cases[] = {
-        {"/nonexistent/engine", "crafty: cannot start the UCI chess engine /nonexistent/engine: No "
-                                "such file or directory\n"},
-        {"/bin/true", "crafty: cannot start the UCI chess engine /bin/true: it does not speak UCI "
-                      "(the engine ended)\n"},
+        {{"CHESS_UCI_ENGINE=/nonexistent/engine"},
+         "crafty: cannot start the UCI chess engine /nonexistent/engine: No such file or "
+         "directory\n"},
+        {{"CHESS_UCI_ENGINE=/bin/true"},
+         "crafty: cannot start the UCI chess engine /bin/true: it does not speak UCI "
+         "(the engine ended)\n"},
+        {{"CHESSTERVIX_ENGINE=/bin/true"},
+         "crafty: cannot start the chess engine /bin/true: it speaks neither UCI nor xboard "
+         "protocol 2 (the engine ended)\n"},
+        {{"CHESSTERVIX_ENGINE=/bin/true", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+         "crafty: cannot start the xboard chess engine /bin/true: it does not speak xboard "
+         "protocol 2 (the engine ended)\n"},
+        {{"CHESSTERVIX_ENGINE=no-such-engine --fast"},
+         "crafty: cannot start the chess engine no-such-engine --fast: No such file or "
+         "directory\n"},
+        {{"CHESSTERVIX_ENGINE=engine 'unclosed"},
+         "crafty: CHESSTERVIX_ENGINE: the command line has an unclosed '\n"},
     };
     for (const Case& c : cases) {
-        const TRunResult run = RunBridge("new\ne2e4\nquit\n", {"CHESS_UCI_ENGINE=" + c.Engine});
-        EXPECT_EQ(run.Out, "") << c.Engine;
-        EXPECT_EQ(run.Err, c.Error) << c.Engine;
-        EXPECT_NE(run.Status, 0) << c.Engine;
+        const TRunResult run = RunBridge("new\ne2e4\nquit\n", c.Env);
+        EXPECT_EQ(run.Out, "") << c.Env[0];
+        EXPECT_EQ(run.Err, c.Error) << c.Env[0];
+        EXPECT_EQ(run.Status, 2) << c.Env[0];
     }
 }
 

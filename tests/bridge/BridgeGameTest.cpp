@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "BridgeGame.h"
-#include "FenText.h"
 
 namespace {
 
@@ -223,52 +222,35 @@ TEST(BridgeGame, SetBoardOfAFinishedPositionIsOver) {
     EXPECT_EQ(game.State(), TGameState::Stalemate);
 }
 
-TEST(FenText, ReadsPiecesRightsAndEnPassant) {
-    std::string reason;
-    const auto start = ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", reason);
-    ASSERT_TRUE(start) << reason;
-    EXPECT_EQ(start->Position, TChessPosition()) << "the initial position, colour bytes included";
-
-    const auto passed = ReadFen("4k3/8/8/3pP3/8/8/8/R3K2R w Qq d6 3 12", reason);
-    EXPECT_FALSE(passed) << "q without a black rook on a8";
-    const auto game = ReadFen("r3k3/8/8/3pP3/8/8/8/R3K2R w KQq d6 3 12", reason);
-    ASSERT_TRUE(game) << reason;
-    EXPECT_EQ(game->Position.EnPassant, (TPoint{3, 5}));
-    const std::uint8_t rights[4] = {1, 1, 1, 0};
-    EXPECT_TRUE(std::equal(rights, rights + 4, game->Position.CastlingRights));
-    EXPECT_EQ(game->MoveNumber, 12);
-    EXPECT_EQ(game->Text, "r3k3/8/8/3pP3/8/8/8/R3K2R w KQq d6 3 12");
-    EXPECT_EQ(ReadFen("4k3/8/8/8/8/8/8/4K3 w - -", reason)->Text, "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+// The reader's own refusals are tested with it; these are the game's.
+TEST(BridgeGame, SetBoardRefusesWhatCannotBePlayedAndKeepsTheGame) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"4k3/8/8/8/8/8/8/4K3", "Illegal position: expected 4 to 6 fields, found 1"},
+        {"4k3/8/8/8/8/8/8/4X3 w - - 0 1", "Illegal position: bad piece letter 'X'"},
+        {"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "Illegal position: the side not to move is in check"},
+        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1",
+         "Illegal position: castling right K without its king and rook at home"},
+    };
+    for (const auto& [fen, text] : cases) {
+        TBridgeGame game;
+        std::string reason;
+        ASSERT_TRUE(game.PlayWhite("e2e4", reason));
+        EXPECT_FALSE(game.SetBoard(fen, reason)) << fen;
+        EXPECT_EQ(reason, text);
+        EXPECT_EQ(game.History(), std::vector<std::string>{"e2e4"}) << fen;
+        EXPECT_EQ(game.State(), TGameState::BlackToMove) << fen;
+    }
 }
 
-TEST(FenText, RefusesPositionsThatCannotBePlayed) {
-    const char* bad[] = {
-        "",
-        "4k3/8/8/8/8/8/8/4K3",
-        "4k3/8/8/8/8/8/8/4K3 w - - 0 1 extra",
-        "4k3/8/8/8/8/8/4K3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K4 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K2 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4X3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/8 w - - 0 1",
-        "4k3/8/8/8/8/8/8/3KK3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4KP2 w - - 0 1",
-        "4k3/PPPPPPPP/P7/8/8/8/8/4K3 w - - 0 1",
-        "4k3/8/8/8/8/8/8/4K3 x - - 0 1",
-        "4k3/8/8/8/8/8/8/4K3 w K - 0 1",
-        "4k3/8/8/8/8/8/8/4K2R w KK - 0 1",
-        "4k3/8/8/8/8/8/8/4K2R w A - 0 1",
-        "4k3/8/8/8/8/8/8/4K3 w - e6 0 1",
-        "4k3/8/8/4p3/8/8/8/4K3 w - e3 0 1",
-        "4k3/8/8/8/8/8/8/4K3 w - - x 1",
-        "4k3/8/8/8/8/8/8/4K3 w - - 0 0",
-        "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1",
-    };
-    for (const char* fen : bad) {
-        std::string reason;
-        EXPECT_FALSE(ReadFen(fen, reason)) << fen;
-        EXPECT_FALSE(reason.empty()) << fen;
-    }
+TEST(BridgeGame, SetBoardKeepsTheStartInTheUsualForm) {
+    TBridgeGame game;
+    std::string reason;
+    ASSERT_TRUE(game.SetBoard("r3k3/8/8/3pP3/8/8/8/R3K2R w qKQ d6 3 12", reason)) << reason;
+    EXPECT_EQ(game.StartFen(), "r3k3/8/8/3pP3/8/8/8/R3K2R w KQq d6 3 12");
+    EXPECT_EQ(game.Position().EnPassant, (TPoint{3, 5}));
+    ASSERT_TRUE(game.PlayWhite("e5d6", reason)) << "the en-passant capture is allowed";
+    ASSERT_TRUE(game.SetBoard("4k3/8/8/8/8/8/8/4K3 w - -", reason));
+    EXPECT_EQ(game.StartFen(), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -21,9 +23,12 @@ namespace {
 
 constexpr int WaitMs = 30000;
 
-// An entry of the tests' environment that the bridge does not get.
+// An entry of the tests' environment that the bridge does not get: the engine choice
+// and the user's config folder are the test's own.
 bool Removed(const std::string& Entry, const std::vector<std::string>& Env) {
-    if (Entry.rfind("CHESS_UCI_ENGINE=", 0) == 0 || Entry.rfind("FAKE_UCI_", 0) == 0) return true;
+    for (const char* name :
+         {"CHESS_UCI_ENGINE=", "CHESSTERVIX_ENGINE", "FAKE_", "XDG_CONFIG_HOME="})
+        if (Entry.rfind(name, 0) == 0) return true;
     const std::string name = Entry.substr(0, Entry.find('=') + 1);
     for (const std::string& replaced : Env)
         if (replaced.rfind(name, 0) == 0) return true;
@@ -63,6 +68,10 @@ void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::strin
     std::vector<std::string> entries;
     for (char** e = environ; *e != nullptr; ++e)
         if (!Removed(*e, Env)) entries.emplace_back(*e);
+    const bool ownConfig = std::any_of(Env.begin(), Env.end(), [](const std::string& Entry) {
+        return Entry.rfind("XDG_CONFIG_HOME=", 0) == 0;
+    });
+    if (!ownConfig) entries.push_back("XDG_CONFIG_HOME=/nonexistent/chess-bridge-tests");
     entries.insert(entries.end(), Env.begin(), Env.end());
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());
@@ -167,4 +176,63 @@ std::string TScratchDir::Read(const std::string& Name) const {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> TEngineLog::Lines() const {
+    std::ifstream file(FPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> TEngineLog::LinesStarting(const std::string& Prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines())
+        if (line.rfind(Prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+namespace {
+
+// True when Pid names no process at all.
+bool Vanished(pid_t Pid) {
+    return kill(Pid, 0) != 0 && errno == ESRCH;
+}
+
+// True when Pid has ended: vanished, or a zombie that its new parent has not reaped yet.
+bool Ended(pid_t Pid) {
+    if (Vanished(Pid)) return true;
+    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// The process id of a "<word> <n>" log line.
+pid_t LoggedPid(const std::string& Line) {
+    return pid_t(std::stoi(Line.substr(Line.find(' ') + 1)));
+}
+
+} // namespace
+
+bool TEngineLog::AllGone() const {
+    const std::vector<std::string> engines = LinesStarting("pid ");
+    if (engines.empty()) return false;
+    for (const std::string& line : engines)
+        if (!Vanished(LoggedPid(line))) return false;
+    // A killed child may take a moment to end after the bridge has gone.
+    for (int wait = 0; wait < 200; ++wait) {
+        const std::vector<std::string> children = LinesStarting("child ");
+        if (std::all_of(children.begin(), children.end(),
+                        [](const std::string& Line) { return Ended(LoggedPid(Line)); }))
+            return true;
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+void TEngineLog::Clear() const {
+    std::remove(FPath.c_str());
 }

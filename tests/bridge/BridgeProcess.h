@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 #include "LineReader.h"
@@ -19,9 +20,10 @@ class TBridgeProcess {
     TBridgeProcess() = default;
     ~TBridgeProcess();
 
-    // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE and
-    // FAKE_UCI_*, plus Env ("NAME=value" entries, which replace those of the same name),
-    // in Folder (empty: the tests' own working folder).
+    // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE,
+    // CHESSTERVIX_ENGINE*, FAKE_* and XDG_CONFIG_HOME (a missing folder instead), plus Env
+    // ("NAME=value" entries, which replace those of the same name), in Folder (empty: the
+    // tests' own working folder).
     void Start(const std::vector<std::string>& Env, const std::string& Folder = "");
     // Writes Text to the bridge's standard input; false once the bridge has gone.
     bool Send(const std::string& Text);
@@ -54,6 +56,24 @@ class TScratchDir {
     const std::string& Path() const { return FPath; }
     // The whole content of a file in the folder; empty when it is missing.
     std::string Read(const std::string& Name) const;
+
+  private:
+    std::string FPath;
+};
+
+// The log of a scripted engine: "pid <n>", "child <n>" for a child it started, and
+// every line it read, in order.
+class TEngineLog {
+  public:
+    explicit TEngineLog(std::string Path) : FPath(std::move(Path)) {}
+    const std::string& Path() const { return FPath; }
+    std::vector<std::string> Lines() const;
+    std::vector<std::string> LinesStarting(const std::string& Prefix) const;
+    // True when every engine the log names has ended and been reaped, and every child
+    // of theirs has ended (a child may stay a zombie of a parent that does not reap).
+    bool AllGone() const;
+    // Removes the log, for the next run.
+    void Clear() const;
 
   private:
     std::string FPath;

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge's plain functions on literal text: line splitting, commands, move text,
-// the announcement and the UCI lines.
+// the announcement, and the lines of UCI and xboard engines.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <tuple>
 
 #include "BridgeCommand.h"
 #include "BridgeProcess.h"
 #include "LineReader.h"
 #include "MoveText.h"
 #include "UciEngine.h"
+#include "XboardEngine.h"
 
 namespace {
 
@@ -204,21 +205,76 @@ TEST(BridgeText, ParseBestMove) {
     for (const auto& [line, move] : cases) EXPECT_EQ(ParseBestMove(line), move) << line;
 }
 
-TEST(BridgeText, FindUciEngineOrder) {
-    EXPECT_EQ(FindUciEngine("/opt/engine", "/usr/bin"), "/opt/engine");
-    const std::string fallback =
-        access("/usr/games/stockfish", X_OK) == 0 ? "/usr/games/stockfish" : "";
-    EXPECT_EQ(FindUciEngine(nullptr, "/nonexistent"), fallback);
-    EXPECT_EQ(FindUciEngine(nullptr, nullptr), fallback);
-    TScratchDir dir;
-    const std::string program = dir.Path() + "/stockfish";
-    const std::string path = "/nonexistent:" + dir.Path();
-    std::ofstream(program) << "#!/bin/sh\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_read |
-                                              std::filesystem::perms::owner_write);
-    EXPECT_EQ(FindUciEngine("", path.c_str()), fallback) << "a file that cannot run is passed over";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    EXPECT_EQ(FindUciEngine("", path.c_str()), program);
+TEST(BridgeText, UciOptionNames) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"option name Skill Level type spin default 20 min -20 max 20", "Skill Level"},
+        {"option name UCI_LimitStrength type check default false", "UCI_LimitStrength"},
+        {"option name Clear Hash type button", "Clear Hash"},
+        {"option name  type spin", std::nullopt},
+        {"id name Stockfish", std::nullopt},
+        {"info string option name X type spin", std::nullopt},
+    };
+    for (const auto& [line, name] : cases) EXPECT_EQ(ParseUciOption(line), name) << line;
+}
+
+TEST(BridgeText, XboardFeatures) {
+    using TPairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ParseFeatures("feature setboard=0 xedit=1 ping=1 done=0"),
+              (TPairs{{"setboard", "0"}, {"xedit", "1"}, {"ping", "1"}, {"done", "0"}}));
+    EXPECT_EQ(ParseFeatures("feature myname=\"Fairy-Max 5.0b\" option=\"Resign -check 0\" done=1"),
+              (TPairs{{"myname", "Fairy-Max 5.0b"}, {"option", "Resign -check 0"}, {"done", "1"}}));
+    EXPECT_EQ(ParseFeatures("feature"), TPairs{});
+    EXPECT_EQ(ParseFeatures("feature stray ping=1"), (TPairs{{"ping", "1"}}));
+    EXPECT_EQ(ParseFeatures("feature myname=\"unclosed"), (TPairs{{"myname", "unclosed"}}));
+    EXPECT_EQ(ParseFeatures("features done=1"), std::nullopt);
+    EXPECT_EQ(ParseFeatures("tellics say feature done=1"), std::nullopt);
+}
+
+TEST(BridgeText, XboardOptionNames) {
+    EXPECT_EQ(FeatureOptionName("Resign -check 0"), "Resign");
+    EXPECT_EQ(FeatureOptionName("Resign Threshold -spin 800 200 1200"), "Resign Threshold");
+    EXPECT_EQ(FeatureOptionName("Ini File -file /usr/share/games/fairymax/fmax.ini"), "Ini File");
+    EXPECT_EQ(FeatureOptionName("Multi -PV -combo a /// b"), "Multi -PV");
+    EXPECT_EQ(FeatureOptionName("Info -button"), "Info");
+}
+
+TEST(BridgeText, XboardOutputLines) {
+    const std::tuple<const char*, TXboardAnswer, const char*> cases[] = {
+        {"move e7e5", TXboardAnswer::Move, "e7e5"},
+        {"  move   b2b1n  ", TXboardAnswer::Move, "b2b1n"},
+        {"move", TXboardAnswer::Move, ""},
+        {"My move is : b8c6", TXboardAnswer::Move, "b8c6"},
+        {"My move is: e7e5", TXboardAnswer::Move, "e7e5"},
+        {"pong 3", TXboardAnswer::Pong, "3"},
+        {"Illegal move: e2e4", TXboardAnswer::Illegal, "Illegal move: e2e4"},
+        {"Illegal move (no piece): e3e4", TXboardAnswer::Illegal, "Illegal move (no piece): e3e4"},
+        {"resign", TXboardAnswer::Resign, "resign"},
+        {"tellics resign", TXboardAnswer::Resign, "tellics resign"},
+        {"0-1 {White resigns}", TXboardAnswer::Result, "0-1 {White resigns}"},
+        {"1/2-1/2 {Draw by repetition}", TXboardAnswer::Result, "1/2-1/2 {Draw by repetition}"},
+        {"1-0", TXboardAnswer::Result, "1-0"},
+        {"offer draw", TXboardAnswer::Other, "offer draw"},
+        {"movement e7e5", TXboardAnswer::Other, "movement e7e5"},
+        {"Error (unknown command): usermove", TXboardAnswer::Other, ""},
+        {"4 12 31 1520 e7e5 g1f3", TXboardAnswer::Other, ""},
+        {"# times @ 2105028481", TXboardAnswer::Other, ""},
+    };
+    for (const auto& [line, kind, text] : cases) {
+        std::string got;
+        EXPECT_EQ(ParseXboardLine(line, got), kind) << line;
+        if (*text != '\0') {
+            EXPECT_EQ(got, text) << line;
+        }
+    }
+}
+
+TEST(BridgeText, XboardMovesInCoordinateText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"e7e5", "e7e5"}, {"b2b1q", "b2b1q"}, {"b2b1N", "b2b1n"}, {"b2b1=r", "b2b1r"},
+        {"O-O", "e8g8"},  {"0-0", "e8g8"},    {"O-O-O", "e8c8"},  {"0-0-0", "e8c8"},
+        {"Nf6", "Nf6"},   {"e7e5x", "e7e5x"}, {"", ""},           {"b2b1=", "b2b1="},
+    };
+    for (const auto& [move, text] : cases) EXPECT_EQ(XboardMoveToCoordinates(move), text) << move;
 }
 
 } // namespace

@@ -8,14 +8,20 @@
 #                "noise" writes a 2 MB line and a thousand others before answering "first",
 #                "late" answers "first" only on "stop", "silent" never answers.
 #                Once the words are used up, every "go" is answered with "first".
+# FAKE_UCI_CHILD when set, a sleeping child is started and its pid logged as "child <n>".
 log=${FAKE_UCI_LOG:-/dev/null}
 echo "pid $$" >>"$log"
+if [ -n "${FAKE_UCI_CHILD:-}" ]; then
+    sleep 300 </dev/null >/dev/null 2>&1 &
+    echo "child $!" >>"$log"
+fi
 set -- $FAKE_UCI_MOVES
 while IFS= read -r line; do
     echo "$line" >>"$log"
     case "$line" in
     uci)
         echo "id name Fake UCI"
+        echo "option name Skill Level type spin default 20 min 0 max 20"
         echo "uciok"
         ;;
     isready) echo "readyok" ;;

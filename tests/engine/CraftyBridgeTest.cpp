@@ -50,10 +50,42 @@ bool Contains(const TChessMoveArray& Moves, const TChessMove& Move) {
     return false;
 }
 
+// Sets an environment variable for the guard's lifetime.
+class TEnvironmentGuard {
+  public:
+    TEnvironmentGuard(const char* Name, const char* Value) : FName(Name) {
+        if (const char* Old = std::getenv(Name)) FOld = Old;
+        ::setenv(Name, Value, 1);
+    }
+    ~TEnvironmentGuard() {
+        if (FOld.empty())
+            ::unsetenv(FName.c_str());
+        else
+            ::setenv(FName.c_str(), FOld.c_str(), 1);
+    }
+
+  private:
+    std::string FName, FOld;
+};
+
+// True when Program is on PATH or in /usr/games.
+bool Installed(const std::string& Program) {
+    std::istringstream In(std::string(std::getenv("PATH") ? std::getenv("PATH") : "") +
+                          ":/usr/games");
+    for (std::string Folder; std::getline(In, Folder, ':');)
+        if (!Folder.empty() && ::access((Folder + "/" + Program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// The bridge in crafty/ below a fresh working folder, with the engine choice of the test
+// alone: no engine named in the environment and no engine.conf of the user's.
 class CraftyBridgeTest : public ::testing::Test {
   protected:
     TTempFolder Folder;
     TFolderGuard Here{Folder.Path()};
+    TEnvironmentGuard Config{"XDG_CONFIG_HOME", Folder.Path().c_str()};
+    TEnvironmentGuard Named{"CHESSTERVIX_ENGINE", ""};
+    TEnvironmentGuard Protocol{"CHESSTERVIX_ENGINE_PROTOCOL", ""};
 
     void SetUp() override {
         if (!UciEngineInstalled())
@@ -63,12 +95,11 @@ class CraftyBridgeTest : public ::testing::Test {
     }
 };
 
-TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
-    TCraftyThinker Engine;
-    Engine.SendCommand("st 0.05");
+// Plays games of random legal moves of White until Moves of them are played, checking
+// that every reply is legal; counts the games in Games and the moves in Played.
+void PlayGames(TCraftyThinker& Engine, int Moves, int& Games, int& Played) {
     std::uint32_t Seed = 12345;
-    int Played = 0, Games = 0;
-    while (Played < 40) {
+    while (Played < Moves) {
         Engine.NewGame();
         ++Games;
         TChessPosition Game;
@@ -88,27 +119,27 @@ TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
             PlayBlack(Game, Reply);
         }
     }
+}
+
+TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
+    TCraftyThinker Engine;
+    Engine.SendCommand("st 0.05");
+    int Games = 0, Played = 0;
+    PlayGames(Engine, 40, Games, Played);
     EXPECT_GE(Played, 40);
     EXPECT_GE(Games, 1);
 }
 
-// Sets an environment variable for the guard's lifetime.
-class TEnvironmentGuard {
-  public:
-    TEnvironmentGuard(const char* Name, const char* Value) : FName(Name) {
-        if (const char* Old = std::getenv(Name)) FOld = Old;
-        ::setenv(Name, Value, 1);
-    }
-    ~TEnvironmentGuard() {
-        if (FOld.empty())
-            ::unsetenv(FName.c_str());
-        else
-            ::setenv(FName.c_str(), FOld.c_str(), 1);
-    }
-
-  private:
-    std::string FName, FOld;
-};
+TEST_F(CraftyBridgeTest, PlaysThroughAnXboardEngineWithoutADisagreement) {
+    if (!Installed("fairymax"))
+        GTEST_SKIP() << "fairymax is not installed (Debian package fairymax)";
+    const TEnvironmentGuard Fairymax("CHESSTERVIX_ENGINE", "fairymax");
+    TCraftyThinker Engine;
+    Engine.SendCommand("st 0.05");
+    int Games = 0, Played = 0;
+    PlayGames(Engine, 30, Games, Played);
+    EXPECT_GE(Played, 30);
+}
 
 TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
     const TEnvironmentGuard Missing("CHESS_UCI_ENGINE", "/nonexistent/stockfish");

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,6 +13,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "FenReader.h"
 
 namespace fs = std::filesystem;
 
@@ -107,24 +109,8 @@ bool ProcessRunning(pid_t Pid) {
 }
 
 TChessPosition BoardFromFen(const std::string& Fen) {
-    static const std::string Letters = "prnbqk";
-    static const std::uint8_t Codes[] = {cpPawn, cpRook, cpKnight, cpBishop, cpQueen, cpKing};
-    TChessPosition Board;
-    for (TChessSquare& Square : Board.Squares) Square = TChessSquare{};
-    for (std::uint8_t& Right : Board.CastlingRights) Right = 0;
-    Board.EnPassant = TPoint{-1, -1};
-    int x = 0, y = 7;
-    for (const char c : Fen.substr(0, Fen.find(' '))) {
-        const char Lower = char(std::tolower(static_cast<unsigned char>(c)));
-        if (c == '/') {
-            x = 0;
-            --y;
-        } else if (c >= '1' && c <= '8') {
-            x += c - '0';
-        } else if (Letters.find(Lower) != std::string::npos) {
-            Board.SetSquare(TPoint{x++, y},
-                            TChessSquare{Codes[Letters.find(Lower)], std::uint8_t(c != Lower)});
-        }
-    }
-    return Board;
+    TFenPosition Read;
+    std::string Error;
+    if (!ParseFen(Fen, Read, Error)) ADD_FAILURE() << Fen << ": " << Error;
+    return Read.Board;
 }

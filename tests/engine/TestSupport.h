@@ -53,6 +53,5 @@ bool ProcessExists(pid_t Pid);
 // True while the process exists and has not ended (a zombie counts as ended).
 bool ProcessRunning(pid_t Pid);
 
-// The board field of a FEN text as a position in the board orientation, without castling
-// rights or en-passant square.
+// The position of a FEN text in the board orientation; a text that does not read fails the test.
 TChessPosition BoardFromFen(const std::string& Fen);

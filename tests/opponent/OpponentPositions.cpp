@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ChessThinker.h"
-#include "Fen.h"
+#include "FenReader.h"
 
 TChessPosition FromFen(const std::string& Fen) {
     TFenPosition fen;

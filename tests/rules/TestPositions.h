@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ChessThinker.h"
-#include "Fen.h"
+#include "FenReader.h"
 
 // The position of a FEN line with the side to move as colour 1; fails the test on a bad line.
 inline TChessPosition FromFen(const std::string& fen) {

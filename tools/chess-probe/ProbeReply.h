@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "Fen.h"
+#include "FenReader.h"
 
 // "<best> <second> <Best score> <Second score> <chosen>" in real ranks, or "none"
 // when the side to move has no legal move. Random's state carries over from call

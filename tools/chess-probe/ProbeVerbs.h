@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "Fen.h"
+#include "FenReader.h"
 
 // The legal moves of the side to move in the program's order, in real ranks.
 void PrintMoves(const TFenPosition& Fen, std::ostream& Out);

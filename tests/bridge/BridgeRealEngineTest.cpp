@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The crafty program with the real Stockfish and short move times. Skipped only
-// when no Stockfish is installed.
+// The crafty program with real engines from Debian and short move times: Stockfish
+// (also held back by its strength options) and fairymax, an xboard engine. Each test
+// is skipped only when its engine is not installed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "BridgeGame.h"
 #include "BridgeProcess.h"
 #include "ChessThinker.h"
+#include "EngineChoice.h"
 #include "MoveText.h"
-#include "UciEngine.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ const std::string DriverSetUp =
 class Stockfish : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (FindUciEngine(nullptr, std::getenv("PATH")).empty())
+        if (FindProgram("stockfish", std::getenv("PATH")).empty())
             GTEST_SKIP() << "Stockfish is not installed (Debian package stockfish)";
     }
 };
@@ -92,10 +94,11 @@ TEST_F(Stockfish, NeitherTheBridgeNorTheEngineWritesFiles) {
     EXPECT_TRUE(written.empty()) << written.front();
 }
 
-// Plays one game of at most 40 moves through Bridge, checking every reply against
+// Plays one game of at most LastMove moves through Bridge, checking every reply against
 // Game; counts the replies in Replies.
-void PlayOneGame(TBridgeProcess& Bridge, TBridgeGame& Game, std::uint32_t& Seed, int& Replies) {
-    while (Game.State() == TGameState::WhiteToMove && Game.MoveNumber() <= 40) {
+void PlayOneGame(TBridgeProcess& Bridge, TBridgeGame& Game, std::uint32_t& Seed, int& Replies,
+                 int LastMove = 40) {
+    while (Game.State() == TGameState::WhiteToMove && Game.MoveNumber() <= LastMove) {
         const std::string white = WhiteMove(Game, Seed);
         std::string text, line;
         ASSERT_TRUE(Game.PlayWhite(white, text)) << white;
@@ -165,6 +168,57 @@ TEST_F(Stockfish, PromotionBothWays) {
         ASSERT_FALSE(reply.empty()) << lines[first + 1];
         EXPECT_TRUE(game.PlayBlack(EngineText(reply), text)) << reply;
     }
+}
+
+TEST_F(Stockfish, PlaysHeldBackByTheOptionsOfTheSettingsFile) {
+    const TScratchDir config;
+    std::filesystem::create_directories(config.Path() + "/chesstervix");
+    std::ofstream(config.Path() + "/chesstervix/engine.conf")
+        << "command = stockfish\nprotocol = uci\noption.Skill Level = 0\n"
+           "option.UCI_LimitStrength = true\noption.UCI_Elo = 1350\n";
+    TBridgeProcess bridge;
+    bridge.Start({"XDG_CONFIG_HOME=" + config.Path()});
+    ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
+    std::uint32_t seed = 11;
+    int replies = 0;
+    TBridgeGame game;
+    PlayOneGame(bridge, game, seed, replies, 10);
+    EXPECT_GE(replies, 5);
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "") << "every option is one Stockfish offers";
+}
+
+class Fairymax : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (FindProgram("fairymax", std::getenv("PATH")).empty())
+            GTEST_SKIP() << "fairymax is not installed (Debian package fairymax)";
+    }
+};
+
+TEST_F(Fairymax, PlaysAWholeGameWithoutDisagreement) {
+    TBridgeProcess bridge;
+    bridge.Start({"CHESSTERVIX_ENGINE=fairymax", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"});
+    ASSERT_TRUE(bridge.Send(DriverSetUp));
+    std::uint32_t seed = 5;
+    int replies = 0;
+    TBridgeGame game;
+    PlayOneGame(bridge, game, seed, replies, 150);
+    EXPECT_NE(game.State(), TGameState::WhiteToMove) << "no end after 150 moves";
+    EXPECT_GE(replies, 5);
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(Fairymax, WritesNoFiles) {
+    const TScratchDir work;
+    const TRunResult run = RunBridge(DriverSetUp + "e2e4\r\nd2d4\r\nquit\r\n",
+                                     {"CHESSTERVIX_ENGINE=fairymax"}, work.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\x1b'), 2) << run.Out;
+    EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
 }
 
 } // namespace

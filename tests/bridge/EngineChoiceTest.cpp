@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The choice of the engine: command lines, engine.conf, its place, the environment's
+// precedence and the order of the known engines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "BridgeProcess.h"
+#include "EngineChoice.h"
+
+namespace {
+
+using TWords = std::vector<std::string>;
+
+TEST(EngineChoice, CommandLinesSplitIntoWordsWithoutAShell) {
+    const std::pair<const char*, TWords> cases[] = {
+        {"stockfish", {"stockfish"}},
+        {"  /usr/games/gnuchess   --xboard ", {"/usr/games/gnuchess", "--xboard"}},
+        {"fairymax\t'/my engines/fmax.ini'", {"fairymax", "/my engines/fmax.ini"}},
+        {"\"/opt/my engine\" -x", {"/opt/my engine", "-x"}},
+        {"a\\ b \"c\\\"d\" 'e\\f'", {"a b", "c\"d", "e\\f"}},
+        {"engine ''", {"engine", ""}},
+        {"engine;rm -rf x", {"engine;rm", "-rf", "x"}},
+        {"$(echo hi) `id` a|b >out", {"$(echo", "hi)", "`id`", "a|b", ">out"}},
+    };
+    for (const auto& [text, words] : cases) {
+        TWords got;
+        std::string error;
+        EXPECT_TRUE(SplitCommand(text, got, error)) << text << ": " << error;
+        EXPECT_EQ(got, words) << text;
+    }
+    const std::pair<const char*, const char*> bad[] = {
+        {"", "empty"},
+        {"  \t ", "empty"},
+        {"engine 'open", "unclosed '"},
+        {"engine \"open", "unclosed \""},
+        {"engine \\", "backslash"},
+    };
+    for (const auto& [text, what] : bad) {
+        TWords got{"kept"};
+        std::string error;
+        EXPECT_FALSE(SplitCommand(text, got, error)) << text;
+        EXPECT_NE(error.find(what), std::string::npos) << text << " gave: " << error;
+        EXPECT_EQ(got, TWords{"kept"}) << text;
+    }
+}
+
+TEST(EngineChoice, SettingsFileReadsCommandProtocolAndOptions) {
+    TEngineSettings settings;
+    std::string error;
+    ASSERT_TRUE(ReadEngineSettings("# my engine\n"
+                                   "\n"
+                                   "command = /usr/games/stockfish\r\n"
+                                   "  protocol=UCI\n"
+                                   "option.Skill Level = 3\n"
+                                   "option.UCI_Elo = 1350 \n"
+                                   "option.Ini File=/a=b.ini",
+                                   settings, error))
+        << error;
+    EXPECT_EQ(settings.Command, "/usr/games/stockfish");
+    EXPECT_EQ(settings.Protocol, TProtocol::Uci);
+    EXPECT_EQ(
+        settings.Options,
+        (TEngineOptions{{"Skill Level", "3"}, {"UCI_Elo", "1350"}, {"Ini File", "/a=b.ini"}}));
+}
+
+TEST(EngineChoice, SettingsFileErrorsNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"command = x\nprotocol = winboard\n", "line 2: the protocol is uci or xboard"},
+        {"# ok\n\nengine = stockfish\n", "line 3: unknown key \"engine\""},
+        {"command stockfish\n", "line 1: not a \"key = value\" line"},
+        {"option. = 3\n", "line 1: unknown key \"option.\""},
+        {"command = x\noption.Skill Level = 3\rquit\n", "line 2: a control character"},
+    };
+    for (const auto& [text, what] : cases) {
+        TEngineSettings settings;
+        settings.Command = "kept";
+        std::string error;
+        EXPECT_FALSE(ReadEngineSettings(text, settings, error)) << text;
+        EXPECT_NE(error.find(what), std::string::npos) << text << " gave: " << error;
+        EXPECT_EQ(settings.Command, "kept") << text;
+    }
+}
+
+TEST(EngineChoice, SettingsFileLocation) {
+    EXPECT_EQ(EngineSettingsPath("/cfg", "/home/u"), "/cfg/chesstervix/engine.conf");
+    EXPECT_EQ(EngineSettingsPath(nullptr, "/home/u"), "/home/u/.config/chesstervix/engine.conf");
+    EXPECT_EQ(EngineSettingsPath("", "/home/u"), "/home/u/.config/chesstervix/engine.conf");
+    EXPECT_EQ(EngineSettingsPath("relative", "/home/u"), "/home/u/.config/chesstervix/engine.conf");
+    EXPECT_EQ(EngineSettingsPath(nullptr, nullptr), "");
+}
+
+TEST(EngineChoice, TheEnvironmentWinsOverTheFile) {
+    TEngineSettings file;
+    file.Command = "gnuchess --xboard";
+    file.Protocol = TProtocol::Xboard;
+    struct Case {
+        const char* Engine;
+        const char* Protocol;
+        const char* Uci;
+        TWords Argv;
+        TProtocol Expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, {"gnuchess", "--xboard"}, TProtocol::Xboard},
+        {"", "", "", {"gnuchess", "--xboard"}, TProtocol::Xboard},
+        {"my-engine -q", nullptr, nullptr, {"my-engine", "-q"}, TProtocol::Unknown},
+        {"my-engine", "uci", "/old/engine", {"my-engine"}, TProtocol::Uci},
+        {nullptr, nullptr, "/old/my engine", {"/old/my engine"}, TProtocol::Uci},
+        {nullptr, "UCI", nullptr, {"gnuchess", "--xboard"}, TProtocol::Uci},
+    };
+    for (const Case& c : cases) {
+        TEngineSpec spec;
+        std::string error;
+        ASSERT_TRUE(ChosenEngine(c.Engine, c.Protocol, c.Uci, file, spec, error)) << error;
+        EXPECT_EQ(spec.Argv, c.Argv);
+        EXPECT_EQ(spec.Protocol, c.Expected);
+    }
+    TEngineSpec spec;
+    std::string error;
+    ASSERT_TRUE(ChosenEngine(nullptr, "xboard", nullptr, TEngineSettings(), spec, error));
+    EXPECT_TRUE(spec.Argv.empty()) << "nobody names an engine";
+    EXPECT_EQ(spec.Protocol, TProtocol::Xboard) << "the protocol limits the search";
+    EXPECT_FALSE(ChosenEngine("x 'y", nullptr, nullptr, file, spec, error));
+    EXPECT_EQ(error, "CHESSTERVIX_ENGINE: the command line has an unclosed '");
+    EXPECT_FALSE(ChosenEngine("x", "cecp", nullptr, file, spec, error));
+    EXPECT_EQ(error, "CHESSTERVIX_ENGINE_PROTOCOL is uci or xboard, not \"cecp\"");
+}
+
+TEST(EngineChoice, KnownEnginesInTheirOrderWithTheirArguments) {
+    TScratchDir dir;
+    const std::string path = "/nonexistent:" + dir.Path();
+    for (const char* name : {"hoichess", "toga2", "gnuchess", "sjeng", "phalanx"}) {
+        const std::string program = dir.Path() + "/" + name;
+        std::ofstream(program) << "#!/bin/sh\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    // A file that cannot run is passed over.
+    std::ofstream(dir.Path() + "/stockfish") << "#!/bin/sh\n";
+    const auto installed = [](const char* Name) {
+        return access((std::string("/usr/games/") + Name).c_str(), X_OK) == 0;
+    };
+    std::vector<TEngineSpec> expected;
+    if (installed("stockfish")) expected.push_back({{"/usr/games/stockfish"}, TProtocol::Uci});
+    expected.push_back({{dir.Path() + "/toga2"}, TProtocol::Uci});
+    expected.push_back({{dir.Path() + "/gnuchess", "--uci"}, TProtocol::Uci});
+    if (installed("fairymax")) expected.push_back({{"/usr/games/fairymax"}, TProtocol::Xboard});
+    expected.push_back({{dir.Path() + "/phalanx", "-l-"}, TProtocol::Xboard});
+    expected.push_back({{dir.Path() + "/sjeng"}, TProtocol::Xboard});
+    expected.push_back({{dir.Path() + "/hoichess", "--xboard=on"}, TProtocol::Xboard});
+
+    const std::vector<TEngineSpec> found = InstalledEngines(path.c_str(), TProtocol::Unknown);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].Argv, expected[i].Argv) << i;
+        EXPECT_EQ(found[i].Protocol, expected[i].Protocol) << i;
+    }
+    for (const TEngineSpec& spec : InstalledEngines(path.c_str(), TProtocol::Xboard))
+        EXPECT_EQ(spec.Protocol, TProtocol::Xboard) << spec.Argv[0];
+    EXPECT_EQ(FindProgram("toga2", path.c_str()), dir.Path() + "/toga2");
+    EXPECT_EQ(FindProgram("no-such-engine", path.c_str()), "");
+}
+
+} // namespace
