@@ -74,15 +74,22 @@ std::size_t FindReplyEnd(const std::string& Output) {
     return Output.find(ReplyEnd);
 }
 
-TReplyScan ScanReply(const std::string& Output, std::size_t& From, const std::string& Sent) {
-    std::size_t Start = std::min(From, Output.size());
+TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const std::string& Sent) {
+    std::size_t Start = std::min(At.LineStart, Output.size());
+    std::size_t Search = std::clamp(At.Searched, Start, Output.size());
     for (;;) {
-        const std::size_t End = Output.find_first_of("\r\n", Start);
-        if (End == std::string::npos) break;
+        const std::size_t End = Output.find_first_of("\r\n", Search);
+        if (End == std::string::npos) {
+            Search = Output.size();
+            break;
+        }
         std::size_t Next = End + 1;
         bool Complete = true;
         if (Output[End] == '\r') {
-            if (Next == Output.size()) break; // a CR LF may be on its way
+            if (Next == Output.size()) { // a CR LF may be on its way
+                Search = End;
+                break;
+            }
             Complete = Output[Next] == '\n';
             Next += Complete ? 1 : 0;
         }
@@ -95,9 +102,9 @@ TReplyScan ScanReply(const std::string& Output, std::size_t& From, const std::st
             if (std::string Text = Refusal(Line, Sent); !Text.empty())
                 return {TReplyKind::Refusal, std::move(Text)};
         }
-        Start = Next;
+        Start = Search = Next;
     }
-    From = Start;
+    At = {Start, Search};
     return {};
 }
 

@@ -21,13 +21,20 @@ struct TReplyScan {
     std::string Text;
 };
 
-// The first answer or refusal among the complete lines of Output, looked for from From on:
+// Where a scan of growing output goes on: the start of the first line not yet complete,
+// and how far that line has been searched for its end.
+struct TScanPoint {
+    std::size_t LineStart = 0;
+    std::size_t Searched = 0;
+};
+
+// The first answer or refusal among the complete lines of Output, looked for from At on:
 // a line ending in ESC "[0m" LF (the move text of its window), a line "Black(<n>): <move>"
 // ended by LF or CR LF, or a line "Illegal move..." after any prompts that names Sent (any
 // such line when Sent is empty). Lines ended by a bare CR are search lines and count for
-// nothing. From moves on to the first line not yet complete, so that a later call with
-// more output goes on from there.
-TReplyScan ScanReply(const std::string& Output, std::size_t& From, const std::string& Sent = "");
+// nothing. At moves on past what has been scanned, so that a later call with more output
+// goes on from there.
+TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const std::string& Sent = "");
 
 // The nine characters that end two before the ESC at Esc; the first nine when fewer precede it.
 std::string ReplyWindow(const std::string& Output, std::size_t Esc);

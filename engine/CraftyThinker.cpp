@@ -207,7 +207,7 @@ void TCraftyThinker::SendMove(TChessMove Move) {
 void TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move) {
     (void)Position;
     FOutput.clear();
-    FScanFrom = 0;
+    FScanAt = {};
     FCancelled = false;
     FReading = true;
     const std::shared_ptr<bool> Alive = FAlive;
@@ -303,7 +303,7 @@ std::string TCraftyThinker::AwaitAnswer() {
     const auto Deadline = steady_clock::now() + FReplyTimeout;
     TReplyScan Found;
     const auto Settled = [&] {
-        Found = ScanReply(FOutput, FScanFrom, FLastMove);
+        Found = ScanReply(FOutput, FScanAt, FLastMove);
         return Found.Kind != TReplyKind::None || FEngineEnded || FCancelled ||
                FOutput.size() > OutputLimit;
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChessPosition.h"
+#include "CraftyReply.h"
 #include "EngineChannel.h"
 
 class QEventLoop;
@@ -94,7 +95,7 @@ class TCraftyThinker {
     std::unique_ptr<TEngineChannel> FChannel;
     std::string FOutput;
     // Where the scan of FOutput goes on.
-    std::size_t FScanFrom = 0;
+    TScanPoint FScanAt;
     // The end of the engine's standard error, for error messages.
     std::string FErrors;
     // The end of the output, where the notice about "new" may begin.

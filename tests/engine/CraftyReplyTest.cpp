@@ -102,15 +102,15 @@ TEST(ScanReplyTest, ARefusalCountsWhenItNamesTheMoveSent) {
     const std::pair<std::string, std::string> Cases[] = {
         {"", "Illegal move: alarm off"}, {"e2e5", "Illegal move: e2e5"}, {"d2d4", ""}};
     for (const auto& [Sent, Text] : Cases) {
-        std::size_t From = 0;
-        EXPECT_EQ(ScanReply(Output, From, Sent).Text, Text) << Sent;
+        TScanPoint At;
+        EXPECT_EQ(ScanReply(Output, At, Sent).Text, Text) << Sent;
     }
 }
 
 TEST_P(ScanReplyTest, FindsTheFirstAnswerOrRefusal) {
     const TScanCase& Case = GetParam();
-    std::size_t From = 0;
-    const TReplyScan Found = ScanReply(Case.Output, From);
+    TScanPoint At;
+    const TReplyScan Found = ScanReply(Case.Output, At);
     EXPECT_EQ(Found.Kind, Case.Kind);
     EXPECT_EQ(Found.Text, Case.Text);
 }
@@ -120,10 +120,10 @@ TEST_P(ScanReplyTest, FindsTheFirstAnswerOrRefusal) {
 // nothing else.
 TEST_P(ScanReplyTest, GivesTheSameResultWhereverTheOutputIsCut) {
     const std::string& Output = GetParam().Output;
-    std::size_t From = 0;
-    const TReplyScan Whole = ScanReply(Output, From);
+    TScanPoint At;
+    const TReplyScan Whole = ScanReply(Output, At);
     for (std::size_t Cut = 0; Cut <= Output.size(); ++Cut) {
-        std::size_t Resume = 0;
+        TScanPoint Resume;
         const TReplyScan First = ScanReply(Output.substr(0, Cut), Resume);
         const TReplyScan Then = First.Kind == TReplyKind::None ? ScanReply(Output, Resume) : First;
         EXPECT_EQ(Then.Kind, Whole.Kind) << "cut at " << Cut;
