@@ -101,8 +101,9 @@ TCraftyThinker::TCraftyThinker()
     : TCraftyThinker([] { return std::make_unique<TConsoleChannel>(EngineProgram); }) {}
 
 TCraftyThinker::TCraftyThinker(TEngineChannelFactory Factory)
-    : FFactory(std::move(Factory)), FSettings(std::begin(SetupCommands), std::end(SetupCommands)),
-      FFolder(CurrentFolder()), FReplyTimeout(LongestReplyTimeout) {
+    : FFactory(std::move(Factory)), FTimers(std::make_unique<QObject>()),
+      FSettings(std::begin(SetupCommands), std::end(SetupCommands)), FFolder(CurrentFolder()),
+      FReplyTimeout(LongestReplyTimeout) {
     for (const std::string& Name : EngineFiles())
         if (!Exists(FFolder + "/" + Name)) FFilesToDelete.push_back(Name);
     try {
@@ -151,23 +152,51 @@ void TCraftyThinker::StartEngine() {
 }
 
 void TCraftyThinker::StopEngine() {
-    if (!FChannel) return;
-    if (!FEngineEnded) {
+    if (FChannel && !FEngineEnded) {
         try {
             FChannel->Send("quit\r\n");
-            WaitUntil([this] { return FEngineEnded; }, steady_clock::now() + QuitWait);
         } catch (const EOSError&) {
             // An engine that reads no more is ended below.
         }
     }
+    const auto AllEnded = [this] {
+        return (!FChannel || FEngineEnded) && std::all_of(FRetired.begin(), FRetired.end(),
+                                                          [](const auto& r) { return r.second; });
+    };
+    if (!AllEnded()) WaitUntil(AllEnded, steady_clock::now() + QuitWait);
     FChannel.reset();
+    FRetired.clear();
 }
 
 void TCraftyThinker::Restart() {
-    const std::shared_ptr<bool> Alive = FAlive;
-    StopEngine();
-    if (!*Alive) throw EEngineError(ClosedText);
+    Retire();
     StartEngine();
+}
+
+void TCraftyThinker::Retire() {
+    if (!FChannel) return;
+    TEngineChannel* const Channel = FChannel.get();
+    FRetired.emplace_back(std::move(FChannel), FEngineEnded);
+    Channel->OnOutput = [](const std::string&) {};
+    Channel->OnError = [](const std::string&) {};
+    // The channel is not to be freed inside its own handler.
+    Channel->OnEnded = [this, Channel] {
+        for (auto& Run : FRetired)
+            if (Run.first.get() == Channel) Run.second = true;
+        Wake();
+        QTimer::singleShot(0, FTimers.get(), [this, Channel] { Forget(Channel); });
+    };
+    if (FRetired.back().second) return Forget(Channel);
+    try {
+        Channel->Send("quit\r\n");
+    } catch (const EOSError&) {
+        // It reads no more: it is ending, or is ended when its time is up.
+    }
+    QTimer::singleShot(QuitWait, FTimers.get(), [this, Channel] { Forget(Channel); });
+}
+
+void TCraftyThinker::Forget(const TEngineChannel* Channel) {
+    std::erase_if(FRetired, [Channel](const auto& Run) { return Run.first.get() == Channel; });
 }
 
 void TCraftyThinker::Receive(const std::string& Chunk) {

@@ -14,6 +14,7 @@
 #include "EngineChannel.h"
 
 class QEventLoop;
+class QObject;
 
 // The engine has ended, stayed silent, answered nonsense or could not be started;
 // what() is a text for the user.
@@ -66,11 +67,16 @@ class TCraftyThinker {
   private:
     // Starts a run of the engine and sends it the set-up lines; raises EEngineError.
     void StartEngine();
-    // Asks the engine to quit, handles events until it has ended (2 s at most), then ends
-    // what is left of it.
+    // Asks the engine and any retired one to quit, handles events until they have ended
+    // (2 s at most), then ends what is left of them.
     void StopEngine();
-    // A new run of the engine in place of the old one.
+    // A new run of the engine in place of the old one, which is retired.
     void Restart();
+    // Asks the running engine to quit and lets it end on its own, for 2 s at most, while
+    // the driver goes on.
+    void Retire();
+    // Ends and forgets the retired run Channel.
+    void Forget(const TEngineChannel* Channel);
     // Takes a chunk of the engine's output.
     void Receive(const std::string& Chunk);
     // Writes Text as it stands; raises EEngineError when the engine does not take it.
@@ -93,6 +99,10 @@ class TCraftyThinker {
 
     TEngineChannelFactory FFactory;
     std::unique_ptr<TEngineChannel> FChannel;
+    // Runs told to quit that may not have ended yet, and whether each has.
+    std::vector<std::pair<std::unique_ptr<TEngineChannel>, bool>> FRetired;
+    // The context of the driver's timers: they go with it.
+    std::unique_ptr<QObject> FTimers;
     std::string FOutput;
     // Where the scan of FOutput goes on.
     TScanPoint FScanAt;

@@ -56,16 +56,18 @@ std::vector<TChessMove> Play(TCraftyThinker& Engine, const std::vector<std::stri
     return Replies;
 }
 
-// The in-memory engine speaks as today's Crafty, with these replies.
+// The in-memory engine speaks as today's Crafty, with these replies; it ends at "quit"
+// as long as the engine's EndsOnQuit holds.
 void SpeakAsCraftyToday(TMemoryEngine& Engine, std::vector<std::string> Replies = {},
                         int ResignAt = 0) {
-    Engine.NewProcess = [Replies, ResignAt] {
+    Engine.NewProcess = [Replies, ResignAt, Ends = Engine.EndsOnQuit] {
         auto Crafty = std::make_shared<TCraftyToday>(Replies, ResignAt);
         TFakeProcess Process;
         Process.Begin = [Crafty] { return Says(Crafty->Begin()); };
-        Process.Answer = [Crafty](const std::string& Line) {
+        Process.Answer = [Crafty, Ends](const std::string& Line) {
             TFakeAnswer Answer;
             Answer.Output = Crafty->Input(Line, Answer.End);
+            Answer.End = Answer.End && Ends;
             return Answer;
         };
         return Process;
@@ -158,6 +160,24 @@ TEST(CraftyDriverTest, ANewGameStartsAnEngineThatRefusesNewAfresh) {
     Expected.insert(Expected.end(), {"st 1", "d2d4"});
     EXPECT_EQ(Memory.Runs[1]->Input, Expected);
     EXPECT_EQ(Engine.ReplyTimeout(), milliseconds(13000));
+}
+
+// The old engine is not waited for: it is told to quit, the game goes on with the fresh
+// one at once, and an old engine that ignores "quit" is ended after its time is up.
+TEST(CraftyDriverTest, ANewGameDoesNotWaitForTheOldEngineToEnd) {
+    TMemoryEngine Memory;
+    Memory.EndsOnQuit = false;
+    SpeakAsCraftyToday(Memory, {"e7e5"});
+    TCraftyThinker Engine(Memory.Factory());
+    Engine.NewGame();
+    Play(Engine, {"e2e4"});
+    Engine.NewGame();
+    ASSERT_EQ(Memory.Runs.size(), 2u);
+    EXPECT_EQ(Memory.Runs[0]->Input.back(), "quit");
+    EXPECT_TRUE(Memory.Runs[0]->Running);
+    EXPECT_EQ(Play(Engine, {"e2e4"}), (std::vector<TChessMove>{Flipped("e7e5")}));
+    EXPECT_TRUE(PumpUntil([&] { return Memory.Runs[0]->Killed; }));
+    EXPECT_TRUE(Memory.Runs[1]->Running);
 }
 
 // When the notice comes only after a "new" sent in mid-game, the next move starts the
