@@ -13,12 +13,16 @@ class TCraftyOpponent : public THardOpponent {
     // Tells the engine to quit.
     ~TCraftyOpponent() override = default;
 
-    void NewGame() override { Thinker.NewGame(); }
-    void SendMove(TChessMove Move) override { Thinker.SendMove(Move); }
+    void NewGame() override { FThinker.NewGame(); }
+    void SendMove(TChessMove Move) override { FThinker.SendMove(Move); }
     void ReadReply(const TChessPosition& Position, TChessMove& Move) override {
-        Thinker.ReadReply(Position, Move);
+        FThinker.ReadReply(Position, Move);
     }
+    void CancelWait() override { FThinker.CancelWait(); }
+
+    // The driver, for settings such as the reply timeout.
+    TCraftyThinker& Thinker() { return FThinker; }
 
   private:
-    TCraftyThinker Thinker;
+    TCraftyThinker FThinker;
 };

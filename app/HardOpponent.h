@@ -17,4 +17,6 @@ class THardOpponent {
     // Waits for the engine's answer and stores its coordinates in Move, flipped
     // orientation; Capture keeps the value passed in.
     virtual void ReadReply(const TChessPosition& Position, TChessMove& Move) = 0;
+    // Makes a ReadReply in progress end at once with an error; nothing otherwise.
+    virtual void CancelWait() {}
 };

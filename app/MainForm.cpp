@@ -92,19 +92,22 @@ void TMainForm::FormCreate() {
     ui->miLvlHard->setEnabled(EngineFound);
 }
 
+// The timer stops first: ending the engine handles events while it waits for the end.
 void TMainForm::FormDestroy() {
-    Controller.ReleaseEngine();
     Timer->stop();
+    Controller.ReleaseEngine();
     delete Board;
     Board = nullptr;
 }
 
-// While the computer thinks the window only hides; the controller closes it for good
-// as soon as the reply is done, and the engine ends with it.
+// While the computer thinks the window hides and the engine's wait is cut short; the
+// controller closes the window for good as soon as the reply is given up, and the engine
+// ends with it.
 void TMainForm::closeEvent(QCloseEvent* Event) {
     if (!Controller.RequestClose()) {
         Event->ignore();
         hide();
+        if (Controller.Engine) Controller.Engine->CancelWait();
         return;
     }
     Timer->stop();

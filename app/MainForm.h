@@ -44,7 +44,7 @@ class TMainForm : public QMainWindow, private TGameWindow {
     bool CraftyFound() const { return EngineFound; }
 
   protected:
-    // Closes now, ending the engine, or hides the window until the reply in progress is in.
+    // Closes now, ending the engine, or hides the window and cuts the engine's wait short.
     void closeEvent(QCloseEvent* Event) override;
     // A left click on the advert strip opens the maker's site.
     bool eventFilter(QObject* Watched, QEvent* Event) override;

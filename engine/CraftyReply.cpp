@@ -5,10 +5,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 const std::string ReplyEnd = "\x1b[0m\n";
+// The attribute reset without its LF, as it ends an answer line.
+const std::string ResetCode = "\x1b[0m";
+const std::string AnswerStart = "Black(";
+const std::string RefusalStart = "Illegal move";
+// Coordinate text: file "a" is column 0, rank "1" row 0.
+constexpr char FileA = 'a';
+constexpr char Rank1 = '1';
 
 // True when c is one of Chars.
 bool IsOneOf(char c, const char* Chars) {
@@ -31,10 +39,73 @@ void DropPromotion(std::string& Text) {
         Text.resize(Size - 1);
 }
 
+// Length of a prompt "White(<n>): " or "Black(<n>): " at Start of Line, or 0.
+std::size_t PromptLength(std::string_view Line) {
+    if (!Line.starts_with("White(") && !Line.starts_with("Black(")) return 0;
+    const std::size_t Open = 6;
+    std::size_t i = Open;
+    while (i < Line.size() && Line[i] >= '0' && Line[i] <= '9') ++i;
+    if (i == Open || Line.substr(i, 3) != "): ") return 0;
+    return i + 3;
+}
+
+// The move of an answer line "Black(<n>): <move>" (trailing blanks allowed), or "".
+std::string AnswerMove(std::string_view Line) {
+    if (!Line.starts_with(AnswerStart)) return "";
+    const std::size_t Prompt = PromptLength(Line);
+    if (Prompt == 0) return "";
+    std::string_view Move = Line.substr(Prompt);
+    while (!Move.empty() && Move.back() == ' ') Move.remove_suffix(1);
+    if (Move.empty() || Move.find_first_of(" \t\x1b") != std::string_view::npos) return "";
+    return std::string(Move);
+}
+
+// The text of Line without its prompts when it refuses Sent, or "".
+std::string Refusal(std::string_view Line, const std::string& Sent) {
+    while (const std::size_t Prompt = PromptLength(Line)) Line.remove_prefix(Prompt);
+    if (!Line.starts_with(RefusalStart)) return "";
+    if (Line.substr(RefusalStart.size()).find(Sent) == std::string_view::npos) return "";
+    return std::string(Line);
+}
+
 } // namespace
 
 std::size_t FindReplyEnd(const std::string& Output) {
     return Output.find(ReplyEnd);
+}
+
+TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const std::string& Sent) {
+    std::size_t Start = std::min(At.LineStart, Output.size());
+    std::size_t Search = std::clamp(At.Searched, Start, Output.size());
+    for (;;) {
+        const std::size_t End = Output.find_first_of("\r\n", Search);
+        if (End == std::string::npos) {
+            Search = Output.size();
+            break;
+        }
+        std::size_t Next = End + 1;
+        bool Complete = true;
+        if (Output[End] == '\r') {
+            if (Next == Output.size()) { // a CR LF may be on its way
+                Search = End;
+                break;
+            }
+            Complete = Output[Next] == '\n';
+            Next += Complete ? 1 : 0;
+        }
+        const std::string_view Line(Output.data() + Start, End - Start);
+        if (Complete && Output[End] == '\n' && Line.ends_with(ResetCode))
+            return {TReplyKind::Answer, ReplyMoveText(ReplyWindow(Output, End - 4))};
+        if (Complete) {
+            if (std::string Move = AnswerMove(Line); !Move.empty())
+                return {TReplyKind::Answer, std::move(Move)};
+            if (std::string Text = Refusal(Line, Sent); !Text.empty())
+                return {TReplyKind::Refusal, std::move(Text)};
+        }
+        Start = Search = Next;
+    }
+    At = {Start, Search};
+    return {};
 }
 
 std::string ReplyWindow(const std::string& Output, std::size_t Esc) {
@@ -60,7 +131,8 @@ TChessMove ParseReplyMove(const std::string& Text) {
     DropPromotion(Body);
     if (Body.size() < 2) return Move;
     const std::size_t n = Body.size();
-    Move = TChessMove{Body[0] - 97, Body[1] - 49, Body[n - 2] - 97, Body[n - 1] - 49, 0};
+    Move =
+        TChessMove{Body[0] - FileA, Body[1] - Rank1, Body[n - 2] - FileA, Body[n - 1] - Rank1, 0};
     return TChessPosition::MirrorMove(Move);
 }
 
@@ -81,8 +153,8 @@ std::optional<std::chrono::milliseconds> MoveTimeOf(const std::string& Line) {
 }
 
 std::string EngineMoveText(const TChessMove& Move, bool Promotes) {
-    std::string Text{char(97 + Move.FromX), char(49 + Move.FromY), char(97 + Move.ToX),
-                     char(49 + Move.ToY)};
+    std::string Text{char(FileA + Move.FromX), char(Rank1 + Move.FromY), char(FileA + Move.ToX),
+                     char(Rank1 + Move.ToY)};
     if (Promotes) Text += 'q';
     return Text;
 }

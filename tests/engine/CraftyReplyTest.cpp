@@ -44,6 +44,96 @@ TEST(FindReplyEndTest, NeedsAllFiveBytes) {
     EXPECT_EQ(FindReplyEnd("ab\x1b[0m\n"), 2u);
 }
 
+struct TScanCase {
+    const char* Name;
+    std::string Output;
+    TReplyKind Kind;
+    std::string Text;
+};
+
+void PrintTo(const TScanCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+const std::string Search =
+    "         15     1.01/3.00     9/20*  1. ... a7a6    (2.0Mnps)             \r";
+const std::string Variation = "         15->   1.02/3.00     0.18   1. ... Nb8c6 2. Ng1f3 e7e5\n";
+const std::string Notice = "White(2): NOTICE:  new command not implemented, please exit and\n"
+                           "restart crafty to re-initialize everything for a new game\n";
+
+const TScanCase ScanCases[] = {
+    {"TodaysAnswer",
+     "White(1): time limit 3.00 (3.00)\n" + Search + Variation +
+         "Black(1): Nb8c6\n              time used:   3.01\nWhite(2): ",
+     TReplyKind::Answer, "Nb8c6"},
+    {"CrLfAnswer", "Black(3): e5xd4\r\n", TReplyKind::Answer, "e5xd4"},
+    {"TrailingBlanks", "Black(3): Ng8f6  \n", TReplyKind::Answer, "Ng8f6"},
+    {"EscAnswer", "Black(1): e7e5 " + Reset, TReplyKind::Answer, "e7e5"},
+    {"EscBeforeLine", "Black(1): d7d5 " + Reset + "Black(1): e7e5\n", TReplyKind::Answer, "d7d5"},
+    {"LineBeforeEsc", "Black(1): e7e5\nBlack(2): d7d5 " + Reset, TReplyKind::Answer, "e7e5"},
+    {"Castling", "Black(5): O-O-O\n", TReplyKind::Answer, "O-O-O"},
+    {"Promotion", "Black(40): e2e1=Q+\n", TReplyKind::Answer, "e2e1=Q+"},
+    {"ResignationThenMove", "1-0 {Black resigns}\nBlack(20): Qd8xd1\n", TReplyKind::Answer,
+     "Qd8xd1"},
+    {"GarbageMove", "Black(1): zz99\n", TReplyKind::Answer, "zz99"},
+    {"Refusal", "White(2): Illegal move: e2e4\nWhite(2): ", TReplyKind::Refusal,
+     "Illegal move: e2e4"},
+    {"RefusalAfterNotice", Notice + "White(2): Illegal move: e2e4\nWhite(2): ", TReplyKind::Refusal,
+     "Illegal move: e2e4"},
+    {"RefusalOfTheBridge", "Illegal move: e2e5 (not legal)\r\n", TReplyKind::Refusal,
+     "Illegal move: e2e5 (not legal)"},
+    {"PromptOnly", "White(1): ", TReplyKind::None, ""},
+    {"AnswerWithoutLineEnd", "White(1): Black(1): Nb8c6", TReplyKind::None, ""},
+    {"AnswerWithCrOnly", "Black(1): Nb8c6\r", TReplyKind::None, ""},
+    {"AnswerEndedByBareCr", "Black(1): e7e5\rWhite(2): ", TReplyKind::None, ""},
+    {"SearchAndVariation", Search + Search + Variation, TReplyKind::None, ""},
+    {"Results", "0-1 {White mates}\n1-0 {Black resigns}\n", TReplyKind::None, ""},
+    {"NoticeAlone", Notice + "White(2): ", TReplyKind::None, ""},
+    {"NoMoveNumber", "Black(): e7e5\n", TReplyKind::None, ""},
+    {"TwoWords", "Black(1): e7e5 e2e4\n", TReplyKind::None, ""},
+    {"IllegalInsideALine", "note: Illegal move: e2e4\n", TReplyKind::None, ""},
+    {"EscWithCrLf", "Black(1): e7e5 \x1b[0m\r\n", TReplyKind::None, ""},
+};
+
+class ScanReplyTest : public ::testing::TestWithParam<TScanCase> {};
+
+TEST(ScanReplyTest, ARefusalCountsWhenItNamesTheMoveSent) {
+    const std::string Output = "Illegal move: alarm off\nWhite(2): Illegal move: e2e5\n";
+    const std::pair<std::string, std::string> Cases[] = {
+        {"", "Illegal move: alarm off"}, {"e2e5", "Illegal move: e2e5"}, {"d2d4", ""}};
+    for (const auto& [Sent, Text] : Cases) {
+        TScanPoint At;
+        EXPECT_EQ(ScanReply(Output, At, Sent).Text, Text) << Sent;
+    }
+}
+
+TEST_P(ScanReplyTest, FindsTheFirstAnswerOrRefusal) {
+    const TScanCase& Case = GetParam();
+    TScanPoint At;
+    const TReplyScan Found = ScanReply(Case.Output, At);
+    EXPECT_EQ(Found.Kind, Case.Kind);
+    EXPECT_EQ(Found.Text, Case.Text);
+}
+
+// Output arrives in pieces: whatever the cut, a scan of the first piece that goes on over
+// the whole output finds what one scan of the whole finds, and the first piece alone finds
+// nothing else.
+TEST_P(ScanReplyTest, GivesTheSameResultWhereverTheOutputIsCut) {
+    const std::string& Output = GetParam().Output;
+    TScanPoint At;
+    const TReplyScan Whole = ScanReply(Output, At);
+    for (std::size_t Cut = 0; Cut <= Output.size(); ++Cut) {
+        TScanPoint Resume;
+        const TReplyScan First = ScanReply(Output.substr(0, Cut), Resume);
+        const TReplyScan Then = First.Kind == TReplyKind::None ? ScanReply(Output, Resume) : First;
+        EXPECT_EQ(Then.Kind, Whole.Kind) << "cut at " << Cut;
+        EXPECT_EQ(Then.Text, Whole.Text) << "cut at " << Cut;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanReplyTest, ::testing::ValuesIn(ScanCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 struct TTextCase {
     const char* Window;
     const char* Text;

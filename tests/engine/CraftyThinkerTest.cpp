@@ -132,44 +132,6 @@ TEST_F(CraftyThinkerTest, ALongAnswerAfterMuchOutputIsRead) {
     EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{6, 0, 5, 2, 0}));
 }
 
-struct TBadCase {
-    const char* Name;
-    const char* Reply;
-    const char* Message;
-};
-
-void PrintTo(const TBadCase& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
-
-class CraftyBadAnswerTest : public CraftyThinkerTest,
-                            public ::testing::WithParamInterface<TBadCase> {};
-
-TEST_P(CraftyBadAnswerTest, GivesAClearErrorAndNoHang) {
-    Fake(std::string("reply() { ") + GetParam().Reply + "; }");
-    TCraftyThinker Engine;
-    Engine.SetReplyTimeout(std::chrono::milliseconds(400));
-    TChessMove Reply{0, 0, 0, 0, 0};
-    Engine.SendMove(Coordinates("e2e4"));
-    ExpectEngineError([&] { Engine.ReadReply(Ignored, Reply); }, GetParam().Message);
-    EXPECT_EQ(Reply, (TChessMove{0, 0, 0, 0, 0}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CraftyBadAnswerTest,
-    ::testing::Values(TBadCase{"Silent", ":", "не ответила на ход за 0.4 с"},
-                      TBadCase{"Ended", "exit 0", "завершила работу"},
-                      TBadCase{"EndedMidAnswer", "printf 'Black(1): e7'; exit 0",
-                               "завершила работу"},
-                      TBadCase{"Garbage", "announce zz99", "Не удалось разобрать ответ"},
-                      TBadCase{"ControlBytes", "printf ': \\001\\377\\003 \\033[0m\\n'",
-                               "Не удалось разобрать ответ шахматной программы: «??? ?[0»."},
-                      TBadCase{"Truncated", "printf 'e5 \\033[0m\\n'", "Не удалось разобрать"},
-                      TBadCase{"Illegal", "announce e7e4", "«e7e4», который не допускают правила"},
-                      TBadCase{"WrongSide", "announce e2e4", "не допускают правила"},
-                      TBadCase{"Flood", "head -c 2000000 /dev/zero | tr '\\0' x", "слишком много"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
-
 // A move text under three characters reads as (0,0)->(1,1), a8-b7 for Black; here that is
 // a legal bishop move, and still no answer of the engine.
 TEST_F(CraftyThinkerTest, AShortMoveTextIsNoMoveEvenWhenA8B7IsLegal) {

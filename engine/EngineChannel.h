@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine driver's view of one run of the engine program: text goes in, output, error
+// text and the program's end come back.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// One run of the engine. The callbacks are called on the owner's thread, and only while
+// that thread handles its Qt events; OnEnded comes after the last output.
+class TEngineChannel {
+  public:
+    // Ends the program at once if it still runs (its whole process group) and tells nothing.
+    virtual ~TEngineChannel() = default;
+
+    std::function<void(const std::string& Chunk)> OnOutput;
+    std::function<void(const std::string& Chunk)> OnError;
+    std::function<void()> OnEnded;
+
+    // Starts the program; raises EOSError when it cannot.
+    virtual void Start() = 0;
+    // Writes Text as it stands; raises EOSError, with EPIPE once the program reads no more.
+    virtual void Send(const std::string& Text) = 0;
+};
+
+// Makes the channel of each start of the engine.
+using TEngineChannelFactory = std::function<std::unique_ptr<TEngineChannel>()>;

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Scans arbitrary engine output for the answer (ESC form and line form) and the refusal,
+// and checks what a scan promises: the same result wherever the output is cut, a found
+// result that more output does not change, every ESC answer found, and move texts that
+// read back to the move they were written from.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "CraftyReply.h"
+
+namespace {
+
+bool Same(const TReplyScan& a, const TReplyScan& b) {
+    return a.Kind == b.Kind && a.Text == b.Text;
+}
+
+// The scan of the whole equals a scan of the first Cut bytes that goes on over the rest.
+void CheckCut(const std::string& Output, std::size_t Cut, const TReplyScan& Whole) {
+    TScanPoint At;
+    const TReplyScan First = ScanReply(Output.substr(0, Cut), At);
+    const TReplyScan Then = First.Kind == TReplyKind::None ? ScanReply(Output, At) : First;
+    if (!Same(Then, Whole)) std::abort();
+}
+
+// A found answer or refusal is what it says it is, and later output leaves it as it is.
+void CheckFound(const std::string& Output, const TReplyScan& Found) {
+    if (Found.Kind == TReplyKind::None) {
+        if (FindReplyEnd(Output) != std::string::npos) std::abort();
+        return;
+    }
+    if (Found.Kind == TReplyKind::Refusal && Found.Text.rfind("Illegal move", 0) != 0) std::abort();
+    TScanPoint At;
+    if (!Same(ScanReply(Output + "Black(1): e7e5\nIllegal move: x\n", At), Found)) std::abort();
+}
+
+// A move text read on the board reads back the same from the engine's own coordinates.
+void CheckMoveText(const std::string& Text) {
+    const TChessMove Move = ParseReplyMove(Text);
+    if (!OnBoard(Move)) return;
+    const TChessMove Board = TChessPosition::MirrorMove(Move);
+    if (ParseReplyMove(EngineMoveText(Board, false)) != Move) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::string Output(reinterpret_cast<const char*>(Data), Size);
+    TScanPoint At;
+    const TReplyScan Whole = ScanReply(Output, At);
+    // With fewer than ten bytes before an ESC the window is the output's first nine bytes,
+    // which reach past the ESC: what follows it then counts, by that rule.
+    const std::size_t Esc = FindReplyEnd(Output);
+    if (Esc == std::string::npos || Esc >= 10) {
+        CheckFound(Output, Whole);
+        if (Size > 0) CheckCut(Output, Data[0] % (Size + 1), Whole);
+        CheckCut(Output, Size / 2, Whole);
+    }
+    if (Whole.Kind == TReplyKind::Answer) CheckMoveText(Whole.Text);
+    CheckMoveText(Output.substr(0, 16));
+    (void)MoveTimeOf(Output);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MemoryEngine.h"
+
+#include <cerrno>
+
+#include <QObject>
+#include <QTimer>
+
+#include "OSError.h"
+
+namespace {
+
+// One start of a TMemoryEngine; deliveries still pending when it is freed are dropped.
+class TMemoryChannel : public TEngineChannel {
+  public:
+    explicit TMemoryChannel(TMemoryEngine& Engine) : FEngine(Engine) {}
+    ~TMemoryChannel() override {
+        if (FRun && FRun->Running) {
+            FRun->Running = false;
+            FRun->Killed = true;
+        }
+    }
+
+    void Start() override {
+        if (FEngine.StartError != 0) throw EOSError(FEngine.StartError);
+        FRun = std::make_shared<TFakeRun>();
+        FEngine.Runs.push_back(FRun);
+        FProcess = FEngine.NewProcess();
+        Deliver(FProcess.Begin());
+    }
+
+    void Send(const std::string& Text) override {
+        if (!FRun->Running) throw EOSError(EPIPE);
+        FRun->Unfinished += Text;
+        std::size_t End;
+        while (FRun->Running && (End = FRun->Unfinished.find('\n')) != std::string::npos) {
+            std::string Line = FRun->Unfinished.substr(0, End);
+            FRun->Unfinished.erase(0, End + 1);
+            if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+            FRun->Input.push_back(Line);
+            TFakeAnswer Answer = FProcess.Answer(Line);
+            Answer.End = Answer.End || (Line == "quit" && FEngine.EndsOnQuit);
+            Deliver(Answer);
+        }
+    }
+
+  private:
+    // Queues the answer's pieces, and its end, for the event loop.
+    void Deliver(const TFakeAnswer& Answer) {
+        if (!Answer.Errors.empty()) Post([this, Text = Answer.Errors] { OnError(Text); });
+        for (const std::string& Chunk : Answer.Output) {
+            const std::size_t Piece = FEngine.PieceSize ? FEngine.PieceSize : Chunk.size();
+            for (std::size_t At = 0; At < Chunk.size(); At += Piece)
+                Post([this, Text = Chunk.substr(At, Piece)] { OnOutput(Text); });
+        }
+        if (!Answer.End) return;
+        FRun->Running = false;
+        Post([this] { OnEnded(); });
+    }
+
+    void Post(std::function<void()> Call) {
+        QTimer::singleShot(0, &FContext, [Call = std::move(Call)] { Call(); });
+    }
+
+    TMemoryEngine& FEngine;
+    std::shared_ptr<TFakeRun> FRun;
+    TFakeProcess FProcess;
+    QObject FContext;
+};
+
+} // namespace
+
+TEngineChannelFactory TMemoryEngine::Factory() {
+    return [this] { return std::make_unique<TMemoryChannel>(*this); };
+}
