@@ -138,6 +138,9 @@ inline constexpr std::array<std::int8_t, 239> RayBetween = [] {
 // The position on a 10x12 mailbox, with each side's squares as 64-bit sets.
 struct TBoard {
     std::uint64_t Occupied[2]; // per side, bit y * 8 + x
+    // Per side, the same bits for some kinds: knights, kings, the pieces that move
+    // diagonally (bishops, queens) and straight (rooks, queens).
+    std::uint64_t Knights[2], Kings[2], Diagonal[2], Straight[2];
     std::uint8_t Sq[120];      // piece code | OwnBit of its side; 0 empty; OffBoard around
     std::uint8_t EnPassant;    // mailbox square, 0 for none
     std::uint8_t Rights;       // bit i holds CastlingRights[i]
@@ -166,7 +169,9 @@ struct TBoard {
 // from Position; B's own records must start empty.
 template <class B> void LoadInto(B& Board, const TChessPosition& Position) {
     for (std::uint8_t& v : Board.Sq) v = OffBoard;
-    Board.Occupied[Us] = Board.Occupied[Them] = 0;
+    for (int side : {Us, Them})
+        Board.Occupied[side] = Board.Knights[side] = Board.Kings[side] = Board.Diagonal[side] =
+            Board.Straight[side] = 0;
     Board.KingCount[Us] = Board.KingCount[Them] = 0;
     Board.King[Us] = Board.King[Them] = 0;
     for (int i = 0; i < 64; ++i) Board.Sq[MailboxOf[i]] = 0;
@@ -186,8 +191,13 @@ template <class B> void LoadInto(B& Board, const TChessPosition& Position) {
 
 inline void TBoard::Put(int Side, int At, std::uint8_t Piece) {
     Sq[At] = std::uint8_t(Piece | OwnBit[Side]);
-    Occupied[Side] |= BitOf(At);
+    const std::uint64_t bit = BitOf(At);
+    Occupied[Side] |= bit;
+    if (Piece == cpKnight) Knights[Side] |= bit;
+    if (Piece == cpBishop || Piece == cpQueen) Diagonal[Side] |= bit;
+    if (Piece == cpRook || Piece == cpQueen) Straight[Side] |= bit;
     if (Piece == cpKing) {
+        Kings[Side] |= bit;
         ++KingCount[Side];
         King[Side] = std::uint8_t(At);
     }
@@ -198,7 +208,12 @@ inline void TBoard::Clear(int At) {
     if (v == 0) return;
     const int side = (v & OwnBit[Them]) ? Them : Us;
     Sq[At] = 0;
-    Occupied[side] &= ~BitOf(At);
+    const std::uint64_t keep = ~BitOf(At);
+    Occupied[side] &= keep;
+    Knights[side] &= keep;
+    Kings[side] &= keep;
+    Diagonal[side] &= keep;
+    Straight[side] &= keep;
     if ((v & 7) == cpKing) {
         --KingCount[side];
         if (KingCount[side] == 1) FindKing(side);
@@ -303,12 +318,28 @@ template <int S> void TBoard::Make(int From, int To) {
 // step, then left and right, each a capture and then en passant; a king: its
 // steps, then short and long castling). For Us this is the order of
 // TChessThinker; for Them that order after a Flip. Stops early and returns true
-// as soon as Visit does. Attacks are the legality test's business.
-template <int S, class F> bool ForEachMove(const TBoard& b, F&& Visit) {
+// as soon as Visit does. Attacks are the legality test's business. Only the
+// pieces on Pieces (bit y * 8 + x) move.
+template <int S, class F>
+bool ForEachMove(const TBoard& b, F&& Visit, std::uint64_t Pieces = ~std::uint64_t(0)) {
     constexpr std::uint8_t own = OwnBit[S];
     constexpr std::uint8_t enemy = OwnBit[Other<S>];
+    // Along each ray: every square up to the first piece, that one when it is not S's.
+    auto slide = [&](int from, int first, int last) {
+        for (int k = first; k < last; ++k) {
+            const int d = RayOffsets[S][k];
+            for (int t = from + d;; t += d) {
+                const std::uint8_t v = b.Sq[t];
+                if (v & own) break;
+                if (Visit(from, t)) return true;
+                if (v != 0) break;
+            }
+        }
+        return false;
+    };
     // Them's rows are read from row 7 down: the byte-swapped set, bit i ^ 56.
-    const std::uint64_t pieces = S == Us ? b.Occupied[S] : __builtin_bswap64(b.Occupied[S]);
+    const std::uint64_t mine = b.Occupied[S] & Pieces;
+    const std::uint64_t pieces = S == Us ? mine : __builtin_bswap64(mine);
     for (std::uint64_t bits = pieces; bits != 0; bits &= bits - 1) {
         const int from = MailboxOf[std::countr_zero(bits) ^ (S == Us ? 0 : 56)];
         const std::uint8_t piece = b.Sq[from] & 7;
@@ -331,21 +362,14 @@ template <int S, class F> bool ForEachMove(const TBoard& b, F&& Visit) {
                 if (!(b.Sq[from + d] & own) && Visit(from, from + d)) return true;
             break;
         case cpBishop:
-        case cpRook:
-        case cpQueen: {
-            const int first = piece == cpRook ? RookRays : BishopRays;
-            const int last = piece == cpBishop ? RookRays : 8;
-            for (int k = first; k < last; ++k) {
-                const int d = RayOffsets[S][k];
-                for (int t = from + d;; t += d) {
-                    const std::uint8_t v = b.Sq[t];
-                    if (v & own) break;
-                    if (Visit(from, t)) return true;
-                    if (v != 0) break;
-                }
-            }
+            if (slide(from, BishopRays, RookRays)) return true;
             break;
-        }
+        case cpRook:
+            if (slide(from, RookRays, 8)) return true;
+            break;
+        case cpQueen:
+            if (slide(from, BishopRays, 8)) return true;
+            break;
         case cpKing: {
             for (int d : KingOffsets[S])
                 if (!(b.Sq[from + d] & own) && Visit(from, from + d)) return true;
@@ -372,20 +396,14 @@ template <int S> bool Attacks(const TBoard& b, int Target, int Through = 0) {
     const int behind = Target - Forward[S];
     if (b.Sq[behind - 1] == (cpPawn | own) || b.Sq[behind + 1] == (cpPawn | own)) return true;
     const int at = Bit64(Target);
-    const std::uint64_t theirs = b.Occupied[S];
-    if (KnightSet[at] & theirs)
-        for (int d : KnightOffsets[S])
-            if (b.Sq[Target + d] == (cpKnight | own)) return true;
-    if (KingSet[at] & theirs)
-        for (int d : KingOffsets[S])
-            if (b.Sq[Target + d] == (cpKing | own)) return true;
+    if ((KnightSet[at] & b.Knights[S]) || (KingSet[at] & b.Kings[S])) return true;
     for (int k = 0; k < 8; ++k) {
-        if (!(RaySet[S][k][at] & theirs)) continue;
+        const std::uint64_t sliders = k < RookRays ? b.Diagonal[S] : b.Straight[S];
+        if (!(RaySet[S][k][at] & sliders)) continue;
         const int d = RayOffsets[S][k];
         int t = Target + d;
         while (b.Sq[t] == 0 || t == Through) t += d;
-        const std::uint8_t slider = k < RookRays ? cpBishop : cpRook;
-        if (b.Sq[t] == (slider | own) || b.Sq[t] == (cpQueen | own)) return true;
+        if (sliders & BitOf(t)) return true;
     }
     return false;
 }
@@ -436,6 +454,9 @@ template <int S> class TLegality {
     bool InCheck() const { return inCheck != 0; }
     // The answer of LegalAfter for a pseudo-legal move of S on the board.
     bool IsLegal(int From, int To) const;
+    // The squares (bit y * 8 + x) whose pieces' moves need a look; every move
+    // of another piece is legal.
+    std::uint64_t Careful() const { return careful; }
 
   private:
     bool Looked(int From, int To) const;
@@ -466,7 +487,6 @@ template <int S> TLegality<S>::TLegality(const TBoard& b) : board(b) {
     }
     const int k = b.King[S];
     const int at = Bit64(k);
-    const std::uint64_t enemies = b.Occupied[Other<S>];
     std::uint64_t evade = 0;
     // Them's pawns stand one row ahead of the king to take it.
     for (int dx : PawnTakes)
@@ -474,37 +494,31 @@ template <int S> TLegality<S>::TLegality(const TBoard& b) : board(b) {
             ++checkers;
             evade |= BitOf(k + Forward[S] + dx);
         }
-    if (KnightSet[at] & enemies)
-        for (int d : KnightOffsets[S])
-            if (b.Sq[k + d] == (cpKnight | them)) {
-                ++checkers;
-                evade |= BitOf(k + d);
-            }
-    if (KingSet[at] & enemies)
-        for (int d : KingOffsets[S])
-            if (b.Sq[k + d] == (cpKing | them)) {
-                ++checkers;
-                evade |= BitOf(k + d);
-            }
+    if (const std::uint64_t knights = KnightSet[at] & b.Knights[Other<S>]) {
+        checkers += std::popcount(knights);
+        evade |= knights;
+    }
+    if (const std::uint64_t kings = KingSet[at] & b.Kings[Other<S>]) {
+        checkers += std::popcount(kings);
+        evade |= kings;
+    }
     for (int r = 0; r < 8; ++r) {
-        if (!(RaySet[S][r][at] & enemies)) continue;
+        const std::uint64_t sliders = r < RookRays ? b.Diagonal[Other<S>] : b.Straight[Other<S>];
+        if (!(RaySet[S][r][at] & sliders)) continue;
         const int d = RayOffsets[S][r];
-        const std::uint8_t slider = std::uint8_t((r < RookRays ? cpBishop : cpRook) | them);
-        const std::uint8_t queen = std::uint8_t(cpQueen | them);
         int t = k + d;
         while (b.Sq[t] == 0) t += d;
-        const std::uint8_t v = b.Sq[t];
-        if (v == slider || v == queen) {
+        if (sliders & BitOf(t)) {
             ++checkers;
             for (int s = k + d; s != t; s += d) evade |= BitOf(s);
             evade |= BitOf(t);
             continue;
         }
-        if ((v & OffBoard) != own) continue; // a piece of Them's that does not pin, or the border
+        if ((b.Sq[t] & OffBoard) != own) continue; // a piece of Them's that does not pin
         const int shield = t;
         for (t += d; b.Sq[t] == 0; t += d) {
         }
-        if (b.Sq[t] == slider || b.Sq[t] == queen) {
+        if (sliders & BitOf(t)) {
             pinned |= BitOf(shield);
             pinSquare[pins] = std::uint8_t(shield);
             pinRay[pins++] = std::int8_t(d);
@@ -564,10 +578,26 @@ template <int S> std::uint64_t Perft(const TBoard& Board, int Depth) {
     const TLegality<S> legal(Board);
     std::uint64_t leaves = 0;
     if (Depth == 1) {
-        ForEachMove<S>(Board, [&](int From, int To) {
-            leaves += legal.IsLegal(From, To);
-            return false;
-        });
+        // The moves of the pieces that need no look are all legal: only counted,
+        // a knight's at once as its step targets that hold no piece of S.
+        const std::uint64_t careful = legal.Careful();
+        const std::uint64_t knights = Board.Knights[S] & ~careful;
+        for (std::uint64_t bits = knights; bits != 0; bits &= bits - 1)
+            leaves += std::popcount(KnightSet[std::countr_zero(bits)] & ~Board.Occupied[S]);
+        ForEachMove<S>(
+            Board,
+            [&](int, int) {
+                ++leaves;
+                return false;
+            },
+            ~careful & ~knights);
+        ForEachMove<S>(
+            Board,
+            [&](int From, int To) {
+                leaves += legal.IsLegal(From, To);
+                return false;
+            },
+            careful);
         return leaves;
     }
     ForEachMove<S>(Board, [&](int From, int To) {
