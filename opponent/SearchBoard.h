@@ -124,8 +124,7 @@ template <int S> std::int32_t TSearchBoard::Delta(int From, int To) const {
     std::int32_t d = 0;
     if (MoveRules::IsEnPassant<S>(*this, piece, To)) {
         const int victim = To - Forward[S];
-        if (Sq[To] != 0 || Sq[victim] != (cpPawn | OwnBit[Other<S>]))
-            return SlowDelta<S>(From, To);
+        if (Sq[To] != 0 || Sq[victim] != (cpPawn | OwnBit[Other<S>])) return SlowDelta<S>(From, To);
         d -= Contribution(victim);
     }
     if (MoveRules::Promotes<S>(piece, To)) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace Search {
 
 // A move with the static score its side expects from it (higher is better for the mover).

@@ -116,12 +116,13 @@ inline constexpr std::array<std::array<std::uint64_t, 64>, 8> RaySets(int S) {
     for (int k = 0; k < 8; ++k)
         for (int i = 0; i < 64; ++i)
             for (int x = i % 8 + RaySteps[k][0], y = i / 8 + RaySteps[k][1] * Sign[S];
-                 unsigned(x) < 8 && unsigned(y) < 8; x += RaySteps[k][0], y += RaySteps[k][1] * Sign[S])
+                 unsigned(x) < 8 && unsigned(y) < 8;
+                 x += RaySteps[k][0], y += RaySteps[k][1] * Sign[S])
                 a[k][i] |= std::uint64_t(1) << (y * 8 + x);
     return a;
 }
 inline constexpr std::array<std::array<std::uint64_t, 64>, 8> RaySet[2] = {RaySets(Us),
-                                                                          RaySets(Them)};
+                                                                           RaySets(Them)};
 // The ray (mailbox offset) that leads from one square to another, by their
 // difference To - From + 119; 0 when they share no line.
 inline constexpr std::array<std::int8_t, 239> RayBetween = [] {
@@ -129,7 +130,8 @@ inline constexpr std::array<std::int8_t, 239> RayBetween = [] {
     for (int dx = -7; dx <= 7; ++dx)
         for (int dy = -7; dy <= 7; ++dy)
             if ((dx != 0 || dy != 0) && (dx == 0 || dy == 0 || dx == dy || dx == -dy))
-                a[dx + 10 * dy + 119] = std::int8_t((dx > 0) - (dx < 0) + 10 * ((dy > 0) - (dy < 0)));
+                a[dx + 10 * dy + 119] =
+                    std::int8_t((dx > 0) - (dx < 0) + 10 * ((dy > 0) - (dy < 0)));
     return a;
 }();
 
@@ -141,9 +143,9 @@ struct TBoard {
     // Per side, the same bits for some kinds: knights, kings, the pieces that move
     // diagonally (bishops, queens) and straight (rooks, queens).
     std::uint64_t Knights[2], Kings[2], Diagonal[2], Straight[2];
-    std::uint8_t Sq[120];      // piece code | OwnBit of its side; 0 empty; OffBoard around
-    std::uint8_t EnPassant;    // mailbox square, 0 for none
-    std::uint8_t Rights;       // bit i holds CastlingRights[i]
+    std::uint8_t Sq[120];   // piece code | OwnBit of its side; 0 empty; OffBoard around
+    std::uint8_t EnPassant; // mailbox square, 0 for none
+    std::uint8_t Rights;    // bit i holds CastlingRights[i]
     std::uint8_t KingCount[2];
     std::uint8_t King[2]; // the king's square while KingCount is 1
 
@@ -247,13 +249,13 @@ constexpr int KingColumn = 4, ShortColumn = 6, LongColumn = 2;
 // F and G are empty and its own rook stands on H.
 template <int S> bool ShortCastlingOpen(const TBoard& b) {
     constexpr int home = Mailbox(0, HomeRow[S]);
-    return (b.Rights & ShortRight<S>) && b.Sq[home + 5] == 0 && b.Sq[home + 6] == 0 &&
+    return (b.Rights & ShortRight<S>)&&b.Sq[home + 5] == 0 && b.Sq[home + 6] == 0 &&
            b.Sq[home + 7] == (cpRook | OwnBit[S]);
 }
 // Long: the right holds, B, C and D are empty and its own rook stands on A.
 template <int S> bool LongCastlingOpen(const TBoard& b) {
     constexpr int home = Mailbox(0, HomeRow[S]);
-    return (b.Rights & LongRight<S>) && b.Sq[home + 1] == 0 && b.Sq[home + 2] == 0 &&
+    return (b.Rights & LongRight<S>)&&b.Sq[home + 1] == 0 && b.Sq[home + 2] == 0 &&
            b.Sq[home + 3] == 0 && b.Sq[home] == (cpRook | OwnBit[S]);
 }
 // The king's move From-To of side S is castling: from E two columns along the home row.

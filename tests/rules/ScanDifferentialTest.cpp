@@ -98,8 +98,8 @@ TEST(ScanDifferential, RandomGames) {
         for (int game = 0; game < 3; ++game) {
             TChessPosition p = FromFen(fen);
             for (int ply = 0; ply < 120; ++ply) {
-                const auto legal =
-                    Compare(p, fen + " game " + std::to_string(game) + " ply " + std::to_string(ply));
+                const auto legal = Compare(p, fen + " game " + std::to_string(game) + " ply " +
+                                                  std::to_string(ply));
                 ++compared;
                 if (legal.empty() || HasFailure()) break;
                 p.MakeMove(legal[random.Next(std::uint32_t(legal.size()))]);
