@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The move rules of the program, each defined here and nowhere else: the steps
-// and rays of the pieces, the pseudo-legal moves in the fixed order, castling
-// (with the long-castling mend: B1 may be attacked), en passant, promotion to a
-// queen, the attack test, making a move and the legality test.
+// The move rules of the program, each defined here and nowhere else in the
+// program (tests keep independent readings to compare with): the steps and rays
+// of the pieces, the pseudo-legal moves in the fixed order, castling (with the
+// long-castling mend: B1 may be attacked), en passant, promotion to a queen, the
+// attack test, making a move on the mailbox and the legality test; and perft.
 //
 // They work on TBoard, a 10x12 mailbox. Side Us is colour 1 of a TChessPosition
 // and Them colour 0; each side moves by the rules as they read for colour 1
 // after a Flip, so nothing is flipped. TChessThinker and TChessMover (colour 1 of
-// a TChessPosition, through TBoard), the probe's perft and the built-in
+// a TChessPosition, loaded into a TBoard), the probe's perft and the built-in
 // opponent's search (TSearchBoard, a TBoard that also keeps its score) all take
-// their moves, attacks and legality from here. TChessPosition::MakeMove applies a
-// move to the 8x8 position by the same rules as Play; tests hold the two together.
+// their moves, attacks and legality from here. Only the 8x8 position's own
+// TChessPosition::MakeMove applies a move apart from Play, in the position's
+// terms; the search board tests hold the two together move by move.
 #pragma once
 
 #include <array>
