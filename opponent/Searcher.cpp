@@ -2,6 +2,7 @@
 #include "Searcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace Search {
@@ -74,12 +75,13 @@ std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::in
     TNodeMoves moves;
     Collect<S>(b, Depth, moves);
     std::int32_t best = S == Us ? -Infinity : Infinity;
-    int inCheck = -1;
+    std::optional<MoveRules::TLegality<S>> legal;
+    if (filtered) legal.emplace(b);
     for (int k = 0; k < moves.Count; ++k) {
         const TSearchMove m = moves.Pick(k).Move;
+        if (filtered && !legal->IsLegal(m.From, m.To)) continue;
         TSearchBoard child = b;
         child.Make<S>(m.From, m.To);
-        if (filtered && !MoveRules::LegalAfter<S>(b, child, m.From, m.To, inCheck)) continue;
         const std::int32_t v = Node<Other<S>>(child, Depth + 1, Alpha, Beta);
         if (S == Us ? v <= best : v >= best) continue;
         best = v;
