@@ -3,16 +3,16 @@
 // program (tests keep independent readings to compare with): the steps and rays
 // of the pieces, the pseudo-legal moves in the fixed order, castling (with the
 // long-castling mend: B1 may be attacked), en passant, promotion to a queen, the
-// attack test, making a move on the mailbox and the legality test; and perft.
+// attack test and the legality test; and perft. How a move is applied once
+// chosen (the queen, the pawn taken en passant, the castling rook, the rights)
+// is position/MoveMaking.h's, for this board and for TChessPosition::MakeMove.
 //
 // They work on TBoard, a 10x12 mailbox. Side Us is colour 1 of a TChessPosition
 // and Them colour 0; each side moves by the rules as they read for colour 1
 // after a Flip, so nothing is flipped. TChessThinker and TChessMover (colour 1 of
 // a TChessPosition, loaded into a TBoard), the probe's perft and the built-in
 // opponent's search (TSearchBoard, a TBoard that also keeps its score) all take
-// their moves, attacks and legality from here. Only the 8x8 position's own
-// TChessPosition::MakeMove applies a move apart from Play, in the position's
-// terms; the search board tests hold the two together move by move.
+// their moves, attacks and legality from here.
 #pragma once
 
 #include <array>
@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "ChessPosition.h"
+#include "MoveMaking.h"
 
 namespace MoveRules {
 
@@ -274,40 +275,39 @@ template <int S> constexpr bool Promotes(std::uint8_t Piece, int To) {
     return Piece == cpPawn && RowOf[To] == HomeRow[Other<S>];
 }
 
-// Plays a move of side S on Board as TChessPosition::MakeMove plays it after the
-// flips that make S colour 1: promotion to a queen, the en-passant capture and
-// square, the castling rook, and the rights that a king or rook move or a capture
-// on the far corners ends. From holds a piece of side S. B is TBoard or a board
-// built on it whose Put, Clear and CopySquare keep records of their own.
+// A board of B (TBoard, or a board built on it whose Put, Clear and CopySquare
+// keep records of their own) seen by side S as MoveMaking::Apply sees a board:
+// rows counted from S's home row.
+template <int S, class B> struct TMailboxMaker {
+    B& Board;
+    static constexpr int Square(int x, int y) { return Mailbox(x, S == Us ? y : 7 - y); }
+    static int Col(int s) { return FileOf[s]; }
+    static int Row(int s) { return S == Us ? RowOf[s] : 7 - RowOf[s]; }
+    std::uint8_t Piece(int s) const { return Board.Sq[s] & 7; }
+    void Move(int From, int To, bool Promotes) {
+        const std::uint8_t piece = Board.Sq[From] & 7;
+        Board.Clear(To);
+        Board.Clear(From);
+        Board.Put(S, To, Promotes ? std::uint8_t(cpQueen) : piece);
+    }
+    void Clear(int s) { Board.Clear(s); }
+    void CopySquare(int From, int To) { Board.CopySquare(From, To); }
+    bool IsEnPassant(int s) const { return s == Board.EnPassant; }
+    void SetEnPassant(int s) { Board.EnPassant = std::uint8_t(s); }
+    void NoEnPassant() { Board.EnPassant = 0; }
+    void DropRight(int i) {
+        constexpr std::uint8_t bits[4] = {LongRight<S>, ShortRight<S>, LongRight<Other<S>>,
+                                          ShortRight<Other<S>>};
+        Board.Rights &= std::uint8_t(~bits[i]);
+    }
+};
+
+// Plays a move of side S on Board by MoveMaking::Apply, the rule TChessPosition::MakeMove
+// follows too: as MakeMove plays it after the flips that make S colour 1.
+// From holds a piece of side S.
 template <int S, class B> void Play(B& Board, int From, int To) {
-    const std::uint8_t piece = Board.Sq[From] & 7;
-    constexpr int back = Mailbox(0, HomeRow[S]);
-    const bool promotes = Promotes<S>(piece, To);
-    const bool enPassant = IsEnPassant<S>(Board, piece, To);
-    Board.Clear(To);
-    Board.Clear(From);
-    Board.Put(S, To, promotes ? std::uint8_t(cpQueen) : piece);
-    if (enPassant) Board.Clear(To - Forward[S]);
-    Board.EnPassant = 0;
-    if (piece == cpPawn && RowOf[From] == HomeRow[S] + Sign[S] &&
-        RowOf[To] == HomeRow[S] + 3 * Sign[S])
-        Board.EnPassant = std::uint8_t(From + Forward[S]);
-    if (piece == cpKing) {
-        if (From == back + KingColumn) {
-            if (FileOf[To] == ShortColumn)
-                Board.CopySquare(back + 7, back + 5);
-            else if (FileOf[To] == LongColumn)
-                Board.CopySquare(back, back + 3);
-        }
-        Board.Rights &= std::uint8_t(~(LongRight<S> | ShortRight<S>));
-    }
-    constexpr int far = Mailbox(0, HomeRow[Other<S>]);
-    if (To == far) Board.Rights &= std::uint8_t(~LongRight<Other<S>>);
-    if (To == far + 7) Board.Rights &= std::uint8_t(~ShortRight<Other<S>>);
-    if (piece == cpRook) {
-        if (From == back) Board.Rights &= std::uint8_t(~LongRight<S>);
-        if (From == back + 7) Board.Rights &= std::uint8_t(~ShortRight<S>);
-    }
+    TMailboxMaker<S, B> maker{Board};
+    MoveMaking::Apply(maker, From, To);
 }
 
 template <int S> void TBoard::Make(int From, int To) {
