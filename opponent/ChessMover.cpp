@@ -28,8 +28,9 @@ void TChessMover::GenerateMoves() {
 
 void TChessMover::AddMove(TPoint Origin, std::int32_t Dx, std::int32_t Dy) {
     if (List == nullptr || Position == nullptr) return;
-    auto add = [this](const TChessMove& m) { List->Add(m); };
-    MoveRules::AddMove(*Position, Origin.X, Origin.Y, Dx, Dy, add);
+    const TPoint to{Origin.X + Dx, Origin.Y + Dy};
+    const bool capture = Position->GetSquare(to).Piece != cpEmpty;
+    List->Add(TChessMove{Origin.X, Origin.Y, to.X, to.Y, std::uint8_t(capture)});
 }
 
 bool TChessMover::InCheck() const {

@@ -8,12 +8,13 @@
 #include "ChessMover.h"
 #include "ChessPosition.h"
 #include "Random.h"
+#include "SearchScore.h"
 
 // What the last ChooseMove found at the root.
 struct TRootChoice {
     std::int32_t Count = 0; // legal moves of colour 1
-    std::int32_t Best = -999999;
-    std::int32_t Second = -999999;
+    std::int32_t Best = -Search::Infinity;
+    std::int32_t Second = -Search::Infinity;
     std::int32_t BestIndex = 0;
     std::int32_t SecondIndex = 0;
     TChessMove BestMove;

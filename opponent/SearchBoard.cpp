@@ -39,47 +39,10 @@ TEvalTables::TEvalTables() : PieceSquare{}, PawnRook(0) {
 const TEvalTables EvalTables;
 
 void TSearchBoard::Load(const TChessPosition& Position) {
-    for (std::uint8_t& v : Sq) v = OffBoard;
-    Occupied[Us] = Occupied[Them] = 0;
     Score = 0;
     for (auto& files : Pawns)
         for (std::uint8_t& n : files) n = 0;
-    KingCount[Us] = KingCount[Them] = 0;
-    King[Us] = King[Them] = 0;
-    for (int i = 0; i < 64; ++i) Sq[MailboxOf[i]] = 0;
-    for (int i = 0; i < 64; ++i) {
-        const TChessSquare s = Position.Squares[i];
-        if (s.Piece >= cpPawn && s.Piece <= cpKing)
-            Put(s.Color == 1 ? Us : Them, MailboxOf[i], s.Piece);
-    }
-    if (KingCount[Us] == 1) FindKing(Us);
-    if (KingCount[Them] == 1) FindKing(Them);
-    Rights = 0;
-    for (int i = 0; i < 4; ++i)
-        if (Position.CastlingRights[i] != 0) Rights |= std::uint8_t(1 << i);
-    const TPoint ep = Position.EnPassant;
-    const bool inside = ep.X >= 0 && ep.X < 8 && ep.Y >= 0 && ep.Y < 8;
-    EnPassant = inside ? std::uint8_t(Mailbox(ep.X, ep.Y)) : 0;
-}
-
-TChessPosition TSearchBoard::Store() const {
-    TChessPosition p = EmptyPosition();
-    for (int i = 0; i < 64; ++i) {
-        const std::uint8_t v = Sq[MailboxOf[i]];
-        if (v != 0)
-            p.Squares[i] =
-                TChessSquare{std::uint8_t(v & 7), std::uint8_t((v & OwnBit[Us]) ? 1 : 0)};
-    }
-    for (int i = 0; i < 4; ++i) p.CastlingRights[i] = (Rights >> i) & 1;
-    if (EnPassant != 0) p.EnPassant = TPoint{FileOf[EnPassant], RowOf[EnPassant]};
-    return p;
-}
-
-void TSearchBoard::FindKing(int Side) {
-    for (std::uint64_t b = Occupied[Side]; b != 0; b &= b - 1) {
-        const int at = MailboxOf[std::countr_zero(b)];
-        if ((Sq[at] & 7) == cpKing) King[Side] = std::uint8_t(at);
-    }
+    MoveRules::LoadInto(*this, Position);
 }
 
 } // namespace Search

@@ -2,9 +2,8 @@
 #include "Searcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
-
-#include "SearchMoves.h"
 
 namespace Search {
 
@@ -48,7 +47,7 @@ template <int S>
 std::int32_t TSearcher::LeafParent(const TSearchBoard& b, std::int32_t Alpha, std::int32_t Beta) {
     const std::int32_t base = b.Score;
     std::int32_t best = S == Us ? -Infinity : Infinity;
-    ForEachMove<S>(b, [&](int From, int To) {
+    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
         const std::int32_t v = base + b.Delta<S>(From, To);
         if (S == Us ? v <= best : v >= best) return false;
         best = v;
@@ -60,7 +59,7 @@ std::int32_t TSearcher::LeafParent(const TSearchBoard& b, std::int32_t Alpha, st
 template <int S>
 void TSearcher::Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& Moves) const {
     const TSearchMove first = Depth < KillerSlots ? killer[Depth] : TSearchMove{};
-    ForEachMove<S>(b, [&](int From, int To) {
+    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
         const TSearchMove m{std::uint8_t(From), std::uint8_t(To)};
         const std::int32_t key =
             m == first ? Unbounded : Sign[S] * (b.Score + b.Delta<S>(From, To));
@@ -76,12 +75,13 @@ std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::in
     TNodeMoves moves;
     Collect<S>(b, Depth, moves);
     std::int32_t best = S == Us ? -Infinity : Infinity;
-    int inCheck = -1;
+    std::optional<MoveRules::TLegality<S>> legal;
+    if (filtered) legal.emplace(b);
     for (int k = 0; k < moves.Count; ++k) {
         const TSearchMove m = moves.Pick(k).Move;
+        if (filtered && !legal->IsLegal(m.From, m.To)) continue;
         TSearchBoard child = b;
         child.Make<S>(m.From, m.To);
-        if (filtered && !b.IsLegal<S>(child, m.From, m.To, inCheck)) continue;
         const std::int32_t v = Node<Other<S>>(child, Depth + 1, Alpha, Beta);
         if (S == Us ? v <= best : v >= best) continue;
         best = v;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChessPosition.h"
 
+#include "MoveMaking.h"
+
 #include <utility>
 
 const std::int32_t CentreBonus[8] = {0, 1, 2, 3, 3, 2, 1, 0};
@@ -69,39 +71,38 @@ void TChessPosition::Flip() {
     if (EnPassant.X >= 0) EnPassant.Y = 7 - EnPassant.Y;
 }
 
+namespace {
+
+// The 8x8 position as MoveMaking::Apply's board: squares y * 8 + x, colour 1 moving.
+// An emptied square keeps its colour byte.
+struct TPositionMaker {
+    TChessPosition& P;
+    static int Square(int x, int y) { return y * 8 + x; }
+    static int Col(int s) { return s % 8; }
+    static int Row(int s) { return s / 8; }
+    std::uint8_t Piece(int s) const { return P.Squares[s].Piece; }
+    void Move(int From, int To, bool Promotes) {
+        P.Squares[To] = P.Squares[From];
+        P.Squares[From].Piece = cpEmpty;
+        if (Promotes) P.Squares[To] = TChessSquare{cpQueen, 1};
+    }
+    void Clear(int s) { P.Squares[s].Piece = cpEmpty; }
+    void CopySquare(int From, int To) {
+        P.Squares[To] = P.Squares[From];
+        P.Squares[From].Piece = cpEmpty;
+    }
+    bool IsEnPassant(int s) const { return P.EnPassant == TPoint{s % 8, s / 8}; }
+    void SetEnPassant(int s) { P.EnPassant = TPoint{s % 8, s / 8}; }
+    void NoEnPassant() { P.EnPassant = TPoint{-1, -1}; }
+    // CastlingRights holds colour 1's long and short, then colour 0's: TRight's order.
+    void DropRight(int i) { P.CastlingRights[i] = 0; }
+};
+
+} // namespace
+
 void TChessPosition::MakeMove(const TChessMove& Move) {
-    const TPoint from{Move.FromX, Move.FromY};
-    const TPoint to{Move.ToX, Move.ToY};
-    const TChessSquare v = GetSquare(from);
-    SetSquare(to, v);
-    ClearSquare(from);
-
-    if (v.Piece == cpPawn) {
-        if (to.Y == 7) SetSquare(to, TChessSquare{cpQueen, 1});
-        if (to == EnPassant) ClearSquare(TPoint{to.X, to.Y - 1});
-    }
-    EnPassant = TPoint{-1, -1};
-    if (v.Piece == cpPawn && from.Y == 1 && to.Y == 3) EnPassant = TPoint{from.X, 2};
-
-    if (v.Piece == cpKing) {
-        if (from == TPoint{4, 0}) {
-            if (to.X == 6) {
-                SetSquare(TPoint{5, 0}, GetSquare(TPoint{7, 0}));
-                ClearSquare(TPoint{7, 0});
-            } else if (to.X == 2) {
-                SetSquare(TPoint{3, 0}, GetSquare(TPoint{0, 0}));
-                ClearSquare(TPoint{0, 0});
-            }
-        }
-        CastlingRights[0] = 0;
-        CastlingRights[1] = 0;
-    }
-    if (to == TPoint{0, 7}) CastlingRights[2] = 0;
-    if (to == TPoint{7, 7}) CastlingRights[3] = 0;
-    if (v.Piece == cpRook) {
-        if (from == TPoint{0, 0}) CastlingRights[0] = 0;
-        if (from == TPoint{7, 0}) CastlingRights[1] = 0;
-    }
+    TPositionMaker maker{*this};
+    MoveMaking::Apply(maker, Move.FromY * 8 + Move.FromX, Move.ToY * 8 + Move.ToX);
 }
 
 std::int32_t TChessPosition::SideValue() const {

@@ -76,7 +76,8 @@ class TChessPosition {
 
     // Mirrors the rows, exchanges the colours and the rights: the other side's view.
     void Flip();
-    // Applies a move of colour 1 without checking it (castling, en passant, promotion to queen).
+    // Applies a move of colour 1 without checking it (castling, en passant, promotion to
+    // queen) by MoveMaking::Apply, as the rules' board applies its moves.
     void MakeMove(const TChessMove& Move);
 
     // Material and placement score of colour 1.

@@ -129,7 +129,7 @@ TEST(ChessThinker2, LevelScoresAgreeWithTheStepByStepSearch) {
         }
         EXPECT_EQ(fast.MaxScore(1), slow.MaxScore(1));
         // Below CutOff, MinScore (1) returns the partial minimum at which it stopped.
-        slow.CutOff = fast.CutOff = -999999;
+        slow.CutOff = fast.CutOff = -Search::Infinity;
         const std::int32_t exact = slow.MinScore(1);
         EXPECT_EQ(fast.MinScore(1), exact);
         for (std::int32_t cut : {exact, exact + 1, exact - 1, exact + 100, exact + 1000}) {
@@ -152,7 +152,7 @@ TEST(ChessThinker2, ReplyLevelAllowsLongCastlingOverAnAttackedB) {
         TChessThinker2 fast;
         slow.Position.Assign(i == 0 ? p : noRight);
         fast.Position.Assign(i == 0 ? p : noRight);
-        slow.CutOff = fast.CutOff = -999999;
+        slow.CutOff = fast.CutOff = -Search::Infinity;
         scores[i] = slow.MinScore(1);
         EXPECT_EQ(fast.MinScore(1), scores[i]);
     }
@@ -171,7 +171,7 @@ TEST(ChessThinker2, LevelsPastMaxDepthReturnEvaluate) {
     TChessThinker rules;
     rules.Position.Assign(thinker.Position);
     rules.LegalMoves();
-    std::int32_t best = -999999;
+    std::int32_t best = -Search::Infinity;
     for (const TChessMove& m : rules.Moves) {
         TChessPosition after = thinker.Position;
         after.MakeMove(m);
@@ -230,8 +230,8 @@ template <class Thinker> void ExpectTieDrawnBetweenTwoEnds() {
             const TOutcome out = Choose<Thinker>(FromFen(test.Fen), seed);
             EXPECT_EQ(TChessPosition::MoveToText(out.Choice.BestMove), test.Best);
             EXPECT_EQ(TChessPosition::MoveToText(out.Choice.SecondMove), test.Second);
-            EXPECT_EQ(out.Choice.Best, 999999);
-            EXPECT_EQ(out.Choice.Second, 999999);
+            EXPECT_EQ(out.Choice.Best, Search::Infinity);
+            EXPECT_EQ(out.Choice.Second, Search::Infinity);
             EXPECT_TRUE(out.Choice.Drawn);
             EXPECT_EQ(TChessPosition::MoveToText(out.Move), seed == 0 ? test.Best : test.Second);
         }
@@ -243,8 +243,10 @@ TEST(ChessThinker2, OfTwoEqualBestMovesTheDrawMayTakeTheLater) {
     ExpectTieDrawnBetweenTwoEnds<TReferenceThinker>();
 }
 
-// The sentinels: colour 0 mated or stalemated has no reply (999999); colour 1
-// without a piece has no move (-999999).
+// The sentinels: colour 0 mated or stalemated has no reply (Infinity); colour 1
+// without a piece has no move (-Infinity). Their value is the program's 999999.
+static_assert(Search::Infinity == 999999);
+
 template <class Thinker> void ExpectSentinelScores() {
     struct Case {
         const char* Fen;
@@ -254,17 +256,17 @@ template <class Thinker> void ExpectSentinelScores() {
         std::int32_t Score;
     };
     const Case cases[] = {
-        {"6Qk/5K2/8/8/8/8/8/8 w - - 0 1", false, 1, true, 999999},  // mated
-        {"7k/5K2/6Q1/8/8/8/8/8 w - - 0 1", false, 1, true, 999999}, // stalemated
-        {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 2, false, -999999},   // nothing to move
-        {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 1, true, -999999},    // nor after any reply
+        {"6Qk/5K2/8/8/8/8/8/8 w - - 0 1", false, 1, true, Search::Infinity},  // mated
+        {"7k/5K2/6Q1/8/8/8/8/8 w - - 0 1", false, 1, true, Search::Infinity}, // stalemated
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 2, false, -Search::Infinity},   // nothing to move
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 1, true, -Search::Infinity},    // nor after any reply
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Fen);
         Thinker thinker;
         thinker.Position.Assign(FromFen(test.Fen));
         if (test.KingRemoved) thinker.Position.ClearSquare(TPoint{0, 0});
-        thinker.CutOff = -999999;
+        thinker.CutOff = -Search::Infinity;
         const TChessPosition before = thinker.Position;
         EXPECT_EQ(test.Min ? thinker.MinScore(test.Depth) : thinker.MaxScore(test.Depth),
                   test.Score);
@@ -290,14 +292,14 @@ TEST(ChessThinker2, PlaysTheOnlyLegalMove) {
     const TOutcome out = Choose<TChessThinker2>(FromFen("k7/8/8/8/8/8/1r6/K7 w - - 0 1"), 0);
     EXPECT_EQ(out.Move, (TChessMove{0, 0, 1, 1, 1}));
     EXPECT_EQ(out.Choice.BestMove, out.Choice.SecondMove);
-    EXPECT_EQ(out.Choice.Second, -999999);
+    EXPECT_EQ(out.Choice.Second, -Search::Infinity);
     EXPECT_FALSE(out.Choice.Drawn);
 }
 
 TEST(ChessThinker2, MatesWhenItCan) {
     const TOutcome out = Choose<TChessThinker2>(FromFen("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"), 0);
     EXPECT_EQ(TChessPosition::MoveToText(out.Move), "A1-A8");
-    EXPECT_EQ(out.Choice.Best, 999999);
+    EXPECT_EQ(out.Choice.Best, Search::Infinity);
 }
 
 // Positions of the suite whose two best replies are 50 and 48 apart.

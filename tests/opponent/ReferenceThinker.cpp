@@ -170,7 +170,8 @@ void TReferenceThinker::ChooseMove(TChessMove& Result) {
     LastChoice = TRootChoice{};
     LastChoice.Count = list->Count;
     if (list->Count == 0) return;
-    std::int32_t best = -999999, bestIndex = 0, second = -999999, secondIndex = 0;
+    std::int32_t best = -Search::Infinity, bestIndex = 0, second = -Search::Infinity,
+                 secondIndex = 0;
     for (std::int32_t i = 0; i < list->Count; ++i) {
         CutOff = second;
         Position.MakeMove(list->Items[i]);
@@ -212,7 +213,7 @@ std::int32_t TReferenceThinker::MinScore(std::int32_t Depth) {
         mover.FilterLegal(*list);
         TReferenceMover::CapturesFirst(*list);
     }
-    std::int32_t m = 999999;
+    std::int32_t m = Search::Infinity;
     for (std::int32_t i = 0; i < list->Count; ++i) {
         Position.Assign(saved);
         Position.MakeMove(list->Items[i]);
@@ -235,7 +236,7 @@ std::int32_t TReferenceThinker::MaxScore(std::int32_t Depth) {
     saved.Assign(Position);
     TReferenceMover mover;
     auto list = mover.GenerateList(Position);
-    std::int32_t m = -999999;
+    std::int32_t m = -Search::Infinity;
     for (std::int32_t i = 0; i < list->Count; ++i) {
         Position.MakeMove(list->Items[i]);
         const std::int32_t v = MinScore(Depth + 1);

@@ -7,8 +7,8 @@
 
 #include "MoveRules.h"
 #include "OpponentPositions.h"
+#include "ScanRules.h"
 #include "SearchBoard.h"
-#include "SearchMoves.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TChessPosition Normalised(TChessPosition p) {
     for (TChessSquare& s : p.Squares)
         if (s.Piece == cpEmpty) s.Color = 0;
     const TPoint ep = p.EnPassant;
-    if (!MoveRules::Inside(ep.X, ep.Y)) p.EnPassant = TPoint{-1, -1};
+    if (!ScanRules::Inside(ep.X, ep.Y)) p.EnPassant = TPoint{-1, -1};
     return p;
 }
 
@@ -28,13 +28,13 @@ struct TPlayed {
     TChessPosition After; // in the orientation of the position searched
 };
 
-// Every pseudo-legal move of side S by the shared rules, played as the game plays
-// it: Them's moves after a Flip, then flipped back.
+// Every pseudo-legal move of side S by the 8x8 reading of the rules, played as
+// the game plays it: Them's moves after a Flip, then flipped back.
 template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& p) {
     TChessPosition view = p;
     if (S == Them) view.Flip();
     std::vector<TPlayed> result;
-    MoveRules::GenerateMoves(view, [&](const TChessMove& m) {
+    ScanRules::GenerateMoves(view, [&](const TChessMove& m) {
         TChessPosition after = view;
         after.MakeMove(m);
         const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
@@ -48,15 +48,11 @@ template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& p) {
 
 template <int S> std::vector<TSearchMove> BoardMoves(const TSearchBoard& b) {
     std::vector<TSearchMove> result;
-    ForEachMove<S>(b, [&](int From, int To) {
+    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
         result.push_back({std::uint8_t(From), std::uint8_t(To)});
         return false;
     });
     return result;
-}
-
-bool Before(const TSearchMove& a, const TSearchMove& b) {
-    return a.From != b.From ? a.From < b.From : a.To < b.To;
 }
 
 std::vector<TNamedPosition> AllPositions() {
@@ -67,16 +63,15 @@ std::vector<TNamedPosition> AllPositions() {
     return all;
 }
 
-// Moves, their application, the incremental score and the move's score change
-// agree with the shared rules and TChessPosition for side S.
+// Moves in their order, their application, the incremental score and the move's
+// score change agree with the 8x8 reading and TChessPosition for side S: Them's
+// moves come in the order the 8x8 reading gives them after a Flip.
 template <int S> void CheckSide(const TChessPosition& p) {
     TSearchBoard board;
     board.Load(p);
     const std::vector<TPlayed> expected = RuleMoves<S>(p);
     std::vector<TSearchMove> want, got = BoardMoves<S>(board);
     for (const TPlayed& e : expected) want.push_back(e.Move);
-    std::sort(want.begin(), want.end(), Before);
-    std::sort(got.begin(), got.end(), Before);
     ASSERT_EQ(got, want) << "side " << S;
     for (const TPlayed& e : expected) {
         TSearchBoard after = board;
@@ -106,28 +101,35 @@ TEST(SearchBoard, MovesScoresAndDeltasAgreeWithTheRules) {
     }
 }
 
-// For every pseudo-legal move of either side, the same answer as the shared
-// legality test (Them's moves asked on the flipped position).
+// For every pseudo-legal move of either side, the same answer as the 8x8
+// reading of the legality test (Them's moves asked on the flipped position),
+// both by playing the move (LegalAfter) and by the one-position test (TLegality).
 TEST(SearchBoard, LegalityAgreesWithTheRules) {
     int refusedCastlings = 0, castlings = 0;
     for (const TNamedPosition& named : AllPositions()) {
         SCOPED_TRACE(named.Name);
         TChessPosition flipped = named.Position;
         flipped.Flip();
-        const MoveRules::LegalityTest ours(named.Position), theirs(flipped);
+        const ScanRules::LegalityTest ours(named.Position), theirs(flipped);
         TSearchBoard board;
         board.Load(named.Position);
+        const MoveRules::TLegality<Us> usTest(board);
+        const MoveRules::TLegality<Them> themTest(board);
+        EXPECT_EQ(usTest.InCheck(), ours.InCheck());
+        EXPECT_EQ(themTest.InCheck(), theirs.InCheck());
         int inCheck[2] = {-1, -1};
         auto check = [&](auto side, const TChessPosition& view,
-                         const MoveRules::LegalityTest& rules) {
+                         const ScanRules::LegalityTest& rules, const auto& test) {
             constexpr int S = decltype(side)::value;
-            MoveRules::GenerateMoves(view, [&](const TChessMove& m) {
+            ScanRules::GenerateMoves(view, [&](const TChessMove& m) {
                 const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
                 const int from = Mailbox(real.FromX, real.FromY), to = Mailbox(real.ToX, real.ToY);
                 TSearchBoard after = board;
                 after.Make<S>(from, to);
                 const bool legal = rules.IsLegal(m);
-                ASSERT_EQ(board.IsLegal<S>(after, from, to, inCheck[S]), legal)
+                ASSERT_EQ(MoveRules::LegalAfter<S>(board, after, from, to, inCheck[S]), legal)
+                    << "side " << S << " " << TChessPosition::MoveToText(m);
+                ASSERT_EQ(test.IsLegal(from, to), legal)
                     << "side " << S << " " << TChessPosition::MoveToText(m);
                 const bool castling = (board.Sq[from] & 7) == cpKing && m.FromX == 4 &&
                                       m.FromY == 0 && m.ToY == 0 && (m.ToX == 2 || m.ToX == 6);
@@ -135,8 +137,8 @@ TEST(SearchBoard, LegalityAgreesWithTheRules) {
                 refusedCastlings += castling && !legal;
             });
         };
-        check(std::integral_constant<int, Us>{}, named.Position, ours);
-        check(std::integral_constant<int, Them>{}, flipped, theirs);
+        check(std::integral_constant<int, Us>{}, named.Position, ours, usTest);
+        check(std::integral_constant<int, Them>{}, flipped, theirs, themTest);
     }
     EXPECT_GT(castlings, 20);
     EXPECT_GT(refusedCastlings, 5);
@@ -154,11 +156,11 @@ TEST(SearchBoard, AttacksAgreeWithTheRulesForEveryOccupiedSquare) {
                 const TChessSquare s = named.Position.GetSquare(TPoint{x, y});
                 if (s.Piece == cpEmpty) continue;
                 if (s.Color == 1)
-                    ASSERT_EQ(board.Attacks<Them>(Mailbox(x, y)),
-                              MoveRules::Attacked(named.Position, x, y));
+                    ASSERT_EQ(MoveRules::Attacks<Them>(board, Mailbox(x, y)),
+                              ScanRules::Attacked(named.Position, x, y));
                 else
-                    ASSERT_EQ(board.Attacks<Us>(Mailbox(x, y)),
-                              MoveRules::Attacked(flipped, x, 7 - y));
+                    ASSERT_EQ(MoveRules::Attacks<Us>(board, Mailbox(x, y)),
+                              ScanRules::Attacked(flipped, x, 7 - y));
             }
         }
     }

@@ -6,5 +6,6 @@
 
 #include "ChessPosition.h"
 
-// Leaves at Depth plies below Position (colour 1 to move; Flip between plies).
+// Leaves at Depth plies below Position, colour 1 to move: MoveRules::Perft on
+// the rules' board, both sides moving without a Flip, the last ply counted.
 std::uint64_t Perft(const TChessPosition& Position, int Depth);
