@@ -8,7 +8,7 @@ Positions are sampled from every game; the side to move always has a move
 unless the game ended there (mates and stalemates are kept). The result is
 deterministic for a given seed and Stockfish build.
 
-    python3 bench/opponent/make_suite.py --games 60 --out bench/opponent/suite.fen
+    python3 bench/opponent/make_suite.py --games 60 --out tests/support/suite.fen
 """
 import argparse
 import random

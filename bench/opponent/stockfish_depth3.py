@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("suite", nargs="?", default=os.path.join(HERE, "suite.fen"))
+    parser.add_argument("suite", nargs="?", default=os.path.join(HERE, "..", "..", "tests", "support", "suite.fen"))
     parser.add_argument("--engine", default="/usr/games/stockfish")
     parser.add_argument("--repeats", type=int, default=5)
     args = parser.parse_args()
