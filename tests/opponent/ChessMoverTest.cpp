@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CastlingCases.h"
 #include "ChessMover.h"
 #include "ChessThinker.h"
 #include "OpponentPositions.h"
@@ -96,48 +98,23 @@ TEST(ChessMover, MatedAndStalematedSidesHaveNoLegalMove) {
     }
 }
 
-TEST(ChessMover, LongCastlingMayPassAnAttackedB1) {
-    const TChessPosition p = FromFen("4k3/8/8/8/8/n7/8/R3K3 w Q - 0 1");
-    TChessMover mover;
-    TChessMoveList list = mover.GenerateList(p);
-    mover.FilterLegal(list);
-    const TChessMove castle{4, 0, 2, 0, 0};
-    EXPECT_NE(std::find(list.Items, list.Items + list.Count, castle), list.Items + list.Count);
-}
-
-// Castling may not start in check nor pass a square a reply could land on: F1
-// and G1 when short, C1 and D1 when long. B1 may be attacked.
-TEST(ChessMover, CastlingIsRefusedInCheckAndOverAttackedSquares) {
-    struct Case {
-        const char* Fen;
-        bool Short, Long;
-    };
-    const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},
-        {"4k3/8/8/8/8/n7/8/R3K2R w KQ - 0 1", true, true},    // knight reaches B1
-        {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},   // rook on the open B file
-        {"4k3/8/8/8/8/8/p7/R3K2R w KQ - 0 1", true, true},    // pawn takes toward B1 only
-        {"4k3/8/r7/8/8/8/8/R3K2R w KQ - 0 1", true, true},    // attacks the A1 rook only
-        {"4k3/8/7r/8/8/8/8/R3K2R w KQ - 0 1", true, true},    // attacks the H1 rook only
-        {"4k3/8/4r3/8/8/8/8/R3K2R w KQ - 0 1", false, false}, // check
-        {"2r1k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},  // C1
-        {"3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},   // D1
-        {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},   // F1
-        {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},  // G1
-        {"4k3/8/8/8/8/8/2p5/R3K2R w KQ - 0 1", true, false},  // pawn takes toward D1
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.Fen);
-        const TChessPosition p = FromFen(test.Fen);
+// The move list allows the same castlings as the rules. With both rights and free paths
+// the generator offers both, and only the legality filter takes away an attacked one.
+TEST(ChessMover, CastlingAsTheRulesAllowIt) {
+    for (const TCastlingCase& c : CastlingCases) {
+        SCOPED_TRACE(c.What);
+        const TChessPosition position = FromFen(c.Fen);
         TChessMover mover;
-        TChessMoveList list = mover.GenerateList(p);
+        TChessMoveList list = mover.GenerateList(position);
         const auto has = [&](const TChessMove& m) {
             return std::find(list.Items, list.Items + list.Count, m) != list.Items + list.Count;
         };
-        ASSERT_TRUE(has(TChessMove{4, 0, 6, 0, 0}) && has(TChessMove{4, 0, 2, 0, 0}));
+        if (std::string_view(c.Fen).find("R3K2R w KQ") != std::string_view::npos) {
+            ASSERT_TRUE(has(TChessMove{4, 0, 6, 0, 0}) && has(TChessMove{4, 0, 2, 0, 0}));
+        }
         mover.FilterLegal(list);
-        EXPECT_EQ(has(TChessMove{4, 0, 6, 0, 0}), test.Short);
-        EXPECT_EQ(has(TChessMove{4, 0, 2, 0, 0}), test.Long);
+        EXPECT_EQ(has(TChessMove{4, 0, 6, 0, 0}), c.Short);
+        EXPECT_EQ(has(TChessMove{4, 0, 2, 0, 0}), c.Long);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "CastlingCases.h"
 #include "ChessThinker.h"
 #include "TestPositions.h"
 
@@ -82,34 +83,10 @@ TEST(ChessThinker, EnPassantAfterTheOpponentsDoubleStep) {
 }
 
 TEST(ChessThinker, CastlingRules) {
-    struct Case {
-        const char* what;
-        const char* fen;
-        bool shortLegal, longLegal;
-    };
-    const Case cases[] = {
-        {"both free", "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},
-        {"knight on A3 reaches B1", "4k3/8/8/8/8/n7/8/R3K2R w KQ - 0 1", true, true},
-        {"rook on B8 sees B1", "1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},
-        {"pawn on A2 touches B1 only diagonally", "4k3/8/8/8/8/8/p7/R3K2R w KQ - 0 1", true, true},
-        {"rook on D8 sees D1", "3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},
-        {"rook on C8 sees C1", "2r1k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},
-        {"rook on F8 sees F1", "4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},
-        {"rook on G8 sees G1", "4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},
-        {"rook on E6 gives check", "4k3/8/4r3/8/8/8/8/R3K2R w KQ - 0 1", false, false},
-        {"rook on H6 attacks a rook only", "4k3/8/7r/8/8/8/8/R3K2R w KQ - 0 1", true, true},
-        {"rook on A6 attacks a rook only", "4k3/8/r7/8/8/8/8/R3K2R w KQ - 0 1", true, true},
-        {"rights cleared", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
-        {"short right only", "4k3/8/8/8/8/8/8/R3K2R w K - 0 1", true, false},
-        {"B1 occupied", "4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", true, false},
-        {"G1 occupied", "4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", false, true},
-        {"no rook in the corner", "4k3/8/8/8/8/8/8/4K2B w KQ - 0 1", false, false},
-        {"black rook in the corner", "4k3/8/8/8/8/8/8/r3K2r w KQ - 0 1", false, false},
-    };
-    for (const Case& c : cases) {
-        const auto moves = LegalTexts(FromFen(c.fen));
-        EXPECT_EQ(Contains(moves, "E1-G1"), c.shortLegal) << c.what;
-        EXPECT_EQ(Contains(moves, "E1-C1"), c.longLegal) << c.what;
+    for (const TCastlingCase& c : CastlingCases) {
+        const auto moves = LegalTexts(FromFen(c.Fen));
+        EXPECT_EQ(Contains(moves, "E1-G1"), c.Short) << c.What;
+        EXPECT_EQ(Contains(moves, "E1-C1"), c.Long) << c.What;
     }
 }
 
