@@ -22,9 +22,7 @@ const std::string EasyLevelText = "Игра продолжается на уро
 bool IsLegalReply(TChessThinker& Analyser, const TChessMove& Move) {
     Analyser.LegalMoves();
     for (const TChessMove& legal : Analyser.Moves)
-        if (legal.FromX == Move.FromX && legal.FromY == Move.FromY && legal.ToX == Move.ToX &&
-            legal.ToY == Move.ToY)
-            return true;
+        if (SameSquares(legal, Move)) return true;
     return false;
 }
 

@@ -105,10 +105,9 @@ bool TBoardControl::CanPick(int x, int y) const {
 }
 
 bool TBoardControl::CanDrop(int x, int y) const {
+    const TChessMove wanted{FLastMove.FromX, FLastMove.FromY, x, y, 0};
     for (const TChessMove& move : LegalMovesOf(FPosition))
-        if (move.FromX == FLastMove.FromX && move.FromY == FLastMove.FromY && move.ToX == x &&
-            move.ToY == y)
-            return true;
+        if (SameSquares(move, wanted)) return true;
     return false;
 }
 

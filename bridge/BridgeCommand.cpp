@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "MoveText.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -87,11 +87,11 @@ TCommand ParseCommand(std::string_view Line) {
     if (word == "hash") {
         if (const auto megabytes = ParseHashMegabytes(argument))
             return {TCommandKind::Hash, *megabytes, {}};
-        return Invalid("Invalid hash size: " + Printable(argument) + " (for example 64m)");
+        return Invalid("Invalid hash size: " + PrintableText(argument, 40) + " (for example 64m)");
     }
     if (word == "st") {
         if (const auto ms = ParseMoveTimeMs(argument)) return {TCommandKind::MoveTime, *ms, {}};
-        return Invalid("Invalid time: " + Printable(argument) +
+        return Invalid("Invalid time: " + PrintableText(argument, 40) +
                        " (seconds a move above 0 and up to 3600, for example 3 or 0.05)");
     }
     if (text == "new") return {TCommandKind::New, 0, {}};

@@ -4,6 +4,7 @@
 #include "ChessThinker.h"
 #include "FenReader.h"
 #include "MoveText.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
 // A pawn of colour 1 reaching the last row.
 bool Promotes(const TChessPosition& Position, const TChessMove& Move) {
     return Position.GetSquare({Move.FromX, Move.FromY}).Piece == cpPawn && Move.ToY == 7;
-}
-
-// The same source and target, whatever the Capture flags.
-bool SameSquares(const TChessMove& A, const TChessMove& B) {
-    return A.FromX == B.FromX && A.FromY == B.FromY && A.ToX == B.ToX && A.ToY == B.ToY;
 }
 
 // Black's move (flipped orientation) in the engine's text, real ranks.
@@ -90,7 +86,7 @@ TGameState TBridgeGame::StateFor(const TChessPosition& Mover, bool White) {
 }
 
 bool TBridgeGame::PlayWhite(std::string_view Text, std::string& Reason) {
-    const std::string echo = "Illegal move: " + Printable(Text);
+    const std::string echo = "Illegal move: " + PrintableText(Text, 40);
     if (FState != TGameState::WhiteToMove) {
         Reason = echo + " (the game is over; \"new\" starts another)";
         return false;

@@ -32,22 +32,6 @@ std::optional<TMoveText> ParseMoveText(std::string_view Text) {
     return result;
 }
 
-std::string MoveToCoordinates(const TChessMove& Move, char Promotion) {
-    std::string text{char('a' + Move.FromX), char('1' + Move.FromY), char('a' + Move.ToX),
-                     char('1' + Move.ToY)};
-    if (Promotion != 0) text += Promotion;
-    return text;
-}
-
 std::string Announcement(int Number, std::string_view MoveText) {
     return "Black(" + std::to_string(Number) + "): " + std::string(MoveText) + " \x1b[0m\n";
-}
-
-std::string Printable(std::string_view Text) {
-    constexpr std::size_t Limit = 40;
-    std::string result;
-    for (const char c : Text.substr(0, Limit))
-        result += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
-    if (Text.size() > Limit) result += "...";
-    return result;
 }

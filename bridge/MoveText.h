@@ -18,11 +18,5 @@ struct TMoveText {
 // Reads e2e4 or e7e8q (promotion letter q, r, b or n, either case); nothing for other text.
 std::optional<TMoveText> ParseMoveText(std::string_view Text);
 
-// Coordinate text of a board-orientation move: e2e4, or e7e8q with Promotion 'q'.
-std::string MoveToCoordinates(const TChessMove& Move, char Promotion);
-
 // The announcement of Black's move: "Black(<n>): <move>", a blank, ESC "[0m", LF.
 std::string Announcement(int Number, std::string_view MoveText);
-
-// Text safe to echo in a message: control bytes become '?', cut to 40 characters.
-std::string Printable(std::string_view Text);

@@ -8,6 +8,7 @@
 #include "BridgeGame.h"
 #include "FenReader.h"
 #include "MoveText.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -298,13 +299,14 @@ bool TXboardEngine::Unwelcome(TXboardAnswer Kind, const std::string& Line,
                               std::string& Error) const {
     switch (Kind) {
     case TXboardAnswer::Illegal:
-        Error = "it refused the move " + Printable(FLastSent) + " (" + Printable(Line) + ")";
+        Error = "it refused the move " + PrintableText(FLastSent, 40) + " (" +
+                PrintableText(Line, 40) + ")";
         return true;
     case TXboardAnswer::Resign:
         Error = "it resigned, and the game has no resignation (\"new\" starts another)";
         return true;
     case TXboardAnswer::Result:
-        Error = "it ended the game (" + Printable(Line) + "), which goes on here";
+        Error = "it ended the game (" + PrintableText(Line, 40) + "), which goes on here";
         return true;
     default:
         return false;

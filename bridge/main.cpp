@@ -20,6 +20,7 @@
 #include "EngineStart.h"
 #include "LineReader.h"
 #include "MoveText.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ class TBridge {
     // the queen: the move is played with a queen and the engine is given the position.
     // False, with Error, for any other move the rules do not allow.
     bool PlayUnderPromotion(const std::string& Move, std::string& Announced, std::string& Error) {
-        const std::string answered = "it answered " + Printable(Move);
+        const std::string answered = "it answered " + PrintableText(Move, 40);
         if (FEngine->Restricted()) {
             Error = answered + ", a move it was not offered";
             return false;

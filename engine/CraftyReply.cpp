@@ -151,10 +151,3 @@ std::optional<std::chrono::milliseconds> MoveTimeOf(const std::string& Line) {
         return std::nullopt;
     return std::chrono::milliseconds(std::llround(std::min(Seconds, 1e6) * 1000));
 }
-
-std::string EngineMoveText(const TChessMove& Move, bool Promotes) {
-    std::string Text{char(FileA + Move.FromX), char(Rank1 + Move.FromY), char(FileA + Move.ToX),
-                     char(Rank1 + Move.ToY)};
-    if (Promotes) Text += 'q';
-    return Text;
-}

@@ -53,6 +53,3 @@ bool OnBoard(const TChessMove& Move);
 // The seconds a move of an "st <seconds>" command line, in milliseconds; nothing for any
 // other line or for a time that is not above 0.
 std::optional<std::chrono::milliseconds> MoveTimeOf(const std::string& Line);
-
-// The move line for the engine, board orientation: e2e4, or e7e8q for a promoting pawn.
-std::string EngineMoveText(const TChessMove& Move, bool Promotes);

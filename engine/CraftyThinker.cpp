@@ -17,6 +17,7 @@
 #include "ConsoleChannel.h"
 #include "CraftyReply.h"
 #include "OSError.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ std::string Reason(const EOSError& Failure) {
 // Engine text fit to be quoted to the user: bytes other than printable ASCII shown as '?',
 // at most Limit of them.
 std::string Quoted(const std::string& Text, std::size_t Limit = 40) {
-    std::string Shown;
-    for (const char c : Text.substr(0, Limit))
-        Shown +=
-            (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) ? '?' : c;
-    return "«" + Shown + "»";
+    return "«" + PrintableText(Text, Limit) + "»";
 }
 
 // Seconds as the user reads them: "15" or "0.5".
@@ -226,7 +223,7 @@ void TCraftyThinker::SendMove(TChessMove Move) {
     if (FNewSentMidGame && FNewRefused && !FEngineEnded) Restart();
     const TChessSquare Piece = FGame.GetSquare(TPoint{Move.FromX, Move.FromY});
     const bool Promotes = Piece.Piece == cpPawn && Piece.Color == 1 && Move.ToY == 7;
-    FLastMove = EngineMoveText(Move, Promotes);
+    FLastMove = MoveToCoordinates(Move, Promotes ? 'q' : 0);
     Send(FLastMove + "\r\n");
     FGameBegun = true;
     FNewSentMidGame = false;
@@ -359,10 +356,7 @@ TChessMove TCraftyThinker::CheckedReply(const std::string& Text) {
     Rules.Position.Assign(FGame);
     Rules.Position.Flip();
     Rules.LegalMoves();
-    const auto Same = [&](const TChessMove& m) {
-        return m.FromX == Reply.FromX && m.FromY == Reply.FromY && m.ToX == Reply.ToX &&
-               m.ToY == Reply.ToY;
-    };
+    const auto Same = [&](const TChessMove& m) { return SameSquares(m, Reply); };
     if (std::none_of(Rules.Moves.begin(), Rules.Moves.end(), Same))
         throw EEngineError("Шахматная программа ответила ходом " + Quoted(Text) +
                            ", который не допускают правила.");

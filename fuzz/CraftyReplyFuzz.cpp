@@ -40,7 +40,7 @@ void CheckMoveText(const std::string& Text) {
     const TChessMove Move = ParseReplyMove(Text);
     if (!OnBoard(Move)) return;
     const TChessMove Board = TChessPosition::MirrorMove(Move);
-    if (ParseReplyMove(EngineMoveText(Board, false)) != Move) std::abort();
+    if (ParseReplyMove(MoveToCoordinates(Board)) != Move) std::abort();
 }
 
 } // namespace

@@ -130,6 +130,17 @@ std::int32_t TChessPosition::OpponentValue() const {
     return sum;
 }
 
+bool SameSquares(const TChessMove& A, const TChessMove& B) {
+    return A.FromX == B.FromX && A.FromY == B.FromY && A.ToX == B.ToX && A.ToY == B.ToY;
+}
+
+std::string MoveToCoordinates(const TChessMove& Move, char Promotion) {
+    std::string text{char('a' + Move.FromX), char('1' + Move.FromY), char('a' + Move.ToX),
+                     char('1' + Move.ToY)};
+    if (Promotion != 0) text += Promotion;
+    return text;
+}
+
 std::string TChessPosition::MoveToText(const TChessMove& Move) {
     std::string text(5, ' ');
     text[0] = char('A' + Move.FromX);

@@ -43,6 +43,13 @@ struct TChessMove {
     friend bool operator==(const TChessMove&, const TChessMove&) = default;
 };
 
+// True when A and B lead from the same square to the same square, whatever their Capture.
+bool SameSquares(const TChessMove& A, const TChessMove& B);
+
+// The move as engines write it, in the orientation it is given in: e2e4, or e7e8q
+// with Promotion 'q' (0: none).
+std::string MoveToCoordinates(const TChessMove& Move, char Promotion = 0);
+
 // Score tables of SideValue, indexed by column or row.
 extern const std::int32_t CentreBonus[8];
 extern const std::int32_t PawnRankBonus[8];

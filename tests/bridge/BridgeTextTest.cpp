@@ -158,12 +158,6 @@ TEST(BridgeText, ParseMoveTextReadsCoordinateMoves) {
         EXPECT_FALSE(ParseMoveText(bad)) << bad;
 }
 
-TEST(BridgeText, MoveToCoordinatesWritesEngineText) {
-    EXPECT_EQ(MoveToCoordinates({4, 1, 4, 3, 1}, 0), "e2e4");
-    EXPECT_EQ(MoveToCoordinates({6, 7, 5, 5, 0}, 0), "g8f6");
-    EXPECT_EQ(MoveToCoordinates({1, 1, 0, 0, 1}, 'q'), "b2a1q");
-}
-
 TEST(BridgeText, AnnouncementLayout) {
     EXPECT_EQ(Announcement(1, "e7e5"), "Black(1): e7e5 \x1b[0m\n");
     EXPECT_EQ(Announcement(23, "O-O-O"), "Black(23): O-O-O \x1b[0m\n");
@@ -174,12 +168,6 @@ TEST(BridgeText, DriverReadsEveryAnnouncedMoveBack) {
         for (const char* move : {"e7e5", "g8f6", "b2a1q", "O-O", "O-O-O"})
             EXPECT_EQ(DriverMoveText("noise\n" + Announcement(number, move) + "more"), move)
                 << number << " " << move;
-}
-
-TEST(BridgeText, PrintableHidesControlBytesAndCutsLongText) {
-    EXPECT_EQ(Printable("e2e4"), "e2e4");
-    EXPECT_EQ(Printable("\x1b[0m\n"), "?[0m?");
-    EXPECT_EQ(Printable(std::string(100, 'x')), std::string(40, 'x') + "...");
 }
 
 TEST(BridgeText, UciCommandLines) {

@@ -44,9 +44,7 @@ void PlayBlack(TChessPosition& Game, const TChessMove& Reply) {
 
 bool Contains(const TChessMoveArray& Moves, const TChessMove& Move) {
     for (const TChessMove& m : Moves)
-        if (m.FromX == Move.FromX && m.FromY == Move.FromY && m.ToX == Move.ToX &&
-            m.ToY == Move.ToY)
-            return true;
+        if (SameSquares(m, Move)) return true;
     return false;
 }
 

@@ -206,10 +206,4 @@ TEST(CraftyMoveTimeTest, ReadsTheSecondsOfAnStLine) {
     for (const auto& [Line, Time] : Cases) EXPECT_EQ(MoveTimeOf(Line), Time) << Line;
 }
 
-TEST(EngineMoveTextTest, WritesCoordinatesAndThePromotion) {
-    EXPECT_EQ(EngineMoveText({6, 0, 5, 2, 0}, false), "g1f3");
-    EXPECT_EQ(EngineMoveText({4, 6, 4, 4, 1}, false), "e7e5");
-    EXPECT_EQ(EngineMoveText({4, 6, 4, 7, 0}, true), "e7e8q");
-}
-
 } // namespace

@@ -205,6 +205,30 @@ TEST(MoveText, WritesSourceSeparatorTarget) {
     for (const auto& [move, text] : cases) EXPECT_EQ(TChessPosition::MoveToText(move), text);
 }
 
+// The engines' coordinate text: lower-case squares, the promotion letter last, no
+// capture mark.
+TEST(MoveText, CoordinatesForEngines) {
+    const struct {
+        TChessMove Move;
+        char Promotion;
+        const char* Text;
+    } cases[] = {
+        {{4, 1, 4, 3, 1}, 0, "e2e4"},    {{6, 0, 5, 2, 0}, 0, "g1f3"},
+        {{6, 7, 5, 5, 0}, 0, "g8f6"},    {{4, 6, 4, 7, 0}, 'q', "e7e8q"},
+        {{1, 1, 0, 0, 1}, 'q', "b2a1q"}, {{0, 0, 7, 7, 0}, 0, "a1h8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MoveToCoordinates(c.Move, c.Promotion), c.Text) << c.Text;
+}
+
+// Moves are the same when their squares are, whatever their Capture bytes.
+TEST(MoveText, SameSquaresIgnoresTheCaptureByte) {
+    const TChessMove e2e4{4, 1, 4, 3, 0};
+    EXPECT_TRUE(SameSquares(e2e4, TChessMove{4, 1, 4, 3, 1}));
+    for (const TChessMove other : {TChessMove{3, 1, 4, 3, 0}, TChessMove{4, 0, 4, 3, 0},
+                                   TChessMove{4, 1, 5, 3, 0}, TChessMove{4, 1, 4, 4, 0}})
+        EXPECT_FALSE(SameSquares(e2e4, other));
+}
+
 TEST(MoveText, MirrorMoveMirrorsRowsAndIsItsOwnInverse) {
     const TChessMove m = Mv(4, 6, 3, 4, 1);
     const TChessMove mirrored = TChessPosition::MirrorMove(m);
