@@ -41,7 +41,7 @@ TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
 
 } // namespace
 
-TBoardControl::TBoardControl(QWidget* parent) : QWidget(parent), Skin(new TBoardSkin) {
+TBoardControl::TBoardControl(QWidget* parent) : QWidget(parent), Skin(std::make_unique<TBoardSkin>()) {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 0, 0));
     setPalette(colours);
@@ -55,9 +55,7 @@ TBoardControl::TBoardControl(QWidget* parent) : QWidget(parent), Skin(new TBoard
     ClearLastMove();
 }
 
-TBoardControl::~TBoardControl() {
-    delete Skin;
-}
+TBoardControl::~TBoardControl() = default;
 
 void TBoardControl::SetPosition(const TChessPosition& Position) {
     FPosition.Assign(Position);

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 #include "BoardSkin.h"
 #include "ChessPosition.h"
@@ -26,8 +27,7 @@ class TBoardControl : public QWidget {
     explicit TBoardControl(QWidget* parent);
     ~TBoardControl() override;
 
-    // Owned.
-    TBoardSkin* Skin;
+    const std::unique_ptr<TBoardSkin> Skin;
 
     // The game's position, board orientation (White is colour 1).
     const TChessPosition& Position() const { return FPosition; }
