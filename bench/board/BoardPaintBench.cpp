@@ -11,25 +11,14 @@
 #include <vector>
 
 #include "BoardControl.h"
+#include "FenReader.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Rank 8 first: PNBRQK White, pnbrqk Black, '.' empty.
-constexpr std::array<const char*, 8> MiddleGame = {
-    "r..q.rk.", "pp..bppp", "..n.pn..", "...p....", "...P.B..", "..NBPN..", "PP...PPP", "R..QK..R",
-};
-
-void SetBoard(TChessPosition& Position, const std::array<const char*, 8>& Ranks) {
-    static const QString pieces = QStringLiteral(".PRNBQK");
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const QChar c = QChar::fromLatin1(Ranks[7 - y][x]);
-            const auto piece = std::uint8_t(pieces.indexOf(c.toUpper()));
-            Position.SetSquare({x, y}, TChessSquare{piece, std::uint8_t(c.isUpper() ? 1 : 0)});
-        }
-}
+constexpr const char* MiddleGame =
+    "r2q1rk1/pp2bppp/2n1pn2/3p4/3P1B2/2NBPN2/PP3PPP/R2QK2R w KQ - 0 1";
 
 // A stand-in of the marble picture's size when the real one is not embedded.
 QImage StandInPicture() {
@@ -66,9 +55,10 @@ struct TPaintScene {
             std::fprintf(stderr, "Marble skin not embedded: painting a stand-in picture\n");
             Board->Skin->UsePicture(StandInPicture());
         }
-        TChessPosition position;
-        SetBoard(position, MiddleGame);
-        Board->SetPosition(position);
+        TFenPosition position;
+        std::string error;
+        if (!ParseFen(MiddleGame, position, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        Board->SetPosition(position.Board);
         SendMouse(*Board, QEvent::MouseButtonPress, Board->SquareRect(5, 2).center(),
                   Qt::LeftButton);
         SendMouse(*Board, QEvent::MouseMove, QPoint(1013, 517), Qt::LeftButton);

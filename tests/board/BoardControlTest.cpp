@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "BoardControl.h"
+#include "FenReader.h"
 #include "SkinFixture.h"
 
 namespace {
@@ -34,19 +35,12 @@ struct TBoardFixture {
     }
 };
 
-// Sets up the board from eight ranks, rank 8 first: PNBRQK White, pnbrqk Black, '.' empty.
-void SetBoard(TBoardControl& Board, const std::array<const char*, 8>& Ranks,
-              TPoint EnPassant = {-1, -1}) {
-    static const QString pieces = QStringLiteral(".PRNBQK");
-    TChessPosition position = Board.Position();
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const QChar c = QChar::fromLatin1(Ranks[7 - y][x]);
-            const auto piece = std::uint8_t(pieces.indexOf(c.toUpper()));
-            position.SetSquare({x, y}, TChessSquare{piece, std::uint8_t(c.isUpper() ? 1 : 0)});
-        }
-    position.EnPassant = EnPassant;
-    Board.SetPosition(position);
+// Sets up the board from a FEN line with White to move.
+void SetBoard(TBoardControl& Board, const char* Fen) {
+    TFenPosition position;
+    std::string error;
+    QVERIFY2(ParseFen(Fen, position, error), error.c_str());
+    Board.SetPosition(position.Board);
 }
 
 QPoint Centre(const TBoardControl& Board, int x, int y) {
@@ -354,8 +348,7 @@ void BoardControlTest::releaseOutsideBoardMakesNoMove() {
         QVERIFY(b.Position() == TChessPosition());
     }
     // Just above a8, which the a1 rook may reach on an open file.
-    SetBoard(b, {"........", "........", "......k.", "........", "........", "........", "........",
-                 "R...K..."});
+    SetBoard(b, "8/8/6k1/8/8/8/8/R3K3 w - - 0 1");
     Press(b, Centre(b, 0, 0));
     QVERIFY(b.Dragging());
     Release(b, QPoint(Centre(b, 0, 7).x(), -3));
@@ -408,8 +401,7 @@ void BoardControlTest::draggingKingTwoSquaresCastles() {
     for (const auto& c : cases) {
         TBoardFixture f;
         TBoardControl& b = *f.Board;
-        SetBoard(b, {"r...k..r", "pppppppp", "........", "........", "........", "........",
-                     "PPPPPPPP", "R...K..R"});
+        SetBoard(b, "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1");
         Drag(b, 4, 0, c.toX, 0);
         QVERIFY(b.ComputerToMove());
         QCOMPARE(At(b, c.toX, 0), WhiteKing);
@@ -424,16 +416,14 @@ void BoardControlTest::draggingKingTwoSquaresCastles() {
 void BoardControlTest::pawnReachingLastRowBecomesQueen() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
-    SetBoard(b, {"r......k", ".P......", "........", "........", "........", "........", "........",
-                 "....K..."});
+    SetBoard(b, "r6k/1P6/8/8/8/8/8/4K3 w - - 0 1");
     Drag(b, 1, 6, 1, 7);
     QVERIFY(b.ComputerToMove());
     QCOMPARE(At(b, 1, 7), WhiteQueen);
     QCOMPARE(At(b, 1, 6) & 0xFF, 0);
     // Taking onto the last row promotes too.
     b.ClearLastMove();
-    SetBoard(b, {"r......k", ".P......", "........", "........", "........", "........", "........",
-                 "....K..."});
+    SetBoard(b, "r6k/1P6/8/8/8/8/8/4K3 w - - 0 1");
     Click(b, 1, 6);
     Click(b, 0, 7);
     QCOMPARE(At(b, 0, 7), WhiteQueen);
@@ -442,10 +432,7 @@ void BoardControlTest::pawnReachingLastRowBecomesQueen() {
 void BoardControlTest::enPassantRemovesPassedPawn() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
-    SetBoard(b,
-             {"....k...", "........", "........", "...pP...", "........", "........", "........",
-              "....K..."},
-             {3, 5});
+    SetBoard(b, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
     Drag(b, 4, 4, 3, 5);
     QVERIFY(b.ComputerToMove());
     QCOMPARE(At(b, 3, 5), WhitePawn);
