@@ -22,6 +22,7 @@
 #include "BoardControl.h"
 #include "ChessThinker2.h"
 #include "MainForm.h"
+#include "WindowPlay.h"
 
 namespace {
 
@@ -48,23 +49,6 @@ class TPaintWatch : public QObject {
   private:
     const QElapsedTimer& Clock;
     bool Seen = false;
-};
-
-// Remembers when the window's timer last fired.
-class TTickWatch : public QObject {
-  public:
-    qint64 LastTick = 0;
-
-    TTickWatch(QObject* Watched, const QElapsedTimer& Clock) : Clock(Clock) {
-        Watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Timer) LastTick = Clock.nsecsElapsed();
-        return false;
-    }
-
-  private:
-    const QElapsedTimer& Clock;
 };
 
 // Counts the events that reach objects on the window's thread, by kind and receiver.
@@ -137,24 +121,6 @@ double StatusMegabytes(const char* Key) {
         if (line.startsWith(Key))
             return line.mid(qstrlen(Key) + 1).trimmed().split(' ')[0].toDouble() / 1024;
     return -1;
-}
-
-// White's move as the built-in opponent would choose it; FromX is -1 when none is left.
-TChessMove WhiteMove(const TChessPosition& Position) {
-    TChessThinker2 thinker;
-    thinker.Position.Assign(Position);
-    TChessMove move{-1, -1, -1, -1, 0};
-    thinker.ChooseMove(move);
-    return move;
-}
-
-// Drags the piece of Move with the left button, as the user does.
-void Drag(TBoardControl& Board, const TChessMove& Move) {
-    const QPoint start = Board.SquareRect(Move.FromX, Move.FromY).center();
-    const QPoint end = Board.SquareRect(Move.ToX, Move.ToY).center();
-    QTest::mousePress(&Board, Qt::LeftButton, {}, start);
-    QTest::mouseMove(&Board, end);
-    QTest::mouseRelease(&Board, Qt::LeftButton, {}, end);
 }
 
 double Ms(qint64 Nanoseconds) {

@@ -23,24 +23,9 @@ const std::vector<std::string> SetupLines = {"log off",      "hash 64m",   "egtb
                                              "st 3",         "ponder off", "alarm off",
                                              "draw nooffer", "output long"};
 
-// Coordinates of a move written as e2e4, board orientation.
-TChessMove Coordinates(const std::string& Text) {
-    return TChessMove{Text[0] - 'a', Text[1] - '1', Text[2] - 'a', Text[3] - '1', 0};
-}
-
 // The reply the driver gives for Black's board move Text (e7e5), flipped orientation.
 TChessMove Flipped(const std::string& Text) {
     return TChessPosition::MirrorMove(Coordinates(Text));
-}
-
-// Runs Action and checks that it raises an EEngineError whose text holds Part.
-void ExpectEngineError(const std::function<void()>& Action, const std::string& Part) {
-    try {
-        Action();
-        ADD_FAILURE() << "no engine error; expected one with " << Part;
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find(Part), std::string::npos) << Error.what();
-    }
 }
 
 // Sends the user's moves, reading each answer; returns the answers.

@@ -38,21 +38,6 @@ done
 const std::string SetupLines[] = {"log off",    "hash 64m",  "egtb",         "st 3",
                                   "ponder off", "alarm off", "draw nooffer", "output long"};
 
-// Coordinates of a move written as e2e4, board orientation.
-TChessMove Coordinates(const std::string& Text) {
-    return TChessMove{Text[0] - 'a', Text[1] - '1', Text[2] - 'a', Text[3] - '1', 0};
-}
-
-// Runs Action and checks that it raises an EEngineError whose text holds Part.
-void ExpectEngineError(const std::function<void()>& Action, const std::string& Part) {
-    try {
-        Action();
-        ADD_FAILURE() << "no engine error; expected one with " << Part;
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find(Part), std::string::npos) << Error.what();
-    }
-}
-
 class CraftyThinkerTest : public ::testing::Test {
   protected:
     TTempFolder Folder;

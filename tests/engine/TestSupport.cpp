@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "CraftyThinker.h"
 #include "FenReader.h"
 
 namespace fs = std::filesystem;
@@ -113,4 +114,17 @@ TChessPosition BoardFromFen(const std::string& Fen) {
     std::string Error;
     if (!ParseFen(Fen, Read, Error)) ADD_FAILURE() << Fen << ": " << Error;
     return Read.Board;
+}
+
+TChessMove Coordinates(const std::string& Text) {
+    return TChessMove{Text[0] - 'a', Text[1] - '1', Text[2] - 'a', Text[3] - '1', 0};
+}
+
+void ExpectEngineError(const std::function<void()>& Action, const std::string& Part) {
+    try {
+        Action();
+        ADD_FAILURE() << "no engine error; expected one with " << Part;
+    } catch (const EEngineError& Error) {
+        EXPECT_NE(std::string(Error.what()).find(Part), std::string::npos) << Error.what();
+    }
 }

@@ -53,5 +53,10 @@ bool ProcessExists(pid_t Pid);
 // True while the process exists and has not ended (a zombie counts as ended).
 bool ProcessRunning(pid_t Pid);
 
+// Coordinates of a move written as e2e4, board orientation.
+TChessMove Coordinates(const std::string& Text);
+// Runs Action and checks that it raises an EEngineError whose text holds Part.
+void ExpectEngineError(const std::function<void()>& Action, const std::string& Part);
+
 // The position of a FEN text in the board orientation; a text that does not read fails the test.
 TChessPosition BoardFromFen(const std::string& Fen);
