@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BridgeCommand.h"
@@ -70,15 +71,22 @@ enum class TStep { Go, Quit, Fail };
 
 // The user's engine.conf; false, with Error, when it exists but does not read.
 bool LoadSettings(const std::string& Path, TEngineSettings& Settings, std::string& Error) {
-    if (Path.empty() || access(Path.c_str(), F_OK) != 0) return true;
-    std::ifstream file(Path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || text.str().size() >= std::size_t(MaxSettingsSize)) {
-        Error = "cannot read " + Path + (file ? " (too long)" : "");
+    struct stat status {};
+    if (Path.empty() || stat(Path.c_str(), &status) != 0) return true;
+    if (!S_ISREG(status.st_mode)) {
+        Error = "cannot read " + Path + " (not a plain file)";
         return false;
     }
-    if (ReadEngineSettings(text.str(), Settings, Error)) return true;
+    // One byte past the limit tells a file that is too long, however long it is.
+    std::ifstream file(Path, std::ios::binary);
+    std::string text(std::size_t(MaxSettingsSize), '\0');
+    if (file) file.read(text.data(), std::streamsize(text.size()));
+    text.resize(file ? text.size() : std::size_t(file.gcount()));
+    if (file.bad() || !file.is_open() || text.size() >= std::size_t(MaxSettingsSize)) {
+        Error = "cannot read " + Path + (file.is_open() && !file.bad() ? " (too long)" : "");
+        return false;
+    }
+    if (ReadEngineSettings(text, Settings, Error)) return true;
     Error = Path + ": " + Error;
     return false;
 }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "BridgeProcess.h"
@@ -253,6 +254,30 @@ TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
     EXPECT_EQ(run.Err, "crafty: " + config +
                            "/chesstervix/engine.conf: line 2: the protocol is uci or xboard\n");
     EXPECT_EQ(run.Status, 2);
+}
+
+// A settings file that is too long, or no plain file at all (a device that never ends, a
+// folder), is refused at once without being read whole.
+TEST_F(FakeEngine, AnOversizedOrUnusualSettingsFileIsRefused) {
+    const std::string config = Scratch.Path() + "/config";
+    const std::string file = config + "/chesstervix/engine.conf";
+    const struct {
+        std::function<void()> Make;
+        std::string Why;
+    } cases[] = {
+        {[&] { std::ofstream(file) << std::string(1 << 16, '#'); }, " (too long)"},
+        {[&] { std::filesystem::create_symlink("/dev/zero", file); }, " (not a plain file)"},
+        {[&] { std::filesystem::create_directory(file); }, " (not a plain file)"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(config + "/chesstervix");
+        c.Make();
+        const TRunResult run = RunBridge("e2e4\nquit\n", {"XDG_CONFIG_HOME=" + config});
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "crafty: cannot read " + file + c.Why + "\n");
+        EXPECT_EQ(run.Status, 2);
+    }
 }
 
 TEST(NoEngine, ExitsWithAClearMessage) {
