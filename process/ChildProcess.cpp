@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <time.h>
@@ -51,16 +52,30 @@ std::string FindProgram(const std::string& Program) {
     return Program;
 }
 
-// Moves Fd to descriptor Target in the child (dup2 clears close-on-exec); false on failure.
+// Moves Fd above the standard streams, so that placing one stream cannot close another
+// and dup2 always makes a copy (a copy is not closed on exec); false on failure.
+bool LiftDescriptor(int& Fd) {
+    if (Fd < 0 || Fd > 2) return true;
+    Fd = ::fcntl(Fd, F_DUPFD_CLOEXEC, 3);
+    return Fd >= 0;
+}
+
+// Copies Fd (above the standard streams) to descriptor Target; false on failure.
 bool PlaceDescriptor(int Fd, int Target) {
     if (Fd < 0) return true;
     return ::dup2(Fd, Target) == Target;
 }
 
+// Closes every descriptor from First to Last; the loop serves kernels without close_range.
+void CloseDescriptors(unsigned First, unsigned Last, unsigned Limit) {
+    if (First > Last || ::close_range(First, Last, 0) == 0) return;
+    for (unsigned Fd = First; Fd <= Last && Fd < Limit; ++Fd) ::close(int(Fd));
+}
+
 // The child's side between fork and exec: async-signal-safe calls only. Reports a failure's
 // errno through Report and ends.
 [[noreturn]] void RunChild(const char* File, char* const* Argv, const char* Folder, pid_t Parent,
-                           int In, int Out, int Err, int Report) {
+                           int In, int Out, int Err, int Report, unsigned Limit) {
     int Error = 0;
     ::setpgid(0, 0);
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) < 0 || ::getppid() != Parent) Error = ECHILD;
@@ -70,12 +85,15 @@ bool PlaceDescriptor(int Fd, int Target) {
     sigset_t None;
     sigemptyset(&None);
     ::sigprocmask(SIG_SETMASK, &None, nullptr);
+    if (!LiftDescriptor(Report)) ::_exit(127);
+    if (Error == 0 && !(LiftDescriptor(In) && LiftDescriptor(Out) && LiftDescriptor(Err)))
+        Error = errno;
     if (Error == 0 &&
         !(PlaceDescriptor(In, 0) && PlaceDescriptor(Out, 1) && PlaceDescriptor(Err, 2)))
         Error = errno;
     // Keep only the standard streams and the report pipe open across the exec.
-    if (Error == 0 && Report > 3) ::close_range(3, unsigned(Report - 1), 0);
-    if (Error == 0) ::close_range(unsigned(Report + 1), ~0U, 0);
+    if (Error == 0) CloseDescriptors(3, unsigned(Report - 1), Limit);
+    if (Error == 0) CloseDescriptors(unsigned(Report + 1), ~0U, Limit);
     if (Error == 0 && Folder[0] != '\0' && ::chdir(Folder) < 0) Error = errno;
     if (Error == 0) {
         ::execve(File, Argv, environ);
@@ -108,11 +126,15 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
     TPipe Input, Output, Report;
     std::unique_ptr<TPipe> Error = Options.PipeError ? std::make_unique<TPipe>() : nullptr;
     const pid_t Parent = ::getpid();
+    rlimit Files{};
+    const unsigned Limit = ::getrlimit(RLIMIT_NOFILE, &Files) == 0 && Files.rlim_cur < 1u << 20
+                               ? unsigned(Files.rlim_cur)
+                               : 1u << 20;
     const pid_t Child = ::fork();
     if (Child < 0) throw std::system_error(errno, std::generic_category());
     if (Child == 0)
         RunChild(File.c_str(), Items.data(), Options.Folder.c_str(), Parent, Input.Ends[0],
-                 Output.Ends[1], Error ? Error->Ends[1] : -1, Report.Ends[1]);
+                 Output.Ends[1], Error ? Error->Ends[1] : -1, Report.Ends[1], Limit);
     // Both sides set the group, so that it exists before anyone signals it.
     ::setpgid(Child, Child);
     CloseDescriptor(Report.Ends[1]);

@@ -99,12 +99,41 @@ TEST(ChildProcess, InheritsOnlyTheStandardStreams) {
     for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
 }
 
+// With this program's standard input closed, the new pipes take the free low numbers; the
+// child still gets each of its streams.
+TEST(ChildProcess, StreamsArriveWhenThisProgramsInputIsClosed) {
+    const int Saved = ::dup(0);
+    ASSERT_GE(Saved, 0);
+    ::close(0);
+    TChildPipes Pipes;
+    pid_t Pid = -1;
+    try {
+        Pid = SpawnChild({"sh", "-c", "read line; echo \"got $line\"; echo err >&2"}, {}, Pipes);
+    } catch (...) {
+    }
+    ::dup2(Saved, 0);
+    ::close(Saved);
+    ASSERT_GT(Pid, 0);
+    ASSERT_EQ(WriteFully(Pipes.Input, "x\n", 2), 0);
+    CloseDescriptor(Pipes.Input);
+    EXPECT_EQ(ReadAll(Pipes.Output), "got x\n");
+    EXPECT_EQ(ReadAll(Pipes.Error), "err\n");
+    EXPECT_EQ(ReapChild(Pid), 0);
+    CloseDescriptor(Pipes.Output);
+    CloseDescriptor(Pipes.Error);
+}
+
 TEST(ChildProcess, SignalsStartAtTheirDefaults) {
     struct sigaction Ignore {};
     Ignore.sa_handler = SIG_IGN;
     struct sigaction Old {};
     ::sigaction(SIGTERM, &Ignore, &Old);
+    sigset_t Blocked, OldMask;
+    sigemptyset(&Blocked);
+    sigaddset(&Blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &Blocked, &OldMask);
     TShell Child("grep -E '^(SigIgn|SigBlk)' /proc/$$/status | tr -d '\\t'");
+    ::pthread_sigmask(SIG_SETMASK, &OldMask, nullptr);
     ::sigaction(SIGTERM, &Old, nullptr);
     EXPECT_EQ(ReadAll(Child.Pipes.Output), "SigBlk:0000000000000000\nSigIgn:0000000000000000\n");
 }
