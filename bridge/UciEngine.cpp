@@ -2,6 +2,7 @@
 #include "UciEngine.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "BridgeGame.h"
 
@@ -84,11 +85,19 @@ bool TUciEngine::SetOptions(const TEngineOptions& Options, std::vector<std::stri
                             std::string& Error) {
     bool sent = false;
     for (const auto& [name, value] : Options) {
-        if (std::find(FOffered.begin(), FOffered.end(), name) == FOffered.end()) {
+        // Option names are not case-sensitive; the engine is told its own spelling.
+        const auto offered =
+            std::find_if(FOffered.begin(), FOffered.end(), [&](const std::string& o) {
+                return std::equal(o.begin(), o.end(), name.begin(), name.end(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
+                });
+            });
+        if (offered == FOffered.end()) {
             Skipped.push_back("the engine has no option \"" + name + "\"");
             continue;
         }
-        if (!FProcess.Send("setoption name " + name + " value " + value, Error)) return false;
+        if (!FProcess.Send("setoption name " + *offered + " value " + value, Error)) return false;
         sent = true;
     }
     return !sent || Ready(Error);

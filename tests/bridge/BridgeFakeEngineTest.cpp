@@ -214,12 +214,14 @@ TEST_F(FakeEngine, TheEnginesChildrenEndWithIt) {
     }
 }
 
+// Options the engine offers reach it in its own spelling, whatever the case in the file;
+// others are left out with a note.
 TEST_F(FakeEngine, OptionsOfTheSettingsFileReachTheEngine) {
     const std::string config = Scratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
     std::ofstream(config + "/chesstervix/engine.conf") << "# the fake engine as the user's own\n"
                                                        << "command = '" FAKE_UCI_PATH "'\n"
-                                                       << "option.Skill Level = 3\n"
+                                                       << "option.skill LEVEL = 3\n"
                                                        << "option.UCI_Elo = 1350\n";
     const TRunResult run =
         RunBridge("e2e4\nquit\n", {"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + Log.Path()});
