@@ -17,8 +17,8 @@ using THardOpponentFactory = std::function<std::unique_ptr<THardOpponent>()>;
 
 // Answers each user move at the chosen level from the window's tick, writes the move log,
 // announces the game's end and starts new games. The ticks fall on a 100 ms grid that
-// starts when the window switches its timer on; the window asks for one only while a tick
-// has work to do. It holds the hard level's engine from the first choice of that level
+// starts when the window is created; the window asks for one only while a tick has work
+// to do. It holds the hard level's engine from the first choice of that level
 // until it is released. An engine that fails or answers with an illegal move hands the
 // game to the easy level.
 class TGameController {
