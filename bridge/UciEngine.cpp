@@ -26,6 +26,14 @@ auto Token(std::string_view Word) {
     return [Word](const std::string& Line) { return StartsWithToken(Line, Word); };
 }
 
+// True when A and B name the same UCI option: the protocol's names ignore case.
+bool SameOptionName(std::string_view A, std::string_view B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
 } // namespace
 
 std::string PositionCommand(std::string_view Fen, const std::vector<std::string>& Moves) {
@@ -87,11 +95,8 @@ bool TUciEngine::SetOptions(const TEngineOptions& Options, std::vector<std::stri
     for (const auto& [name, value] : Options) {
         // Option names are not case-sensitive; the engine is told its own spelling.
         const auto offered =
-            std::find_if(FOffered.begin(), FOffered.end(), [&](const std::string& o) {
-                return std::equal(o.begin(), o.end(), name.begin(), name.end(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) ==
-                           std::tolower(static_cast<unsigned char>(b));
-                });
+            std::find_if(FOffered.begin(), FOffered.end(), [&wanted = name](const std::string& o) {
+                return SameOptionName(o, wanted);
             });
         if (offered == FOffered.end()) {
             Skipped.push_back("the engine has no option \"" + name + "\"");
