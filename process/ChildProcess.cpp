@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildProcess.h"
 
+#include "Descendants.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -74,8 +76,9 @@ void CloseDescriptors(unsigned First, unsigned Last, unsigned Limit) {
 
 // The child's side between fork and exec: async-signal-safe calls only. Reports a failure's
 // errno through Report and ends.
-[[noreturn]] void RunChild(const char* File, char* const* Argv, const char* Folder, pid_t Parent,
-                           int In, int Out, int Err, int Report, unsigned Limit) {
+[[noreturn]] void RunChild(const char* File, char* const* Argv, char* const* Environment,
+                           const char* Folder, pid_t Parent, int In, int Out, int Err, int Report,
+                           unsigned Limit) {
     int Error = 0;
     ::setpgid(0, 0);
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) < 0 || ::getppid() != Parent) Error = ECHILD;
@@ -96,7 +99,7 @@ void CloseDescriptors(unsigned First, unsigned Last, unsigned Limit) {
     if (Error == 0) CloseDescriptors(unsigned(Report + 1), ~0U, Limit);
     if (Error == 0 && Folder[0] != '\0' && ::chdir(Folder) < 0) Error = errno;
     if (Error == 0) {
-        ::execve(File, Argv, environ);
+        ::execve(File, Argv, Environment);
         Error = errno;
     }
     [[maybe_unused]] const ssize_t Put = ::write(Report, &Error, sizeof Error);
@@ -112,15 +115,39 @@ int ReadStartReport(int Report) {
     return Got == ssize_t(sizeof Error) ? Error : 0;
 }
 
+// This program's environment with DescendantMark set for a child of this process.
+std::vector<std::string> ChildEnvironment() {
+    const std::string Prefix = std::string(DescendantMark) + "=";
+    std::string Inherited;
+    std::vector<std::string> Entries;
+    for (char** Entry = environ; *Entry != nullptr; ++Entry) {
+        const std::string Text = *Entry;
+        if (Text.compare(0, Prefix.size(), Prefix) == 0)
+            Inherited = Text.substr(Prefix.size());
+        else
+            Entries.push_back(Text);
+    }
+    Entries.push_back(Prefix + DescendantMarkValue(Inherited));
+    return Entries;
+}
+
+// Pointers to Items' texts, ended by a null pointer, as exec takes them.
+std::vector<char*> ExecList(const std::vector<std::string>& Items) {
+    std::vector<char*> List;
+    for (const std::string& Item : Items) List.push_back(const_cast<char*>(Item.c_str()));
+    List.push_back(nullptr);
+    return List;
+}
+
 } // namespace
 
 pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Options,
                  TChildPipes& Pipes) {
     if (Argv.empty() || Argv.front().empty())
         throw std::system_error(ENOENT, std::generic_category());
-    std::vector<char*> Items;
-    for (const std::string& Item : Argv) Items.push_back(const_cast<char*>(Item.c_str()));
-    Items.push_back(nullptr);
+    std::vector<char*> Items = ExecList(Argv);
+    const std::vector<std::string> EnvironmentItems = ChildEnvironment();
+    std::vector<char*> Environment = ExecList(EnvironmentItems);
     const std::string File = FindProgram(Argv.front());
 
     TPipe Input, Output, Report;
@@ -133,8 +160,8 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
     const pid_t Child = ::fork();
     if (Child < 0) throw std::system_error(errno, std::generic_category());
     if (Child == 0)
-        RunChild(File.c_str(), Items.data(), Options.Folder.c_str(), Parent, Input.Ends[0],
-                 Output.Ends[1], Error ? Error->Ends[1] : -1, Report.Ends[1], Limit);
+        RunChild(File.c_str(), Items.data(), Environment.data(), Options.Folder.c_str(), Parent,
+                 Input.Ends[0], Output.Ends[1], Error ? Error->Ends[1] : -1, Report.Ends[1], Limit);
     // Both sides set the group, so that it exists before anyone signals it.
     ::setpgid(Child, Child);
     CloseDescriptor(Report.Ends[1]);

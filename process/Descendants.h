@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeping track of everything the programs this program starts may start in turn.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+
+// The environment variable that SpawnChild sets in every child: the ids of the spawning
+// programs, outermost first, separated by ':'. Descendants inherit it, so that a process
+// that has left its parent can still be told to be one of ours.
+inline constexpr char DescendantMark[] = "CHESSTERVIX_SPAWNED_BY";
+
+// The value of DescendantMark for a child of this process: Inherited (this program's own
+// value, or empty) with this program's id appended.
+std::string DescendantMarkValue(const std::string& Inherited);
+
+// Makes this process the reaper of its orphaned descendants (PR_SET_CHILD_SUBREAPER), so
+// that a program that leaves its parent (a double fork, setsid) is re-parented here
+// rather than to init. False when the system refuses.
+bool BecomeSubreaper();
+
+// True when the environment of process Pid marks it as a descendant of this process.
+bool MarkedAsOurs(pid_t Pid);
+
+// Kills every child of this process that carries this program's mark (with its process
+// group) and reaps it, until no marked child is left or Timeout has passed; descendants
+// re-parented here meanwhile are ended too. Children without the mark (a browser opened
+// for the user) are left alone. Returns how many processes were killed.
+int EndMarkedChildren(std::chrono::milliseconds Timeout);

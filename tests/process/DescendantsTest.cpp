@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "Descendants.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// True while Pid exists and is not a zombie.
+bool Alive(pid_t Pid) {
+    char State = '?';
+    FILE* File = std::fopen(("/proc/" + std::to_string(Pid) + "/stat").c_str(), "r");
+    if (File == nullptr) return false;
+    const int Read = std::fscanf(File, "%*d %*s %c", &State);
+    std::fclose(File);
+    return Read == 1 && State != 'Z';
+}
+
+// Runs Body in a forked process of its own, so that becoming a subreaper and adopting
+// orphans touch nothing of the test program; Body's result is the exit status.
+int InOwnProcess(int (*Body)()) {
+    const pid_t Pid = ::fork();
+    if (Pid == 0) ::_exit(Body());
+    int Status = 0;
+    ::waitpid(Pid, &Status, 0);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 100;
+}
+
+// The first line of Fd, up to 63 bytes, without its line end.
+std::string ReadLine(int Fd) {
+    std::string Line;
+    char Byte;
+    while (Line.size() < 63 && ::read(Fd, &Byte, 1) == 1 && Byte != '\n') Line += Byte;
+    return Line;
+}
+
+// A daemon that a spawned child leaves behind (a new session, its parent gone): it is
+// re-parented to the subreaper and ended with the other marked children. 0 on success.
+int DaemonIsAdoptedAndEnded() {
+    if (!BecomeSubreaper()) return 1;
+    TChildPipes Pipes;
+    const pid_t Shell = SpawnChild({"sh", "-c", "setsid -f sh -c 'echo $$; exec sleep 60'"},
+                                   TChildOptions{"", false}, Pipes);
+    const pid_t Daemon = pid_t(std::atol(ReadLine(Pipes.Output).c_str()));
+    if (Daemon <= 0 || ReapChild(Shell) != 0) return 2;
+    if (!Alive(Daemon) || !MarkedAsOurs(Daemon)) return 3;
+    if (EndMarkedChildren(2s) < 1) return 4;
+    return Alive(Daemon) ? 5 : 0;
+}
+
+// A child started without SpawnChild carries no mark and survives. 0 on success.
+int UnmarkedChildIsLeftAlone() {
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const bool Marked = MarkedAsOurs(Child);
+    EndMarkedChildren(200ms);
+    const bool Survived = Alive(Child);
+    ::kill(Child, SIGKILL);
+    ::waitpid(Child, nullptr, 0);
+    return Marked ? 1 : Survived ? 0 : 2;
+}
+
+TEST(Descendants, MarkValueAppendsThisProgramsId) {
+    const std::string Own = std::to_string(::getpid());
+    EXPECT_EQ(DescendantMarkValue(""), Own);
+    EXPECT_EQ(DescendantMarkValue("12:34"), "12:34:" + Own);
+}
+
+TEST(Descendants, SpawnedChildCarriesTheMarkAndItsDaemonIsEnded) {
+    EXPECT_EQ(InOwnProcess(DaemonIsAdoptedAndEnded), 0);
+}
+
+TEST(Descendants, ChildWithoutTheMarkIsLeftAlone) {
+    EXPECT_EQ(InOwnProcess(UnmarkedChildIsLeftAlone), 0);
+}
+
+} // namespace
