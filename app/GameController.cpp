@@ -28,8 +28,8 @@ bool IsLegalReply(TChessThinker& Analyser, const TChessMove& Move) {
 
 } // namespace
 
-TGameController::TGameController(TGameWindow& Window, THardOpponentFactory Factory)
-    : Window(Window), EngineFactory(std::move(Factory)) {}
+TGameController::TGameController(TGameWindow& AWindow, THardOpponentFactory Factory)
+    : Window(AWindow), EngineFactory(std::move(Factory)) {}
 
 TGameController::~TGameController() = default;
 

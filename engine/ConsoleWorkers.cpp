@@ -31,9 +31,9 @@ void TConsoleRun::Close() {
     Wake();
 }
 
-THandoffEvent::THandoffEvent(std::shared_ptr<TConsoleRun> Run, std::shared_ptr<bool> Done,
-                             THandoffKind Kind, const char* Data, std::size_t Size)
-    : QEvent(Type()), Run(std::move(Run)), Kind(Kind), Data(Data), Size(Size),
+THandoffEvent::THandoffEvent(std::shared_ptr<TConsoleRun> ARun, std::shared_ptr<bool> Done,
+                             THandoffKind AKind, const char* AData, std::size_t ASize)
+    : QEvent(Type()), Run(std::move(ARun)), Kind(AKind), Data(AData), Size(ASize),
       FDone(std::move(Done)) {}
 
 THandoffEvent::~THandoffEvent() {

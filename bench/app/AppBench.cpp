@@ -32,7 +32,7 @@ class TPaintWatch : public QObject {
     bool Painted = false;
     qint64 PaintedAt = 0;
 
-    TPaintWatch(QObject* Watched, const QElapsedTimer& Clock) : Clock(Clock) {
+    TPaintWatch(QObject* Watched, const QElapsedTimer& AClock) : Clock(AClock) {
         Watched->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* Event) override {

@@ -34,8 +34,8 @@ struct TTurnClock {
 // The real engine with the times of its turn noted.
 class TTimedOpponent : public THardOpponent {
   public:
-    TTimedOpponent(const QElapsedTimer& Clock, TTurnClock& Turn, const std::string& MoveTime)
-        : Clock(Clock), Turn(Turn) {
+    TTimedOpponent(const QElapsedTimer& AClock, TTurnClock& ATurn, const std::string& MoveTime)
+        : Clock(AClock), Turn(ATurn) {
         Crafty.Thinker().SendCommand("st " + MoveTime);
     }
     void NewGame() override { Crafty.NewGame(); }

@@ -194,7 +194,8 @@ void MeasureGame(int Plies) {
     std::printf(
         "heap, self-play game of %d plies: peak growth per reply %zu bytes, %zu allocations, "
         "live bytes after the game %+lld\n",
-        played, peak, allocations, (long long)(heap.Live) - (long long)liveAtStart);
+        played, peak, allocations,
+        static_cast<long long>(heap.Live) - static_cast<long long>(liveAtStart));
 }
 
 } // namespace

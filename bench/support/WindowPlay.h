@@ -33,7 +33,7 @@ class TTickWatch : public QObject {
   public:
     qint64 LastTick = 0;
 
-    TTickWatch(QObject* Watched, const QElapsedTimer& Clock) : Clock(Clock) {
+    TTickWatch(QObject* Watched, const QElapsedTimer& AClock) : Clock(AClock) {
         Watched->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* Event) override {

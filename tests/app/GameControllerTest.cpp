@@ -82,7 +82,7 @@ class TFakeEngine : public THardOpponent {
     std::string FailIn; // "NewGame", "SendMove" or "ReadReply"
     std::function<void()> DuringWait;
 
-    explicit TFakeEngine(TEngineLog& Log) : Log(Log) { ++Log.Made; }
+    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) { ++Log.Made; }
     ~TFakeEngine() override { ++Log.Ended; }
     void NewGame() override {
         FailWhen("NewGame");

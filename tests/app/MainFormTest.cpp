@@ -43,7 +43,7 @@ class TFakeEngine : public THardOpponent {
     std::function<void()> DuringWait;
     bool Fail = false;
 
-    explicit TFakeEngine(TEngineLog& Log) : Log(Log) { ++Log.Made; }
+    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) { ++Log.Made; }
     ~TFakeEngine() override { ++Log.Ended; }
     void NewGame() override { ++Log.NewGames; }
     void SendMove(TChessMove) override {}
