@@ -136,6 +136,17 @@ QString Differences(QStringList Expected, QStringList Found) {
     return lines.join(u'\n');
 }
 
+// The last column of Widget's picture that holds a pixel unlike its top-left one; -1 when
+// there is none.
+int InkRight(QWidget& Widget) {
+    const QImage picture = Widget.grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    for (int x = picture.width() - 1; x >= 0; --x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) != background) return x * Widget.width() / picture.width();
+    return -1;
+}
+
 } // namespace
 
 class TranslationTest : public QObject {
@@ -281,7 +292,8 @@ class TranslationTest : public QObject {
     }
 
     // The About box holds its texts whole in either language: each label as wide as its
-    // text, none over another or over the icon and the button, all inside the box.
+    // text, none over another or over the icon and the button, all inside the box, and the
+    // caption of the link right before it.
     void aboutBoxFitsItsTexts() {
         TAboutForm about;
         about.show();
@@ -299,6 +311,14 @@ class TranslationTest : public QObject {
                          qPrintable(part->objectName() + u'/' + other->objectName()));
             parts << part;
         }
+        // The caption "Website:" ends next to the link, whatever its length.
+        auto* caption = about.findChild<QLabel*>(QStringLiteral("Label3"));
+        auto* link = about.findChild<QLabel*>(QStringLiteral("Label1"));
+        const int inkEnd = caption->x() + InkRight(*caption);
+        QVERIFY2(link->x() - inkEnd <= 8,
+                 qPrintable(QStringLiteral("caption ends at %1, link starts at %2")
+                                .arg(inkEnd)
+                                .arg(link->x())));
     }
 };
 
