@@ -215,8 +215,14 @@ class TranslationTest : public QObject {
         QCOMPARE(AppLanguage::Choose(messages, ui, builtIn), chosen);
     }
 
-    // The program carries its English inside it; Russian is the source and needs none.
-    void builtInTranslations() { QCOMPARE(AppLanguage::BuiltInLanguages(), QStringList{"en"}); }
+    // The program carries a translation for each .ts file of the build; Russian is the
+    // source and needs none.
+    void builtInTranslations() {
+        QStringList expected = QStringLiteral(CHESS_TRANSLATED_LANGUAGES).split(u',');
+        expected.sort();
+        QVERIFY(expected.contains(QStringLiteral("en")));
+        QCOMPARE(AppLanguage::BuiltInLanguages(), expected);
+    }
 
     // The main window and the About box show exactly the table's texts in the language
     // under test: none is missing, none is left in another language, and none is shown
