@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppInfo.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFont>
@@ -14,7 +15,9 @@ QUrl SiteUrl() {
 }
 
 QString AdvertText() {
-    return QString::fromUtf8(SiteName) + QStringLiteral(" - игры для мобильных телефонов");
+    //: The advert strip below the board; %1 is the name of the mobile games site.
+    return QCoreApplication::translate("AppInfo", "%1 - игры для мобильных телефонов")
+        .arg(QString::fromUtf8(SiteName));
 }
 
 QIcon ProgramIcon() {

@@ -28,6 +28,14 @@ constexpr QSize ClientSize(546, 363);
 // What a desktop's title bar sets beside a caption (window icon, up to three buttons,
 // margins), in lines of the title font.
 constexpr int TitleBarControlLines = 6;
+// The context in which the game controller's messages are translated.
+constexpr char ControllerContext[] = "TGameController";
+// The game controller's messages, for lupdate: the window translates them as it shows them.
+[[maybe_unused]] constexpr const char* ControllerTexts[] = {
+    QT_TRANSLATE_NOOP("TGameController", "Ничья."),
+    QT_TRANSLATE_NOOP("TGameController", "Белые выиграли."),
+    QT_TRANSLATE_NOOP("TGameController", "Чёрные выиграли."),
+};
 
 // The real hard level: the Crafty engine driver.
 std::unique_ptr<THardOpponent> MakeCrafty() {
@@ -179,7 +187,7 @@ void TMainForm::miLvlEasyClick() {
 }
 
 void TMainForm::DefaultMessageBox(const QString& Text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Шахматы"), Text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, tr("Шахматы"), Text, QMessageBox::Ok, this);
     FitCaption(box);
     box.exec();
 }
@@ -224,8 +232,9 @@ void TMainForm::ClearLog() {
     ui->mmLog->clear();
 }
 
+// The controller's message, translated when it is one of the controller's texts.
 void TMainForm::ShowMessage(const std::string& Text) {
-    MessageBox(QString::fromStdString(Text));
+    MessageBox(QCoreApplication::translate(ControllerContext, Text.c_str()));
 }
 
 bool TMainForm::HardLevel() const {

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "AppInfo.h"
+#include "AppLanguage.h"
 #include "CloseSignals.h"
 #include "ConsoleIO.h"
 #include "MainForm.h"
@@ -24,10 +25,12 @@ static void CloseGame(TMainForm& MainForm) {
     MainForm.close();
 }
 
-// Creates the main window from its layout, shows it and runs the message loop. A request
-// to end from the system (SIGTERM, SIGINT, SIGHUP) closes the window, which ends the engine.
+// Creates the main window from its layout in the user's language, shows it and runs the
+// message loop. A request to end from the system (SIGTERM, SIGINT, SIGHUP) closes the
+// window, which ends the engine.
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    AppLanguage::InstallForUser();
     QApplication::setWindowIcon(AppInfo::ProgramIcon());
     TConsoleIO::ExceptionReport = ReportException;
     TMainForm mainForm;

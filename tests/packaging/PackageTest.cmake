@@ -69,16 +69,18 @@ foreach(path usr/games/chesstervix usr/lib/games/chesstervix/crafty/crafty
     endif()
 endforeach()
 
-# Stockfish plays the hard level at its best; the other engines the bridge can play with
-# are offered.
+# Stockfish plays the hard level at its best and Qt's translations speak the window's
+# language; the other engines the bridge can play with are offered.
 foreach(field Recommends Suggests)
     execute_process(COMMAND dpkg-deb -f ${deb} ${field} OUTPUT_VARIABLE value)
     string(REGEX REPLACE "[ \n]" "" value "${value}")
     string(REPLACE "," ";" ${field} "${value}")
 endforeach()
-if(NOT "stockfish" IN_LIST Recommends)
-    fail("the package does not recommend stockfish: ${Recommends}")
-endif()
+foreach(package stockfish qt6-translations-l10n)
+    if(NOT package IN_LIST Recommends)
+        fail("the package does not recommend ${package}: ${Recommends}")
+    endif()
+endforeach()
 foreach(engine toga2 gnuchess fairymax phalanx sjeng hoichess)
     if(NOT engine IN_LIST Suggests)
         fail("the package does not suggest ${engine}: ${Suggests}")

@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window in the language that the environment chooses: every text people read, in
+// Russian (the source texts, byte for byte) or in English. CTest runs this program once
+// per environment and names the language it expects in CHESS_EXPECTED_LANGUAGE.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "AboutForm.h"
+#include "AppLanguage.h"
+#include "BoardControl.h"
+#include "FenReader.h"
+#include "MainForm.h"
+#include "ModalWatch.h"
+#include "Random.h"
+
+namespace {
+
+// One text that people read: the object that shows it, the property that holds it, and
+// the text in each language.
+struct TShownText {
+    const char* Part;
+    const char* Property;
+    const char* Russian;
+    const char* English;
+};
+
+// Every text of the main window and the About box right after they open.
+const TShownText WindowTexts[] = {
+    {"TMainForm", "windowTitle", "Chess Tervix 1.4", "Chess Tervix 1.4"},
+    {"N1", "title", "Игра", "Game"},
+    {"N6", "text", "Новая", "New Game"},
+    {"N2", "text", "Выйти", "Quit"},
+    {"N7", "title", "Вид", "View"},
+    {"aMoveList", "text", "Список ходов", "Move List"},
+    {"N10", "title", "Доска", "Board"},
+    {"Alexa1", "text", "Мрамор", "Marble"},
+    {"oboe1", "text", "Дерево", "Wood"},
+    {"N11", "title", "Уровень", "Level"},
+    {"miLvlEasy", "text", "Простой (Tervix)", "Easy (Tervix)"},
+    {"miLvlHard", "text", "Сложный (Crafty)", "Hard (Crafty)"},
+    {"N3", "title", "Помощь", "Help"},
+    {"aAbout", "text", "О программе", "About Chess Tervix"},
+    {"pnAD", "text", "m.example.org - игры для мобильных телефонов",
+     "m.example.org - games for mobile phones"},
+    {"pnAD", "toolTip", "Нажмите для перехода на сайт мобильных игр",
+     "Click to visit the mobile games site"},
+    {"TAboutForm", "windowTitle", "О программе", "About Chess Tervix"},
+    {"Label2", "text", "Шахматы Chess Tervix", "Chess Tervix"},
+    {"Label3", "text", "Сайт в интернете:", "Website:"},
+    {"Label1", "text",
+     "<a href=\"https://games.example.org/\" style=\"color: "
+     "#0000ff\">https://games.example.org/</a>",
+     "<a href=\"https://games.example.org/\" style=\"color: "
+     "#0000ff\">https://games.example.org/</a>"},
+    {"Button1", "text", "OK", "OK"},
+};
+
+// A game's end as the user brings it about: the position, White's move, and the text of
+// the box that follows.
+struct TGameEnd {
+    const char* Fen;
+    TChessMove Move;
+    const char* Russian;
+    const char* English;
+};
+
+const TGameEnd GameEnds[] = {
+    // Qg1-g7 mates.
+    {"7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", {6, 0, 6, 6, 0}, "Белые выиграли.", "White wins."},
+    // Qg1-g6 leaves Black's king no move and not in check.
+    {"7k/5K2/8/8/8/8/8/6Q1 w - - 0 1", {6, 0, 6, 5, 0}, "Ничья.", "Draw."},
+    // After a2-a3 the reply Rb8-b1 mates.
+    {"1r4k1/8/8/8/8/8/P4PPP/6K1 w - - 0 1", {0, 1, 0, 2, 0}, "Чёрные выиграли.", "Black wins."},
+};
+
+// The message boxes' caption.
+const TShownText BoxCaption{"", "windowTitle", "Шахматы", "Chess"};
+
+// The properties that hold text people read, by the kind of object.
+const char* const ActionTexts[] = {"text", "statusTip", "whatsThis"};
+const char* const MenuTexts[] = {"title"};
+const char* const WidgetTexts[] = {"toolTip", "statusTip", "whatsThis", "accessibleName",
+                                   "accessibleDescription"};
+const char* const CaptionTexts[] = {"text", "placeholderText"};
+
+// "Part.property: text" for one text that is shown.
+QString Entry(const QString& Part, const char* Property, const QString& Text) {
+    return Part + u'.' + QLatin1String(Property) + QStringLiteral(": ") + Text;
+}
+
+// Adds the non-empty texts of Object's Properties to Found.
+template <std::size_t N>
+void Collect(const QObject& Object, const char* const (&Properties)[N], QStringList& Found) {
+    for (const char* property : Properties) {
+        const QString text = Object.property(property).toString();
+        if (!text.isEmpty()) Found << Entry(Object.objectName(), property, text);
+    }
+}
+
+// Every text that Window and the named objects in it show, as "Part.property: text".
+QStringList ShownTexts(QWidget& Window) {
+    QStringList found{Entry(Window.objectName(), "windowTitle", Window.windowTitle())};
+    QList<QObject*> objects = Window.findChildren<QObject*>();
+    objects.prepend(&Window);
+    for (const QObject* object : objects) {
+        if (object->objectName().isEmpty() || object->objectName().startsWith(u"qt_")) continue;
+        if (qobject_cast<const QAction*>(object)) Collect(*object, ActionTexts, found);
+        if (qobject_cast<const QMenu*>(object)) Collect(*object, MenuTexts, found);
+        if (object->isWidgetType()) Collect(*object, WidgetTexts, found);
+        if (qobject_cast<const QLabel*>(object) || qobject_cast<const QAbstractButton*>(object) ||
+            qobject_cast<const QPlainTextEdit*>(object))
+            Collect(*object, CaptionTexts, found);
+    }
+    return found;
+}
+
+// The differences between two lists of entries, for a failure message.
+QString Differences(QStringList Expected, QStringList Found) {
+    Expected.sort();
+    Found.sort();
+    QStringList lines;
+    for (const QString& entry : Expected)
+        if (!Found.contains(entry)) lines << QStringLiteral("missing   ") + entry;
+    for (const QString& entry : Found)
+        if (!Expected.contains(entry)) lines << QStringLiteral("unexpected ") + entry;
+    return lines.join(u'\n');
+}
+
+// The last column of Widget's picture that holds a pixel unlike its top-left one; -1 when
+// there is none.
+int InkRight(QWidget& Widget) {
+    const QImage picture = Widget.grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    for (int x = picture.width() - 1; x >= 0; --x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) != background) return x * Widget.width() / picture.width();
+    return -1;
+}
+
+} // namespace
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+  private:
+    QString Language;
+    bool English = false;
+
+    // Text in the language under test.
+    QString Expected(const TShownText& Text) const {
+        return QString::fromUtf8(English ? Text.English : Text.Russian);
+    }
+
+  private slots:
+    // Chooses and installs the language from the environment, as the program does at
+    // start-up, and runs the tests from a folder without crafty/crafty.
+    void initTestCase() {
+        Language = AppLanguage::InstallForUser();
+        English = Language == QLatin1String("en");
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    }
+
+    // The language chosen is the one CTest's environment for this run expects.
+    void languageFromEnvironment() {
+        const QString expected = qEnvironmentVariable("CHESS_EXPECTED_LANGUAGE");
+        QVERIFY2(!expected.isEmpty(), "CHESS_EXPECTED_LANGUAGE names the language to expect");
+        QCOMPARE(Language, expected);
+    }
+
+    void choice_data() {
+        QTest::addColumn<QString>("messages");
+        QTest::addColumn<QStringList>("ui");
+        QTest::addColumn<QStringList>("builtIn");
+        QTest::addColumn<QString>("chosen");
+        const QStringList en{"en"};
+        QTest::newRow("no locale") << "" << QStringList{"en-US"} << en << "ru";
+        QTest::newRow("C") << "C" << QStringList{"en-US"} << en << "ru";
+        QTest::newRow("C.UTF-8") << "C.UTF-8" << QStringList{"de"} << en << "ru";
+        QTest::newRow("POSIX") << "POSIX" << QStringList{"en"} << en << "ru";
+        QTest::newRow("ui C") << "en_US.UTF-8" << QStringList{"C"} << en << "ru";
+        QTest::newRow("no ui") << "en_US.UTF-8" << QStringList{} << en << "ru";
+        QTest::newRow("Russian") << "ru_RU.UTF-8" << QStringList{"ru-RU", "ru"} << en << "ru";
+        QTest::newRow("Russian of Ukraine")
+            << "ru_UA.UTF-8" << QStringList{"ru-UA", "ru"} << en << "ru";
+        QTest::newRow("Russian first") << "en_US.UTF-8" << QStringList{"ru", "en-US"} << en << "ru";
+        QTest::newRow("English first") << "ru_RU.UTF-8" << QStringList{"en-GB", "ru"} << en << "en";
+        QTest::newRow("English") << "en_US.UTF-8" << QStringList{"en-US", "en"} << en << "en";
+        QTest::newRow("Ukrainian") << "uk_UA.UTF-8" << QStringList{"uk-UA", "uk"} << en << "en";
+        QTest::newRow("German, none built") << "de_DE.UTF-8" << QStringList{"de-DE"} << en << "en";
+        QTest::newRow("German, built")
+            << "de_DE.UTF-8" << QStringList{"de-DE", "de"} << QStringList{"de", "en"} << "de";
+        QTest::newRow("German second")
+            << "fr_FR.UTF-8" << QStringList{"fr-FR", "de"} << QStringList{"de", "en"} << "en";
+        QTest::newRow("unknown language") << "tlh" << QStringList{"tlh"} << en << "en";
+        QTest::newRow("Serbian, Latin script")
+            << "sr_RS.UTF-8@latin" << QStringList{"sr@latin"} << en << "en";
+        QTest::newRow("Russian with a modifier")
+            << "ru_RU.UTF-8@petr1708" << QStringList{"ru@petr1708"} << en << "ru";
+    }
+
+    void choice() {
+        QFETCH(QString, messages);
+        QFETCH(QStringList, ui);
+        QFETCH(QStringList, builtIn);
+        QFETCH(QString, chosen);
+        QCOMPARE(AppLanguage::Choose(messages, ui, builtIn), chosen);
+    }
+
+    // The program carries a translation for each .ts file of the build; Russian is the
+    // source and needs none.
+    void builtInTranslations() {
+        QStringList expected = QStringLiteral(CHESS_TRANSLATED_LANGUAGES).split(u',');
+        expected.sort();
+        QVERIFY(expected.contains(QStringLiteral("en")));
+        QCOMPARE(AppLanguage::BuiltInLanguages(), expected);
+    }
+
+    // The main window and the About box show exactly the table's texts in the language
+    // under test: none is missing, none is left in another language, and none is shown
+    // that the table lacks.
+    void windowAndAboutBoxTexts() {
+        TMainForm window;
+        TAboutForm about;
+        QStringList expected;
+        for (const TShownText& text : WindowTexts)
+            expected << Entry(QString::fromLatin1(text.Part), text.Property, Expected(text));
+        const QStringList found = ShownTexts(window) + ShownTexts(about);
+        QVERIFY2(Differences(expected, found).isEmpty(),
+                 qPrintable(u'\n' + Differences(expected, found)));
+    }
+
+    void gameEndBox_data() {
+        QTest::addColumn<QString>("fen");
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(GameEnds)); ++row)
+            QTest::newRow(GameEnds[row].Russian) << QString::fromLatin1(GameEnds[row].Fen) << row;
+    }
+
+    // The real box of each game's end: its caption, its text and Qt's own button.
+    void gameEndBox() {
+        QFETCH(QString, fen);
+        QFETCH(int, row);
+        const TGameEnd& end = GameEnds[row];
+        TFenPosition position;
+        std::string error;
+        QVERIFY2(ParseFen(fen.toStdString(), position, error), error.c_str());
+        RandSeed = 0;
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Board->SetPosition(position.Board);
+        QString caption, text, button;
+        TModalWatch watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return;
+            caption = box->windowTitle();
+            text = box->text();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) button = ok->text();
+            box->accept();
+        });
+        TBoardControl& board = *window.Board;
+        const TChessMove& move = end.Move;
+        QTest::mouseClick(&board, Qt::LeftButton, {},
+                          board.SquareRect(move.FromX, move.FromY).center());
+        QTest::mouseClick(&board, Qt::LeftButton, {},
+                          board.SquareRect(move.ToX, move.ToY).center());
+        QVERIFY(board.ComputerToMove());
+        QTRY_VERIFY(watch.Seen);
+        QCOMPARE(caption, Expected(BoxCaption));
+        QCOMPARE(text, QString::fromUtf8(English ? end.English : end.Russian));
+        QCOMPARE(button, QStringLiteral("OK"));
+    }
+
+    // Qt's own texts in the window follow the language: the move log's context menu.
+    void qtOwnTextsFollowTheLanguage() {
+        const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        QVERIFY2(QFile::exists(qtTranslations + QStringLiteral("/qtbase_ru.qm")),
+                 "Qt's translations are installed (Debian's qt6-translations-l10n)");
+        TMainForm window;
+        const std::unique_ptr<QMenu> menu(
+            window.findChild<QPlainTextEdit*>(QStringLiteral("mmLog"))
+                ->createStandardContextMenu());
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) items << action->text().section(u'\t', 0, 0);
+        const QString selectAll =
+            English ? QStringLiteral("Select All") : QStringLiteral("Выделить всё");
+        QVERIFY2(items.contains(selectAll), qPrintable(items.join(QStringLiteral(", "))));
+    }
+
+    // The About box holds its texts whole in either language: each label as wide as its
+    // text, none over another or over the icon and the button, all inside the box, and the
+    // caption of the link right before it.
+    void aboutBoxFitsItsTexts() {
+        TAboutForm about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.height(), 104);
+        QList<QWidget*> parts;
+        for (const char* name : {"Image1", "Button1", "Label1", "Label2", "Label3"}) {
+            auto* part = about.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(part, name);
+            QVERIFY2(about.rect().contains(part->geometry()), name);
+            if (auto* label = qobject_cast<QLabel*>(part))
+                QVERIFY2(label->width() >= label->sizeHint().width(), name);
+            for (QWidget* other : parts)
+                QVERIFY2(!part->geometry().intersects(other->geometry()),
+                         qPrintable(part->objectName() + u'/' + other->objectName()));
+            parts << part;
+        }
+        // The caption "Website:" ends next to the link, whatever its length.
+        auto* caption = about.findChild<QLabel*>(QStringLiteral("Label3"));
+        auto* link = about.findChild<QLabel*>(QStringLiteral("Label1"));
+        const int inkEnd = caption->x() + InkRight(*caption);
+        QVERIFY2(link->x() - inkEnd <= 8,
+                 qPrintable(QStringLiteral("caption ends at %1, link starts at %2")
+                                .arg(inkEnd)
+                                .arg(link->x())));
+    }
+};
+
+// Runs headless unless a platform is named.
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    TranslationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TranslationTest.moc"
