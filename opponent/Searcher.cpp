@@ -5,6 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "Legality.h"
+#include "MoveGen.h"
+
 namespace Search {
 
 // A move with the static score its side expects from it (higher is better for the mover).
@@ -37,18 +40,18 @@ struct TNodeMoves {
 template <int S>
 std::int32_t TSearcher::Node(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
                              std::int32_t Beta) {
-    if (Depth >= maxDepth) return b.Score;
+    if (Depth >= FMaxDepth) return b.Score().Value;
     const bool filtered = S == Them && Depth == 1;
-    if (Depth + 1 >= maxDepth && !filtered) return LeafParent<S>(b, Alpha, Beta);
+    if (Depth + 1 >= FMaxDepth && !filtered) return LeafParent<S>(b, Alpha, Beta);
     return Inner<S>(b, Depth, Alpha, Beta);
 }
 
 template <int S>
 std::int32_t TSearcher::LeafParent(const TSearchBoard& b, std::int32_t Alpha, std::int32_t Beta) {
-    const std::int32_t base = b.Score;
+    const std::int32_t base = b.Score().Value;
     std::int32_t best = S == Us ? -Infinity : Infinity;
-    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
-        const std::int32_t v = base + b.Delta<S>(From, To);
+    MoveRules::ForEachMove<S>(b.State(), [&](int From, int To) {
+        const std::int32_t v = base + Delta<S>(b, From, To);
         if (S == Us ? v <= best : v >= best) return false;
         best = v;
         return S == Us ? best >= Beta : best <= Alpha;
@@ -58,11 +61,11 @@ std::int32_t TSearcher::LeafParent(const TSearchBoard& b, std::int32_t Alpha, st
 
 template <int S>
 void TSearcher::Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& Moves) const {
-    const TSearchMove first = Depth < KillerSlots ? killer[Depth] : TSearchMove{};
-    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
+    const TSearchMove first = Depth < KillerSlots ? FKiller[Depth] : TSearchMove{};
+    MoveRules::ForEachMove<S>(b.State(), [&](int From, int To) {
         const TSearchMove m{std::uint8_t(From), std::uint8_t(To)};
         const std::int32_t key =
-            m == first ? Unbounded : Sign[S] * (b.Score + b.Delta<S>(From, To));
+            m == first ? Unbounded : Sign[S] * (b.Score().Value + Delta<S>(b, From, To));
         Moves.Add(TKeyedMove{m, key});
         return false;
     });
@@ -76,7 +79,7 @@ std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::in
     Collect<S>(b, Depth, moves);
     std::int32_t best = S == Us ? -Infinity : Infinity;
     std::optional<MoveRules::TLegality<S>> legal;
-    if (filtered) legal.emplace(b);
+    if (filtered) legal.emplace(b.State());
     for (int k = 0; k < moves.Count; ++k) {
         const TSearchMove m = moves.Pick(k).Move;
         if (filtered && !legal->IsLegal(m.From, m.To)) continue;
@@ -86,7 +89,7 @@ std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::in
         if (S == Us ? v <= best : v >= best) continue;
         best = v;
         if (S == Us ? best >= Beta : best <= Alpha) {
-            if (Depth < KillerSlots) killer[Depth] = m;
+            if (Depth < KillerSlots) FKiller[Depth] = m;
             return best;
         }
         if (S == Us)

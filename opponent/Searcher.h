@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "SearchBoard.h"
+#include "SearchScore.h"
 
 namespace Search {
 
@@ -19,7 +20,7 @@ struct TNodeMoves;
 // at or above beta a lower bound, so the root's Best and Second stay exact.
 class TSearcher {
   public:
-    explicit TSearcher(std::int32_t MaxDepth) : maxDepth(MaxDepth) {}
+    explicit TSearcher(std::int32_t MaxDepth) : FMaxDepth(MaxDepth) {}
 
     // The score of the level Depth with side S to move (Us maximises, Them minimises).
     template <int S>
@@ -39,8 +40,8 @@ class TSearcher {
     void Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& Moves) const;
 
     static constexpr int KillerSlots = 16;
-    std::int32_t maxDepth;
-    TSearchMove killer[KillerSlots];
+    std::int32_t FMaxDepth;
+    TSearchMove FKiller[KillerSlots];
 };
 
 } // namespace Search

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MoveRules.h"
+#include "Attacks.h"
+#include "Legality.h"
+#include "MoveGen.h"
 #include "OpponentPositions.h"
 #include "ScanRules.h"
 #include "SearchBoard.h"
@@ -14,7 +16,7 @@ namespace {
 
 using namespace Search;
 
-// The position with empty squares' colour bytes cleared, as TSearchBoard::Store writes it.
+// The position with empty squares' colour bytes cleared, as TBoardState::Store writes it.
 TChessPosition Normalised(TChessPosition p) {
     for (TChessSquare& s : p.Squares)
         if (s.Piece == cpEmpty) s.Color = 0;
@@ -48,7 +50,7 @@ template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& p) {
 
 template <int S> std::vector<TSearchMove> BoardMoves(const TSearchBoard& b) {
     std::vector<TSearchMove> result;
-    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
+    MoveRules::ForEachMove<S>(b.State(), [&](int From, int To) {
         result.push_back({std::uint8_t(From), std::uint8_t(To)});
         return false;
     });
@@ -76,10 +78,12 @@ template <int S> void CheckSide(const TChessPosition& p) {
     for (const TPlayed& e : expected) {
         TSearchBoard after = board;
         after.Make<S>(e.Move.From, e.Move.To);
-        ASSERT_EQ(after.Store(), Normalised(e.After))
+        ASSERT_EQ(after.State().Store(), Normalised(e.After))
             << "side " << S << " move " << int(e.Move.From) << "-" << int(e.Move.To);
-        ASSERT_EQ(after.Score, e.After.Evaluate());
-        ASSERT_EQ(board.Delta<S>(e.Move.From, e.Move.To), after.Score - board.Score);
+        ASSERT_TRUE(after.State().Agrees());
+        ASSERT_EQ(after.Score().Value, e.After.Evaluate());
+        ASSERT_EQ(Delta<S>(board, e.Move.From, e.Move.To),
+                  after.Score().Value - board.Score().Value);
     }
 }
 
@@ -88,8 +92,9 @@ TEST(SearchBoard, LoadKeepsThePositionAndItsScore) {
         SCOPED_TRACE(named.Name);
         TSearchBoard board;
         board.Load(named.Position);
-        ASSERT_EQ(board.Store(), Normalised(named.Position));
-        ASSERT_EQ(board.Score, named.Position.Evaluate());
+        ASSERT_EQ(board.State().Store(), Normalised(named.Position));
+        ASSERT_TRUE(board.State().Agrees());
+        ASSERT_EQ(board.Score().Value, named.Position.Evaluate());
     }
 }
 
@@ -102,36 +107,32 @@ TEST(SearchBoard, MovesScoresAndDeltasAgreeWithTheRules) {
 }
 
 // For every pseudo-legal move of either side, the same answer as the 8x8
-// reading of the legality test (Them's moves asked on the flipped position),
-// both by playing the move (LegalAfter) and by the one-position test (TLegality).
+// reading of the legality test (Them's moves asked on the flipped position). The
+// positions without a king or with two, and the en-passant captures, take the
+// legality test's way of playing the move and looking at the position after it.
 TEST(SearchBoard, LegalityAgreesWithTheRules) {
     int refusedCastlings = 0, castlings = 0;
     for (const TNamedPosition& named : AllPositions()) {
         SCOPED_TRACE(named.Name);
         TChessPosition flipped = named.Position;
         flipped.Flip();
-        const ScanRules::LegalityTest ours(named.Position), theirs(flipped);
+        const ScanRules::TLegalityTest ours(named.Position), theirs(flipped);
         TSearchBoard board;
         board.Load(named.Position);
-        const MoveRules::TLegality<Us> usTest(board);
-        const MoveRules::TLegality<Them> themTest(board);
+        const MoveRules::TLegality<Us> usTest(board.State());
+        const MoveRules::TLegality<Them> themTest(board.State());
         EXPECT_EQ(usTest.InCheck(), ours.InCheck());
         EXPECT_EQ(themTest.InCheck(), theirs.InCheck());
-        int inCheck[2] = {-1, -1};
         auto check = [&](auto side, const TChessPosition& view,
-                         const ScanRules::LegalityTest& rules, const auto& test) {
+                         const ScanRules::TLegalityTest& rules, const auto& test) {
             constexpr int S = decltype(side)::value;
             ScanRules::GenerateMoves(view, [&](const TChessMove& m) {
                 const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
                 const int from = Mailbox(real.FromX, real.FromY), to = Mailbox(real.ToX, real.ToY);
-                TSearchBoard after = board;
-                after.Make<S>(from, to);
                 const bool legal = rules.IsLegal(m);
-                ASSERT_EQ(MoveRules::LegalAfter<S>(board, after, from, to, inCheck[S]), legal)
-                    << "side " << S << " " << TChessPosition::MoveToText(m);
                 ASSERT_EQ(test.IsLegal(from, to), legal)
                     << "side " << S << " " << TChessPosition::MoveToText(m);
-                const bool castling = (board.Sq[from] & 7) == cpKing && m.FromX == 4 &&
+                const bool castling = (board.State().Sq[from] & 7) == cpKing && m.FromX == 4 &&
                                       m.FromY == 0 && m.ToY == 0 && (m.ToX == 2 || m.ToX == 6);
                 castlings += castling;
                 refusedCastlings += castling && !legal;
@@ -156,10 +157,10 @@ TEST(SearchBoard, AttacksAgreeWithTheRulesForEveryOccupiedSquare) {
                 const TChessSquare s = named.Position.GetSquare(TPoint{x, y});
                 if (s.Piece == cpEmpty) continue;
                 if (s.Color == 1)
-                    ASSERT_EQ(MoveRules::Attacks<Them>(board, Mailbox(x, y)),
+                    ASSERT_EQ(MoveRules::Attacks<Them>(board.State(), Mailbox(x, y)),
                               ScanRules::Attacked(named.Position, x, y));
                 else
-                    ASSERT_EQ(MoveRules::Attacks<Us>(board, Mailbox(x, y)),
+                    ASSERT_EQ(MoveRules::Attacks<Us>(board.State(), Mailbox(x, y)),
                               ScanRules::Attacked(flipped, x, 7 - y));
             }
         }
@@ -187,7 +188,7 @@ TEST(SearchBoard, RookLeavingItsHomeSquareTakesThePawnBonusAlong) {
     const int from = Mailbox(2, 0), to = Mailbox(1, 0);
     TChessPosition after = p;
     after.MakeMove(TChessMove{2, 0, 1, 0, 0});
-    EXPECT_EQ(board.Delta<Us>(from, to), after.Evaluate() - p.Evaluate());
+    EXPECT_EQ(Delta<Us>(board, from, to), after.Evaluate() - p.Evaluate());
     EXPECT_EQ(p.Evaluate() - after.Evaluate(), 2 * 16 + 2);
 }
 

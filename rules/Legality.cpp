@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Legality.h"
+
+namespace MoveRules {
+
+namespace {
+
+TBoard Loaded(const TChessPosition& Position) {
+    TBoard board;
+    board.Load(Position);
+    return board;
+}
+
+} // namespace
+
+TLegalityTest::TLegalityTest(const TChessPosition& Position)
+    : FBoard(Loaded(Position)), FTest(FBoard.State()) {}
+
+} // namespace MoveRules
