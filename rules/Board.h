@@ -27,7 +27,9 @@ template <class TScore> class TBasicBoard {
     TBasicBoard() = default;
     // A board standing as AState; only for a policy that keeps nothing.
     explicit TBasicBoard(const TBoardState& AState) requires std::is_same_v<TScore, TNoScore>
-        : FState(AState) {}
+        : FState(AState) {
+        CheckAgreement();
+    }
 
     // Takes Position with its colour 1 as Us; the policy starts afresh and hears every piece.
     void Load(const TChessPosition& Position);

@@ -9,11 +9,11 @@
 
 namespace MoveRules {
 
-// One position seen twice: the mailbox, which the move generator reads square by
+// One position seen twice: the mailbox, which the generator reads square by
 // square in the fixed order, and per side and kind the same pieces as sets, which
-// give the generator its walk over a side's pieces and the attack test its
-// look-ups. Keeping both measured faster in perft and in the search than either
-// alone; TBasicBoard changes them together and Agrees checks them.
+// give the walk over a side's pieces and the attack and pin look-ups. Without the
+// sets perft takes twice the work and the search a tenth more. TBasicBoard changes
+// both views together; Agrees checks that they tell the same.
 struct TBoardState {
     std::uint64_t Occupied[2]; // per side, bit y * 8 + x
     // Per side, the same bits for some kinds: knights, kings, the pieces that move

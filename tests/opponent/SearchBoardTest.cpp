@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <bit>
+#include <random>
 #include <type_traits>
 #include <vector>
 
@@ -190,6 +192,90 @@ TEST(SearchBoard, RookLeavingItsHomeSquareTakesThePawnBonusAlong) {
     after.MakeMove(TChessMove{2, 0, 1, 0, 0});
     EXPECT_EQ(Delta<Us>(board, from, to), after.Evaluate() - p.Evaluate());
     EXPECT_EQ(p.Evaluate() - after.Evaluate(), 2 * 16 + 2);
+}
+
+// The board changes only through Load and Make, which keep the score: nothing
+// else can write a square, and the search board converts to no board or state
+// reference through which one could.
+template <class B>
+concept PutsPieces = requires(B& b) {
+    b.Put(0, 21, std::uint8_t(cpPawn));
+};
+template <class B>
+concept ClearsSquares = requires(B& b) {
+    b.Clear(21);
+};
+template <class B>
+concept CopiesSquares = requires(B& b) {
+    b.CopySquare(21, 22);
+};
+template <class B>
+concept WritesState = requires(B& b) {
+    b.State().Sq[21] = 0;
+};
+template <class B>
+concept MakesMoves = requires(B& b, const TChessPosition& p) {
+    b.Load(p);
+    b.template Make<Us>(31, 41);
+    b.State().Sq[21];
+    b.Score().Value;
+};
+// A board open to writing, which the concepts above must see as such.
+struct TOpenBoard {
+    void Put(int, int, std::uint8_t);
+    void Clear(int);
+    void CopySquare(int, int);
+    MoveRules::TBoardState& State();
+};
+static_assert(PutsPieces<TOpenBoard> && ClearsSquares<TOpenBoard> && CopiesSquares<TOpenBoard> &&
+              WritesState<TOpenBoard>);
+static_assert(MakesMoves<TSearchBoard>);
+static_assert(!PutsPieces<TSearchBoard> && !ClearsSquares<TSearchBoard> &&
+              !CopiesSquares<TSearchBoard> && !WritesState<TSearchBoard>);
+static_assert(!PutsPieces<MoveRules::TBoard> && !WritesState<MoveRules::TBoard>);
+static_assert(!std::is_convertible_v<TSearchBoard*, MoveRules::TBoard*> &&
+              !std::is_convertible_v<TSearchBoard*, MoveRules::TBoardState*>);
+static_assert(!std::is_constructible_v<TSearchBoard, const MoveRules::TBoardState&>);
+
+// Plays a random legal move of side S on Board; false when there is none.
+template <int S> bool PlayRandomMove(TSearchBoard& Board, std::mt19937& Random) {
+    const MoveRules::TLegality<S> legal(Board.State());
+    std::vector<TSearchMove> moves;
+    MoveRules::ForEachMove<S>(Board.State(), [&](int From, int To) {
+        if (legal.IsLegal(From, To)) moves.push_back({std::uint8_t(From), std::uint8_t(To)});
+        return false;
+    });
+    if (moves.empty()) return false;
+    const TSearchMove m =
+        moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(Random)];
+    Board.Make<S>(m.From, m.To);
+    return true;
+}
+
+// Whole games made move after move on one board, both sides: the score kept
+// piece by piece stays Evaluate of the position all along.
+TEST(SearchBoard, ScoreFollowsWholeGamesOnOneBoard) {
+    std::mt19937 random(21);
+    int plies = 0, promotions = 0;
+    for (int game = 0; game < 24; ++game) {
+        SCOPED_TRACE(game);
+        TSearchBoard board;
+        board.Load(TChessPosition{});
+        for (int ply = 0; ply < 300; ++ply) {
+            const int queens =
+                std::popcount(board.State().Diagonal[Us] & board.State().Straight[Us]);
+            const bool moved = ply % 2 == 0 ? PlayRandomMove<Us>(board, random)
+                                            : PlayRandomMove<Them>(board, random);
+            if (!moved) break;
+            ++plies;
+            promotions +=
+                std::popcount(board.State().Diagonal[Us] & board.State().Straight[Us]) > queens;
+            ASSERT_EQ(board.Score().Value, board.State().Store().Evaluate()) << "ply " << ply;
+            ASSERT_TRUE(board.State().Agrees()) << "ply " << ply;
+        }
+    }
+    EXPECT_GT(plies, 3000);
+    EXPECT_GT(promotions, 5);
 }
 
 } // namespace
