@@ -27,10 +27,10 @@ template <int S> inline constexpr int Other = MoveRules::Other<S>;
 // (Us, colour 1 there); Score().Value is its Evaluate after every Load and Make.
 using TSearchBoard = MoveRules::TBasicBoard<TBoardScore>;
 
-// A move of the search: mailbox squares.
+// A move of the search: mailbox squares. Left uninitialised unless braced; {} is no move.
 struct TSearchMove {
-    std::uint8_t From = 0;
-    std::uint8_t To = 0;
+    std::uint8_t From;
+    std::uint8_t To;
     friend bool operator==(const TSearchMove&, const TSearchMove&) = default;
 };
 

@@ -17,7 +17,7 @@ struct TKeyedMove {
 };
 
 // The moves of one node, handed out best key first. Like TChessMoveList it
-// counts at most 999 moves.
+// counts at most 999 moves; unlike it, its slots start uninitialised.
 struct TNodeMoves {
     static constexpr int Capacity = 1000;
     TKeyedMove Items[Capacity];

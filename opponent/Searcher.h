@@ -41,7 +41,7 @@ class TSearcher {
 
     static constexpr int KillerSlots = 16;
     std::int32_t FMaxDepth;
-    TSearchMove FKiller[KillerSlots];
+    TSearchMove FKiller[KillerSlots] = {};
 };
 
 } // namespace Search
