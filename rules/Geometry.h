@@ -50,9 +50,15 @@ inline constexpr std::array<std::uint8_t, 64> MailboxOf = [] {
     for (int i = 0; i < 64; ++i) a[i] = std::uint8_t(Mailbox(i % 8, i / 8));
     return a;
 }();
+// The square index y * 8 + x of each mailbox square (meaningless on the border).
+inline constexpr std::array<std::uint8_t, 120> IndexOf = [] {
+    std::array<std::uint8_t, 120> a{};
+    for (int i = 0; i < 64; ++i) a[MailboxOf[i]] = std::uint8_t(i);
+    return a;
+}();
 // The square index y * 8 + x of a mailbox square on the board.
 inline constexpr int Bit64(int Square) {
-    return RowOf[Square] * 8 + FileOf[Square];
+    return IndexOf[Square];
 }
 // The bit y * 8 + x of each mailbox square; none on the border.
 inline constexpr std::array<std::uint64_t, 120> SquareBit = [] {
