@@ -77,7 +77,8 @@ template <int S> constexpr bool Promotes(std::uint8_t Piece, int To) {
     return Piece == cpPawn && RowOf[To] == HomeRow[Other<S>];
 }
 
-// The board as MoveMaking::Apply sees it for side S: rows counted from S's home row.
+// The board as MoveMaking::Apply sees it for side S, rows counted from S's home
+// row; its members are those Apply's contract asks for.
 template <class TScore> template <int S> struct TBasicBoard<TScore>::TMaker {
     TBasicBoard& Board;
     static constexpr int Square(int X, int Y) { return Mailbox(X, S == Us ? Y : 7 - Y); }

@@ -5,6 +5,7 @@ namespace MoveRules {
 
 namespace {
 
+// A rules board loaded from Position.
 TBoard Loaded(const TChessPosition& Position) {
     TBoard board;
     board.Load(Position);

@@ -118,7 +118,7 @@ TEST(SearchBoard, LegalityAgreesWithTheRules) {
         SCOPED_TRACE(named.Name);
         TChessPosition flipped = named.Position;
         flipped.Flip();
-        const ScanRules::TLegalityTest ours(named.Position), theirs(flipped);
+        const ScanRules::LegalityTest ours(named.Position), theirs(flipped);
         TSearchBoard board;
         board.Load(named.Position);
         const MoveRules::TLegality<Us> usTest(board.State());
@@ -126,7 +126,7 @@ TEST(SearchBoard, LegalityAgreesWithTheRules) {
         EXPECT_EQ(usTest.InCheck(), ours.InCheck());
         EXPECT_EQ(themTest.InCheck(), theirs.InCheck());
         auto check = [&](auto side, const TChessPosition& view,
-                         const ScanRules::TLegalityTest& rules, const auto& test) {
+                         const ScanRules::LegalityTest& rules, const auto& test) {
             constexpr int S = decltype(side)::value;
             ScanRules::GenerateMoves(view, [&](const TChessMove& m) {
                 const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;

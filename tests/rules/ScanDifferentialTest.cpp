@@ -24,7 +24,7 @@ TChessMoveArray ScanPseudo(const TChessPosition& p) {
 }
 
 TChessMoveArray ScanLegal(const TChessPosition& p) {
-    const ScanRules::TLegalityTest test(p);
+    const ScanRules::LegalityTest test(p);
     TChessMoveArray moves;
     ScanRules::GenerateMoves(p, [&](const TChessMove& m) {
         if (test.IsLegal(m)) moves.push_back(m);

@@ -56,7 +56,7 @@ bool InCheck(const TChessPosition& p) {
     return AnyKingAttacked(p);
 }
 
-TLegalityTest::TLegalityTest(const TChessPosition& p) : pos(p) {
+LegalityTest::LegalityTest(const TChessPosition& p) : pos(p) {
     for (int i = 0; i < 64; ++i) {
         const TChessSquare s = p.Squares[i];
         if (s.Piece == cpKing && s.Color == 1) {
@@ -86,7 +86,7 @@ TLegalityTest::TLegalityTest(const TChessPosition& p) : pos(p) {
     }
 }
 
-bool TLegalityTest::IsLegal(const TChessMove& m) const {
+bool LegalityTest::IsLegal(const TChessMove& m) const {
     const std::uint8_t piece = At(pos, m.FromX, m.FromY).Piece;
     const bool fromE1 = piece == cpKing && m.FromX == 4 && m.FromY == 0 && m.ToY == 0;
     const bool isShort = fromE1 && m.ToX == 6;
@@ -101,7 +101,7 @@ bool TLegalityTest::IsLegal(const TChessMove& m) const {
 
 // Makes the move on a copy and asks whether any reply lands on the king or on
 // the squares that castling passes.
-bool TLegalityTest::PlayAndTest(const TChessMove& m, bool isShort, bool isLong) const {
+bool LegalityTest::PlayAndTest(const TChessMove& m, bool isShort, bool isLong) const {
     TChessPosition after = pos;
     const bool kingMoves = At(pos, m.FromX, m.FromY).Piece == cpKing;
     after.MakeMove(m);

@@ -145,9 +145,9 @@ bool InCheck(const TChessPosition& p);
 // lands on the mover's king after it; castling may not start in check, and after
 // it no reply may land on the squares the king and rook pass (F1, G1; C1, D1).
 // B1 may be attacked. Built once per position, asked once per candidate.
-class TLegalityTest {
+class LegalityTest {
   public:
-    explicit TLegalityTest(const TChessPosition& p);
+    explicit LegalityTest(const TChessPosition& p);
     bool InCheck() const { return inCheck; }
     bool IsLegal(const TChessMove& m) const;
 
