@@ -13,14 +13,15 @@ namespace MoveRules {
 // F and G are empty and its own rook stands on H.
 template <int S> bool ShortCastlingOpen(const TBoardState& Board) {
     constexpr int home = Mailbox(0, HomeRow[S]);
-    return (Board.Rights & ShortRight<S>)&&Board.Sq[home + 5] == 0 && Board.Sq[home + 6] == 0 &&
-           Board.Sq[home + 7] == (cpRook | OwnBit[S]);
+    return (Board.Rights & ShortRight<S>) != 0 && Board.Sq[home + 5] == 0 &&
+           Board.Sq[home + 6] == 0 && Board.Sq[home + 7] == (cpRook | OwnBit[S]);
 }
 // Long: the right holds, B, C and D are empty and its own rook stands on A.
 template <int S> bool LongCastlingOpen(const TBoardState& Board) {
     constexpr int home = Mailbox(0, HomeRow[S]);
-    return (Board.Rights & LongRight<S>)&&Board.Sq[home + 1] == 0 && Board.Sq[home + 2] == 0 &&
-           Board.Sq[home + 3] == 0 && Board.Sq[home] == (cpRook | OwnBit[S]);
+    return (Board.Rights & LongRight<S>) != 0 && Board.Sq[home + 1] == 0 &&
+           Board.Sq[home + 2] == 0 && Board.Sq[home + 3] == 0 &&
+           Board.Sq[home] == (cpRook | OwnBit[S]);
 }
 
 // Calls Visit(From, To) for every pseudo-legal move of side S, stopping early
@@ -35,13 +36,13 @@ bool ForEachMove(const TBoardState& Board, F&& Visit, std::uint64_t Pieces = ~st
     constexpr std::uint8_t own = OwnBit[S];
     constexpr std::uint8_t enemy = OwnBit[Other<S>];
     // Along each ray: every square up to the first piece, that one when it is not S's.
-    auto slide = [&](int from, int first, int last) {
-        for (int k = first; k < last; ++k) {
+    auto slide = [&](int From, int First, int Last) {
+        for (int k = First; k < Last; ++k) {
             const int d = RayOffsets[S][k];
-            for (int t = from + d;; t += d) {
+            for (int t = From + d;; t += d) {
                 const std::uint8_t v = Board.Sq[t];
                 if (v & own) break;
-                if (Visit(from, t)) return true;
+                if (Visit(From, t)) return true;
                 if (v != 0) break;
             }
         }
