@@ -3,7 +3,9 @@
 
 #include <utility>
 
-#include "MoveRules.h"
+#include "Attacks.h"
+#include "Legality.h"
+#include "MoveGen.h"
 
 void TChessMoveList::Add(const TChessMove& Move) {
     Items[Count] = Move;
@@ -39,7 +41,7 @@ bool TChessMover::InCheck() const {
 
 void TChessMover::FilterLegal(TChessMoveList& AList) const {
     if (Position == nullptr) return;
-    const MoveRules::LegalityTest test(*Position);
+    const MoveRules::TLegalityTest test(*Position);
     std::int32_t kept = 0;
     for (std::int32_t i = 0; i < AList.Count; ++i)
         if (test.IsLegal(AList.Items[i])) AList.Items[kept++] = AList.Items[i];

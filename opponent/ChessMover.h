@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built-in opponent's move lists: fixed blocks of 1000 slots filled with the
-// moves of the move rules (rules/MoveRules.h), their legality filter and the
-// captures-first order.
+// The built-in opponent's move lists: fixed blocks of 1000 slots filled by the
+// rules' move generator, their legality filter and the captures-first order.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "Legality.h"
+#include "MoveGen.h"
+
 namespace Search {
 
 // A move with the static score its side expects from it (higher is better for the mover).
@@ -14,7 +17,7 @@ struct TKeyedMove {
 };
 
 // The moves of one node, handed out best key first. Like TChessMoveList it
-// counts at most 999 moves.
+// counts at most 999 moves; unlike it, its slots start uninitialised.
 struct TNodeMoves {
     static constexpr int Capacity = 1000;
     TKeyedMove Items[Capacity];
@@ -24,31 +27,32 @@ struct TNodeMoves {
         Items[Count] = Move;
         if (Count < Capacity - 1) ++Count;
     }
-    // Swaps the best of the moves from k on into slot k and returns it.
-    const TKeyedMove& Pick(int k) {
-        int best = k;
-        for (int i = k + 1; i < Count; ++i)
+    // Swaps the best of the moves from Slot on into Slot and returns it.
+    const TKeyedMove& Pick(int Slot) {
+        int best = Slot;
+        for (int i = Slot + 1; i < Count; ++i)
             if (Items[i].Key > Items[best].Key) best = i;
-        std::swap(Items[k], Items[best]);
-        return Items[k];
+        std::swap(Items[Slot], Items[best]);
+        return Items[Slot];
     }
 };
 
 template <int S>
-std::int32_t TSearcher::Node(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
+std::int32_t TSearcher::Node(const TSearchBoard& Board, std::int32_t Depth, std::int32_t Alpha,
                              std::int32_t Beta) {
-    if (Depth >= maxDepth) return b.Score;
+    if (Depth >= FMaxDepth) return Board.Score().Value;
     const bool filtered = S == Them && Depth == 1;
-    if (Depth + 1 >= maxDepth && !filtered) return LeafParent<S>(b, Alpha, Beta);
-    return Inner<S>(b, Depth, Alpha, Beta);
+    if (Depth + 1 >= FMaxDepth && !filtered) return LeafParent<S>(Board, Alpha, Beta);
+    return Inner<S>(Board, Depth, Alpha, Beta);
 }
 
 template <int S>
-std::int32_t TSearcher::LeafParent(const TSearchBoard& b, std::int32_t Alpha, std::int32_t Beta) {
-    const std::int32_t base = b.Score;
+std::int32_t TSearcher::LeafParent(const TSearchBoard& Board, std::int32_t Alpha,
+                                   std::int32_t Beta) {
+    const std::int32_t base = Board.Score().Value;
     std::int32_t best = S == Us ? -Infinity : Infinity;
-    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
-        const std::int32_t v = base + b.Delta<S>(From, To);
+    MoveRules::ForEachMove<S>(Board.State(), [&](int From, int To) {
+        const std::int32_t v = base + Delta<S>(Board, From, To);
         if (S == Us ? v <= best : v >= best) return false;
         best = v;
         return S == Us ? best >= Beta : best <= Alpha;
@@ -57,36 +61,36 @@ std::int32_t TSearcher::LeafParent(const TSearchBoard& b, std::int32_t Alpha, st
 }
 
 template <int S>
-void TSearcher::Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& Moves) const {
-    const TSearchMove first = Depth < KillerSlots ? killer[Depth] : TSearchMove{};
-    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
+void TSearcher::Collect(const TSearchBoard& Board, std::int32_t Depth, TNodeMoves& Moves) const {
+    const TSearchMove first = Depth < KillerSlots ? FKiller[Depth] : TSearchMove{};
+    MoveRules::ForEachMove<S>(Board.State(), [&](int From, int To) {
         const TSearchMove m{std::uint8_t(From), std::uint8_t(To)};
         const std::int32_t key =
-            m == first ? Unbounded : Sign[S] * (b.Score + b.Delta<S>(From, To));
+            m == first ? Unbounded : Sign[S] * (Board.Score().Value + Delta<S>(Board, From, To));
         Moves.Add(TKeyedMove{m, key});
         return false;
     });
 }
 
 template <int S>
-std::int32_t TSearcher::Inner(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
+std::int32_t TSearcher::Inner(const TSearchBoard& Board, std::int32_t Depth, std::int32_t Alpha,
                               std::int32_t Beta) {
     const bool filtered = S == Them && Depth == 1;
     TNodeMoves moves;
-    Collect<S>(b, Depth, moves);
+    Collect<S>(Board, Depth, moves);
     std::int32_t best = S == Us ? -Infinity : Infinity;
     std::optional<MoveRules::TLegality<S>> legal;
-    if (filtered) legal.emplace(b);
+    if (filtered) legal.emplace(Board.State());
     for (int k = 0; k < moves.Count; ++k) {
         const TSearchMove m = moves.Pick(k).Move;
         if (filtered && !legal->IsLegal(m.From, m.To)) continue;
-        TSearchBoard child = b;
+        TSearchBoard child = Board;
         child.Make<S>(m.From, m.To);
         const std::int32_t v = Node<Other<S>>(child, Depth + 1, Alpha, Beta);
         if (S == Us ? v <= best : v >= best) continue;
         best = v;
         if (S == Us ? best >= Beta : best <= Alpha) {
-            if (Depth < KillerSlots) killer[Depth] = m;
+            if (Depth < KillerSlots) FKiller[Depth] = m;
             return best;
         }
         if (S == Us)

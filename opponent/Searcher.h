@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "SearchBoard.h"
+#include "SearchScore.h"
 
 namespace Search {
 
@@ -19,28 +20,28 @@ struct TNodeMoves;
 // at or above beta a lower bound, so the root's Best and Second stay exact.
 class TSearcher {
   public:
-    explicit TSearcher(std::int32_t MaxDepth) : maxDepth(MaxDepth) {}
+    explicit TSearcher(std::int32_t MaxDepth) : FMaxDepth(MaxDepth) {}
 
     // The score of the level Depth with side S to move (Us maximises, Them minimises).
     template <int S>
-    std::int32_t Node(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
+    std::int32_t Node(const TSearchBoard& Board, std::int32_t Depth, std::int32_t Alpha,
                       std::int32_t Beta);
 
   private:
     // The last level before Evaluate: each move is scored by its Delta, nothing is made.
     template <int S>
-    std::int32_t LeafParent(const TSearchBoard& b, std::int32_t Alpha, std::int32_t Beta);
+    std::int32_t LeafParent(const TSearchBoard& Board, std::int32_t Alpha, std::int32_t Beta);
     // A level that makes its moves, best key first; Them's replies at depth 1 must be legal.
     template <int S>
-    std::int32_t Inner(const TSearchBoard& b, std::int32_t Depth, std::int32_t Alpha,
+    std::int32_t Inner(const TSearchBoard& Board, std::int32_t Depth, std::int32_t Alpha,
                        std::int32_t Beta);
     // Every move of S, keyed by the score it leaves (the last refutation at this depth first).
     template <int S>
-    void Collect(const TSearchBoard& b, std::int32_t Depth, TNodeMoves& Moves) const;
+    void Collect(const TSearchBoard& Board, std::int32_t Depth, TNodeMoves& Moves) const;
 
     static constexpr int KillerSlots = 16;
-    std::int32_t maxDepth;
-    TSearchMove killer[KillerSlots];
+    std::int32_t FMaxDepth;
+    TSearchMove FKiller[KillerSlots] = {};
 };
 
 } // namespace Search

@@ -1,12 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How a move is applied, defined once for every board of the program: the
-// 8x8 TChessPosition (MakeMove) and the rules' 10x12 mailbox (MoveRules::Play,
-// which the search board uses too). A pawn reaching the far row becomes a queen;
-// a pawn moving onto the en-passant square takes the piece one row behind it; a
-// double step leaves the square it passed as the new en-passant square; a king
-// moving from E to G or C takes the rook from H to F or from A to D; a king move
-// ends both own castling rights, a rook leaving A or H the right on its side, and
-// any move onto the far corners the other side's right there.
+// How a move is made, once for every board: TChessPosition::MakeMove and the rules' board.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +11,12 @@ namespace MoveMaking {
 // Indices of Board.DropRight: own long and short, then the other side's.
 enum TRight : int { OwnLong = 0, OwnShort = 1, OtherLong = 2, OtherShort = 3 };
 
-// Applies the move From-To of the side to move without checking it. Board gives,
-// in the mover's orientation (row 0 its home row, row 7 the far one):
-//   Square(x, y), Col(square), Row(square), Piece(square) (the piece code);
-//   Move(From, To, Promotes): the piece on From onto To (a queen of the mover
-//     when Promotes), From emptied;
-//   Clear(square); CopySquare(From, To): From's content onto To, From emptied;
-//   IsEnPassant(square), SetEnPassant(square), NoEnPassant(), DropRight(TRight).
+// Makes the move From-To of the side to move, unchecked: promotion to a queen,
+// en passant, the double step's en-passant square, the castling rook, and the
+// castling rights that king and rook moves and moves onto the far corners end.
+// Board, in the mover's orientation (row 0 its home row), offers Square(x, y),
+// Col, Row, Piece; Move(From, To, Promotes) and CopySquare(From, To), each
+// emptying From; Clear; IsEnPassant, SetEnPassant, NoEnPassant; DropRight(TRight).
 template <class Board> void Apply(Board& b, int From, int To) {
     const std::uint8_t piece = b.Piece(From);
     const bool pawn = piece == cpPawn;

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "MoveRules.h"
+#include "Attacks.h"
+#include "Legality.h"
+#include "MoveGen.h"
 
 TChessThinker::TChessThinker() {
     Moves.reserve(128);
@@ -19,7 +21,7 @@ bool TChessThinker::InCheck() const {
 }
 
 void TChessThinker::FilterLegal() {
-    const MoveRules::LegalityTest test(Position);
+    const MoveRules::TLegalityTest test(Position);
     std::erase_if(Moves, [&test](const TChessMove& m) { return !test.IsLegal(m); });
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Counting the leaf nodes of the legal move tree.
+// Perft: the number of leaves of the legal move tree.
 #pragma once
 
 #include <cstdint>
 
 #include "ChessPosition.h"
 
-// Leaves at Depth plies below Position, colour 1 to move: MoveRules::Perft on
-// the rules' board, both sides moving without a Flip, the last ply counted.
+// Leaves at Depth plies below Position, colour 1 to move, both sides moving by the
+// rules' board without a Flip.
 std::uint64_t Perft(const TChessPosition& Position, int Depth);

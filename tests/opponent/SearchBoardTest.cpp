@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <bit>
+#include <random>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "MoveRules.h"
+#include "Attacks.h"
+#include "Legality.h"
+#include "MoveGen.h"
 #include "OpponentPositions.h"
 #include "ScanRules.h"
 #include "SearchBoard.h"
@@ -14,7 +18,7 @@ namespace {
 
 using namespace Search;
 
-// The position with empty squares' colour bytes cleared, as TSearchBoard::Store writes it.
+// The position with empty squares' colour bytes cleared, as TBoardState::Store writes it.
 TChessPosition Normalised(TChessPosition p) {
     for (TChessSquare& s : p.Squares)
         if (s.Piece == cpEmpty) s.Color = 0;
@@ -48,7 +52,7 @@ template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& p) {
 
 template <int S> std::vector<TSearchMove> BoardMoves(const TSearchBoard& b) {
     std::vector<TSearchMove> result;
-    MoveRules::ForEachMove<S>(b, [&](int From, int To) {
+    MoveRules::ForEachMove<S>(b.State(), [&](int From, int To) {
         result.push_back({std::uint8_t(From), std::uint8_t(To)});
         return false;
     });
@@ -76,10 +80,12 @@ template <int S> void CheckSide(const TChessPosition& p) {
     for (const TPlayed& e : expected) {
         TSearchBoard after = board;
         after.Make<S>(e.Move.From, e.Move.To);
-        ASSERT_EQ(after.Store(), Normalised(e.After))
+        ASSERT_EQ(after.State().Store(), Normalised(e.After))
             << "side " << S << " move " << int(e.Move.From) << "-" << int(e.Move.To);
-        ASSERT_EQ(after.Score, e.After.Evaluate());
-        ASSERT_EQ(board.Delta<S>(e.Move.From, e.Move.To), after.Score - board.Score);
+        ASSERT_TRUE(after.State().Agrees());
+        ASSERT_EQ(after.Score().Value, e.After.Evaluate());
+        ASSERT_EQ(Delta<S>(board, e.Move.From, e.Move.To),
+                  after.Score().Value - board.Score().Value);
     }
 }
 
@@ -88,8 +94,9 @@ TEST(SearchBoard, LoadKeepsThePositionAndItsScore) {
         SCOPED_TRACE(named.Name);
         TSearchBoard board;
         board.Load(named.Position);
-        ASSERT_EQ(board.Store(), Normalised(named.Position));
-        ASSERT_EQ(board.Score, named.Position.Evaluate());
+        ASSERT_EQ(board.State().Store(), Normalised(named.Position));
+        ASSERT_TRUE(board.State().Agrees());
+        ASSERT_EQ(board.Score().Value, named.Position.Evaluate());
     }
 }
 
@@ -102,8 +109,9 @@ TEST(SearchBoard, MovesScoresAndDeltasAgreeWithTheRules) {
 }
 
 // For every pseudo-legal move of either side, the same answer as the 8x8
-// reading of the legality test (Them's moves asked on the flipped position),
-// both by playing the move (LegalAfter) and by the one-position test (TLegality).
+// reading of the legality test (Them's moves asked on the flipped position). The
+// positions without a king or with two, and the en-passant captures, take the
+// legality test's way of playing the move and looking at the position after it.
 TEST(SearchBoard, LegalityAgreesWithTheRules) {
     int refusedCastlings = 0, castlings = 0;
     for (const TNamedPosition& named : AllPositions()) {
@@ -113,25 +121,20 @@ TEST(SearchBoard, LegalityAgreesWithTheRules) {
         const ScanRules::LegalityTest ours(named.Position), theirs(flipped);
         TSearchBoard board;
         board.Load(named.Position);
-        const MoveRules::TLegality<Us> usTest(board);
-        const MoveRules::TLegality<Them> themTest(board);
+        const MoveRules::TLegality<Us> usTest(board.State());
+        const MoveRules::TLegality<Them> themTest(board.State());
         EXPECT_EQ(usTest.InCheck(), ours.InCheck());
         EXPECT_EQ(themTest.InCheck(), theirs.InCheck());
-        int inCheck[2] = {-1, -1};
         auto check = [&](auto side, const TChessPosition& view,
                          const ScanRules::LegalityTest& rules, const auto& test) {
             constexpr int S = decltype(side)::value;
             ScanRules::GenerateMoves(view, [&](const TChessMove& m) {
                 const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
                 const int from = Mailbox(real.FromX, real.FromY), to = Mailbox(real.ToX, real.ToY);
-                TSearchBoard after = board;
-                after.Make<S>(from, to);
                 const bool legal = rules.IsLegal(m);
-                ASSERT_EQ(MoveRules::LegalAfter<S>(board, after, from, to, inCheck[S]), legal)
-                    << "side " << S << " " << TChessPosition::MoveToText(m);
                 ASSERT_EQ(test.IsLegal(from, to), legal)
                     << "side " << S << " " << TChessPosition::MoveToText(m);
-                const bool castling = (board.Sq[from] & 7) == cpKing && m.FromX == 4 &&
+                const bool castling = (board.State().Sq[from] & 7) == cpKing && m.FromX == 4 &&
                                       m.FromY == 0 && m.ToY == 0 && (m.ToX == 2 || m.ToX == 6);
                 castlings += castling;
                 refusedCastlings += castling && !legal;
@@ -156,10 +159,10 @@ TEST(SearchBoard, AttacksAgreeWithTheRulesForEveryOccupiedSquare) {
                 const TChessSquare s = named.Position.GetSquare(TPoint{x, y});
                 if (s.Piece == cpEmpty) continue;
                 if (s.Color == 1)
-                    ASSERT_EQ(MoveRules::Attacks<Them>(board, Mailbox(x, y)),
+                    ASSERT_EQ(MoveRules::Attacks<Them>(board.State(), Mailbox(x, y)),
                               ScanRules::Attacked(named.Position, x, y));
                 else
-                    ASSERT_EQ(MoveRules::Attacks<Us>(board, Mailbox(x, y)),
+                    ASSERT_EQ(MoveRules::Attacks<Us>(board.State(), Mailbox(x, y)),
                               ScanRules::Attacked(flipped, x, 7 - y));
             }
         }
@@ -187,8 +190,92 @@ TEST(SearchBoard, RookLeavingItsHomeSquareTakesThePawnBonusAlong) {
     const int from = Mailbox(2, 0), to = Mailbox(1, 0);
     TChessPosition after = p;
     after.MakeMove(TChessMove{2, 0, 1, 0, 0});
-    EXPECT_EQ(board.Delta<Us>(from, to), after.Evaluate() - p.Evaluate());
+    EXPECT_EQ(Delta<Us>(board, from, to), after.Evaluate() - p.Evaluate());
     EXPECT_EQ(p.Evaluate() - after.Evaluate(), 2 * 16 + 2);
+}
+
+// The board changes only through Load and Make, which keep the score: nothing
+// else can write a square, and the search board converts to no board or state
+// reference through which one could.
+template <class B>
+concept PutsPieces = requires(B& b) {
+    b.Put(0, 21, std::uint8_t(cpPawn));
+};
+template <class B>
+concept ClearsSquares = requires(B& b) {
+    b.Clear(21);
+};
+template <class B>
+concept CopiesSquares = requires(B& b) {
+    b.CopySquare(21, 22);
+};
+template <class B>
+concept WritesState = requires(B& b) {
+    b.State().Sq[21] = 0;
+};
+template <class B>
+concept MakesMoves = requires(B& b, const TChessPosition& p) {
+    b.Load(p);
+    b.template Make<Us>(31, 41);
+    b.State().Sq[21];
+    b.Score().Value;
+};
+// A board open to writing, which the concepts above must see as such.
+struct TOpenBoard {
+    void Put(int, int, std::uint8_t);
+    void Clear(int);
+    void CopySquare(int, int);
+    MoveRules::TBoardState& State();
+};
+static_assert(PutsPieces<TOpenBoard> && ClearsSquares<TOpenBoard> && CopiesSquares<TOpenBoard> &&
+              WritesState<TOpenBoard>);
+static_assert(MakesMoves<TSearchBoard>);
+static_assert(!PutsPieces<TSearchBoard> && !ClearsSquares<TSearchBoard> &&
+              !CopiesSquares<TSearchBoard> && !WritesState<TSearchBoard>);
+static_assert(!PutsPieces<MoveRules::TBoard> && !WritesState<MoveRules::TBoard>);
+static_assert(!std::is_convertible_v<TSearchBoard*, MoveRules::TBoard*> &&
+              !std::is_convertible_v<TSearchBoard*, MoveRules::TBoardState*>);
+static_assert(!std::is_constructible_v<TSearchBoard, const MoveRules::TBoardState&>);
+
+// Plays a random legal move of side S on Board; false when there is none.
+template <int S> bool PlayRandomMove(TSearchBoard& Board, std::mt19937& Random) {
+    const MoveRules::TLegality<S> legal(Board.State());
+    std::vector<TSearchMove> moves;
+    MoveRules::ForEachMove<S>(Board.State(), [&](int From, int To) {
+        if (legal.IsLegal(From, To)) moves.push_back({std::uint8_t(From), std::uint8_t(To)});
+        return false;
+    });
+    if (moves.empty()) return false;
+    const TSearchMove m =
+        moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(Random)];
+    Board.Make<S>(m.From, m.To);
+    return true;
+}
+
+// Whole games made move after move on one board, both sides: the score kept
+// piece by piece stays Evaluate of the position all along.
+TEST(SearchBoard, ScoreFollowsWholeGamesOnOneBoard) {
+    std::mt19937 random(21);
+    int plies = 0, promotions = 0;
+    for (int game = 0; game < 24; ++game) {
+        SCOPED_TRACE(game);
+        TSearchBoard board;
+        board.Load(TChessPosition{});
+        for (int ply = 0; ply < 300; ++ply) {
+            const int queens =
+                std::popcount(board.State().Diagonal[Us] & board.State().Straight[Us]);
+            const bool moved = ply % 2 == 0 ? PlayRandomMove<Us>(board, random)
+                                            : PlayRandomMove<Them>(board, random);
+            if (!moved) break;
+            ++plies;
+            promotions +=
+                std::popcount(board.State().Diagonal[Us] & board.State().Straight[Us]) > queens;
+            ASSERT_EQ(board.Score().Value, board.State().Store().Evaluate()) << "ply " << ply;
+            ASSERT_TRUE(board.State().Agrees()) << "ply " << ply;
+        }
+    }
+    EXPECT_GT(plies, 3000);
+    EXPECT_GT(promotions, 5);
 }
 
 } // namespace

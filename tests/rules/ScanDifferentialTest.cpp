@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one rule set against the 8x8 reading the program used before (ScanRules):
-// the same pseudo-legal moves in the same order with the same Capture flags,
-// the same check answer and the same legal moves, on every position of the
-// perft reference file walked two plies deep, and on random games.
+// The rules against their square-by-square reading (ScanRules): the same
+// pseudo-legal moves in the same order with the same Capture flags, the same
+// check answer and the same legal moves, on every position of the perft
+// reference file walked two plies deep, and on random games.
 #include <gtest/gtest.h>
 
 #include <cstdint>

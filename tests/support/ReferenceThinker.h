@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built-in opponent read step by step, for tests and benchmarks only: every
-// node makes its moves on the position, flips it, generates full lists into new
-// fixed blocks with move rules of its own and restores the position from a copy. The fast
-// TChessThinker2 must choose exactly what this one chooses.
+// The built-in opponent read step by step, for tests and benchmarks: each node
+// makes its moves on the position, flips it, lists the replies by move rules of
+// its own and restores the position from a copy. TChessThinker2 must choose as it does.
 #pragma once
 
 #include <cstdint>

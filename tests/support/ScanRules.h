@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The move rules as the program read them on the 8x8 board before they moved to
-// rules/MoveRules.h, kept for tests only as an independent reading: pseudo-legal
-// moves of colour 1 in the fixed scan and per-piece order, attack tests and the
-// legality test, square by square on TChessPosition. The differential tests hold
-// the one rule set to this reading: same moves, same order, same Capture flags.
+// The move rules read square by square on TChessPosition, for tests only: the
+// pseudo-legal moves of colour 1 in the fixed order, the attack test and the
+// legality test. The differential tests hold the rules to this reading.
 #pragma once
 
 #include "ChessPosition.h"

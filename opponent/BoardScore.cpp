@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SearchBoard.h"
+#include "BoardScore.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace Search {
 
@@ -23,12 +26,15 @@ std::int32_t ValueOf(std::initializer_list<std::pair<TPoint, TChessSquare>> Piec
 } // namespace
 
 TEvalTables::TEvalTables() : PieceSquare{}, PawnRook(0) {
+    using MoveRules::Them;
+    using MoveRules::Us;
     for (int piece = cpPawn; piece <= cpKing; ++piece) {
         for (int i = 0; i < 64; ++i) {
             const TPoint at{i % 8, i / 8};
-            const int mb = MailboxOf[i];
-            PieceSquare[Us][piece][mb] = ValueOf({{at, TChessSquare{std::uint8_t(piece), 1}}});
-            PieceSquare[Them][piece][mb] = ValueOf({{at, TChessSquare{std::uint8_t(piece), 0}}});
+            const int square = MoveRules::MailboxOf[i];
+            PieceSquare[Us][piece][square] = ValueOf({{at, TChessSquare{std::uint8_t(piece), 1}}});
+            PieceSquare[Them][piece][square] =
+                ValueOf({{at, TChessSquare{std::uint8_t(piece), 0}}});
         }
     }
     const TChessSquare pawn{cpPawn, 1}, rook{cpRook, 1};
@@ -37,12 +43,5 @@ TEvalTables::TEvalTables() : PieceSquare{}, PawnRook(0) {
 }
 
 const TEvalTables EvalTables;
-
-void TSearchBoard::Load(const TChessPosition& Position) {
-    Score = 0;
-    for (auto& files : Pawns)
-        for (std::uint8_t& n : files) n = 0;
-    MoveRules::LoadInto(*this, Position);
-}
 
 } // namespace Search
