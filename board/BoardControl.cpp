@@ -133,9 +133,10 @@ void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
     update();
 }
 
-// A move shows at the next repaint (the pointer's next movement or ClearLastMove); a drag
-// that ends without one repaints at once, so that the piece is not left where it was let go.
-// UserMoved is emitted last, when the move is on the position and the flag is raised.
+// A move repaints at once, so that it shows whole (a castling's rook, a pawn taken en
+// passant) with no pointer movement; a drag that ends without one repaints too, so that the
+// piece is not left where it was let go. UserMoved is emitted last, when the move is on the
+// position and the flag is raised.
 void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
     Event->accept();
     const bool wasDragging = std::exchange(FDragging, false);
@@ -145,6 +146,7 @@ void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
         FLastMove.ToY = square.Y;
         ApplyLastMove();
         FComputerToMove = true;
+        update();
         emit UserMoved();
     } else if (wasDragging) {
         update();
