@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardControl.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "BoardAccessible.h"
 #include "ChessThinker.h"
 
 namespace {
@@ -44,6 +46,12 @@ TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
     return thinker.Moves;
 }
 
+// Lets screen readers see every board as a table; the first board installs it.
+void InstallAccessibleFactory() {
+    static const bool installed = (QAccessible::installFactory(TBoardAccessible::Factory), true);
+    Q_UNUSED(installed);
+}
+
 // True when focus leaves for a moment only: the window went inactive or a menu opened.
 bool FocusLeavesForAMoment(Qt::FocusReason Reason) {
     return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
@@ -54,6 +62,7 @@ bool FocusLeavesForAMoment(Qt::FocusReason Reason) {
 
 TBoardControl::TBoardControl(QWidget* parent)
     : QWidget(parent), Skin(std::make_unique<TBoardSkin>()) {
+    InstallAccessibleFactory();
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 0, 0));
     setPalette(colours);
@@ -71,8 +80,10 @@ TBoardControl::TBoardControl(QWidget* parent)
 TBoardControl::~TBoardControl() = default;
 
 void TBoardControl::SetPosition(const TChessPosition& Position) {
+    const TChessPosition before = FPosition;
     FPosition.Assign(Position);
     update();
+    TBoardAccessible::NotifySquares(this, before);
 }
 
 void TBoardControl::SetSkin(const QString& Name) {
@@ -81,9 +92,11 @@ void TBoardControl::SetSkin(const QString& Name) {
 }
 
 void TBoardControl::ClearLastMove() {
+    const TPoint picked = PickedSquare();
     FLastMove = TLastMove{};
     FComputerToMove = false;
     update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
 }
 
 TPoint TBoardControl::PickedSquare() const {
@@ -133,12 +146,14 @@ void TBoardControl::ApplyLastMove() {
 }
 
 void TBoardControl::PressSquare(TPoint Square) {
+    const TPoint picked = PickedSquare();
     if (Square.X >= 0 && CanPick(Square.X, Square.Y)) {
         FLastMove.FromX = Square.X;
         FLastMove.FromY = Square.Y;
         FDragging = true;
     }
     update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
 }
 
 // The move shows whole at once (a castling's rook, a pawn taken en passant), since no
@@ -146,11 +161,15 @@ void TBoardControl::PressSquare(TPoint Square) {
 // the position and the flag is raised.
 bool TBoardControl::DropOn(TPoint Square) {
     if (Square.X < 0 || !CanDrop(Square.X, Square.Y)) return false;
+    const TPoint picked = PickedSquare();
+    const TChessPosition before = FPosition;
     FLastMove.ToX = Square.X;
     FLastMove.ToY = Square.Y;
     ApplyLastMove();
     FComputerToMove = true;
     update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+    TBoardAccessible::NotifySquares(this, before);
     emit UserMoved();
     return true;
 }
@@ -160,6 +179,7 @@ void TBoardControl::PutBack() {
     if (picked.X < 0 || FDragging || FComputerToMove) return;
     FLastMove = TLastMove{};
     update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
 }
 
 void TBoardControl::ClickSquare(TPoint Square) {
@@ -179,6 +199,7 @@ void TBoardControl::MoveFocus(TPoint Square) {
     if (Square == FFocusSquare) return;
     FFocusSquare = Square;
     update();
+    TBoardAccessible::NotifyFocus(this);
 }
 
 // A press puts the focus square where it lands and hides the focus frame.
@@ -238,10 +259,14 @@ void TBoardControl::keyPressEvent(QKeyEvent* Event) {
     }
 }
 
+// The window sends the board's own focus event after this handler; the cell's follows it,
+// so that a screen reader ends on the square.
 void TBoardControl::focusInEvent(QFocusEvent* Event) {
     QWidget::focusInEvent(Event);
     if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)
         FKeyboardUsed = true;
+    QMetaObject::invokeMethod(
+        this, [this] { TBoardAccessible::NotifyFocus(this); }, Qt::QueuedConnection);
 }
 
 void TBoardControl::focusOutEvent(QFocusEvent* Event) {

@@ -22,7 +22,8 @@ struct TLastMove {
 // later press and release there) applies the move, raises ComputerToMove and signals
 // UserMoved. The game controller reads the state and changes it through the setters.
 // The board takes the keyboard focus by Tab and by a click; the keys (TBoardKeys) move a
-// focus square, framed once the keyboard is used, and click it as the mouse does.
+// focus square, framed once the keyboard is used, and click it as the mouse does. Screen
+// readers see the board as a table of 64 cells (TBoardAccessible).
 class TBoardControl : public QWidget {
     Q_OBJECT
   public:
@@ -82,7 +83,7 @@ class TBoardControl : public QWidget {
     // The board's keys (TBoardKeys); none of them changes anything while the computer is
     // to move.
     void keyPressEvent(QKeyEvent* Event) override;
-    // Shows the focus frame when the focus came by Tab.
+    // Shows the focus frame when the focus came by Tab; tells a screen reader the square.
     void focusInEvent(QFocusEvent* Event) override;
     // Hides the focus frame unless the window merely went inactive or a menu opened.
     void focusOutEvent(QFocusEvent* Event) override;
