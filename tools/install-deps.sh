@@ -11,6 +11,7 @@ packages=(
     stockfish fairymax
     fonts-dejavu-core fonts-freefont-ttf
     xvfb xauth
+    dbus-daemon at-spi2-core python3-pyatspi xdotool
     desktop-file-utils appstream
     lintian man-db file
     clang libclang-rt-14-dev
