@@ -24,6 +24,22 @@ int RankOf(const QString& Text) {
     return Text[0].unicode() - '1';
 }
 
+// True for a key that only modifies others (Shift, for a digit on some layouts).
+bool IsModifierKey(int Key) {
+    switch (Key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Focus moved by (dx, dy), held on the board.
 TBoardKeyAction Step(TPoint Focus, int dx, int dy) {
     return {TBoardCommand::Focus, {std::clamp(Focus.X + dx, 0, 7), std::clamp(Focus.Y + dy, 0, 7)}};
@@ -33,6 +49,7 @@ TBoardKeyAction Step(TPoint Focus, int dx, int dy) {
 
 TBoardKeyAction TBoardKeys::Read(int Key, Qt::KeyboardModifiers Modifiers, const QString& Text,
                                  TPoint Focus) {
+    if (IsModifierKey(Key)) return {};
     const int pending = std::exchange(PendingFile, -1);
     if (Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
     switch (Key) {

@@ -25,9 +25,9 @@ struct TBoardKeyAction {
 
 // Reads the key presses made on the board. The arrows move the focus square one step and
 // stop at the edge (Up goes toward rank 8); a file letter and then a rank digit ("e4")
-// jump to that square, the letters also typed on a Russian layout (у4); Space and Enter
-// click the focus square; Escape puts a picked piece back. Keys held with Ctrl, Alt or
-// Meta are left to the window.
+// jump to that square, the letters also typed on a Russian layout (у4), a Shift pressed
+// between them left out; Space and Enter click the focus square; Escape puts a picked
+// piece back. Keys held with Ctrl, Alt or Meta are left to the window.
 class TBoardKeys {
   public:
     // The command of Key, typed as Text with Modifiers, while the focus square is Focus.
