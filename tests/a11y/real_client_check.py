@@ -73,8 +73,8 @@ def cell_index(square):
 
 
 class Services:
-    """The processes of the check, all in one process group with a marker in their
-    environment, ended together."""
+    """The processes of the check, each with a marker in its environment that their own
+    children (the accessibility bus and its registry) inherit, ended together."""
 
     def __init__(self, folder):
         self.folder = folder
@@ -83,37 +83,23 @@ class Services:
                         CHESS_A11Y_CHECK=self.marker.split("=", 1)[1])
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
-        self.group = None
         self.started = []
 
     def start(self, name, argv, **options):
-        """Starts argv in the group; its output goes to name.log in the folder."""
-        log = open(os.path.join(self.folder, name + ".log"), "wb")
-        options["process_group"] = 0 if self.group is None else self.group
-        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                   stdout=options.pop("stdout", log), stderr=log, **options)
-        log.close()
-        if self.group is None:
-            self.group = process.pid
+        """Starts argv; its output goes to name.log in the folder."""
+        with open(os.path.join(self.folder, name + ".log"), "wb") as log:
+            process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=options.pop("stdout", log), stderr=log, **options)
         self.started.append((name, process))
         return process
 
     def stop(self):
-        """Ends every process, the last started first, then whatever is left in the group;
-        returns the descriptions of processes that outlived it."""
+        """Ends every process, the last started first, then any of their children still
+        running; returns the descriptions of processes that outlived it."""
         for _, process in reversed(self.started):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(END_SECONDS)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(END_SECONDS)
-        if self.group is not None:
-            try:
-                os.killpg(self.group, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            end(process.pid, process)
+        for line in self.leftovers():
+            end(int(line.split()[0]))
         deadline = time.monotonic() + END_SECONDS
         while time.monotonic() < deadline and self.leftovers():
             time.sleep(0.05)
@@ -136,6 +122,27 @@ class Services:
             except OSError:
                 continue
         return found
+
+
+def end(pid, process=None):
+    """Asks process pid to end, and kills it when it has not within END_SECONDS."""
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    deadline = time.monotonic() + END_SECONDS
+    while time.monotonic() < deadline:
+        if process is not None and process.poll() is not None:
+            return
+        if process is None and not os.path.exists(f"/proc/{pid}"):
+            return
+        time.sleep(0.02)
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    if process is not None:
+        process.wait(END_SECONDS)
 
 
 def read_line(stream, seconds, what):
@@ -320,6 +327,8 @@ def play(services, game):
 
 
 def main(argv):
+    # A test runner's SIGTERM ends the check through its clean-up too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     if len(argv) != 2:
         print(__doc__)
         return 2
