@@ -323,7 +323,8 @@ def play(services, game):
     logged = log.queryText().getText(0, -1).strip()
     if logged != f"E2-E4 {origin}-{target}":
         raise CheckFailed(f"the notice {notice!r} is not what the log shows: {logged!r}")
-    print(f"heard {notice!r} {heard_at - shown_at:+.3f} s from the reply on the board")
+    print(f"heard {notice!r} {heard_at - shown_at:+.3f} s from the reply on the board "
+          f"(display {services.env['DISPLAY']})")
 
 
 def main(argv):
