@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "AboutForm.h"
+#include "Announcer.h"
 #include "AppInfo.h"
 #include "BoardControl.h"
 #include "CraftyOpponent.h"
@@ -72,6 +73,7 @@ TMainForm::TMainForm(QWidget* Parent)
     Timer->setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
     FormCreate();
+    SetUpAccessibility();
 }
 
 TMainForm::~TMainForm() {
@@ -88,6 +90,21 @@ void TMainForm::ConnectHandlers() {
     connect(ui->miLvlEasy, &QAction::triggered, this, &TMainForm::miLvlEasyClick);
     connect(ui->miLvlHard, &QAction::triggered, this, &TMainForm::miLvlHardClick);
     connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+}
+
+void TMainForm::SetUpAccessibility() {
+    ui->mmLog->setAccessibleName(tr("Список ходов"));
+    ui->mmLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui->pnAD->setAccessibleName(tr("Реклама: %1").arg(ui->pnAD->text()));
+    setTabOrder(Board, ui->mmLog);
+    Board->setFocus();
+    Announcer = new TAnnouncer(ui->centralwidget);
+}
+
+// The reply is the line's second move; a line without one says nothing.
+void TMainForm::AnnounceReply(const std::string& Line) {
+    const QString reply = QString::fromStdString(Line).section(u' ', 1, 1);
+    if (!reply.isEmpty()) Announcer->Say(tr("Чёрные: %1").arg(reply));
 }
 
 void TMainForm::FormCreate() {
@@ -226,6 +243,7 @@ void TMainForm::ClearLastMove() {
 
 void TMainForm::AppendLog(const std::string& Line) {
     ui->mmLog->appendPlainText(QString::fromStdString(Line));
+    AnnounceReply(Line);
 }
 
 void TMainForm::ClearLog() {

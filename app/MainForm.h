@@ -12,6 +12,7 @@
 #include "GameWindow.h"
 
 class QTimer;
+class TAnnouncer;
 class TBoardControl;
 
 namespace Ui {
@@ -34,6 +35,8 @@ class TMainForm : public QMainWindow, private TGameWindow {
     ~TMainForm() override;
 
     TBoardControl* Board = nullptr;
+    // Speaks the computer's replies to screen readers.
+    TAnnouncer* Announcer = nullptr;
     // Single shot, aimed at the next tick of the grid; inactive while nothing is to do.
     QTimer* Timer = nullptr;
     TGameController Controller;
@@ -89,6 +92,12 @@ class TMainForm : public QMainWindow, private TGameWindow {
     void FormDestroy();
     // Connects the menu items and actions to their handlers.
     void ConnectHandlers();
+    // Names the log and the advert for screen readers, makes the log readable line by line
+    // with the keys, puts the board first in the focus chain (board, log) and gives it the
+    // focus, and makes the announcer.
+    void SetUpAccessibility();
+    // Has screen readers speak the reply of a log line "E2-E4 E7-E5" as "Чёрные: E7-E5".
+    void AnnounceReply(const std::string& Line);
     // The modal "Шахматы" box with Text and an OK button.
     void DefaultMessageBox(const QString& Text);
 

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardControl.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 #include <utility>
 
+#include "BoardAccessible.h"
 #include "ChessThinker.h"
 
 namespace {
 
 constexpr int BoardSquares = 8;
 const QColor FrameColor(255, 0, 0);
+// The focus frame: two light rings between two dark ones, starting this many device
+// pixels (at a ratio of 1) inside the square.
+const QColor FocusDark(0, 0, 0), FocusLight(255, 255, 0);
+constexpr int FocusInset = 2, FocusRings = 4;
 
 // Square (x, y) of a board of the given size; row 0 at the bottom.
 QRect SquareRectIn(QSize Size, int x, int y) {
@@ -39,14 +46,29 @@ TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
     return thinker.Moves;
 }
 
+// Lets screen readers see every board as a table; the first board installs it.
+void InstallAccessibleFactory() {
+    static const bool installed = (QAccessible::installFactory(TBoardAccessible::Factory), true);
+    Q_UNUSED(installed);
+}
+
+// True when focus leaves for a moment only: the window went inactive or a menu opened.
+bool FocusLeavesForAMoment(Qt::FocusReason Reason) {
+    return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
+           Reason == Qt::MenuBarFocusReason;
+}
+
 } // namespace
 
-TBoardControl::TBoardControl(QWidget* parent) : QWidget(parent), Skin(std::make_unique<TBoardSkin>()) {
+TBoardControl::TBoardControl(QWidget* parent)
+    : QWidget(parent), Skin(std::make_unique<TBoardSkin>()) {
+    InstallAccessibleFactory();
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 0, 0));
     setPalette(colours);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     if (parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
@@ -58,8 +80,10 @@ TBoardControl::TBoardControl(QWidget* parent) : QWidget(parent), Skin(std::make_
 TBoardControl::~TBoardControl() = default;
 
 void TBoardControl::SetPosition(const TChessPosition& Position) {
+    const TChessPosition before = FPosition;
     FPosition.Assign(Position);
     update();
+    TBoardAccessible::NotifySquares(this, before);
 }
 
 void TBoardControl::SetSkin(const QString& Name) {
@@ -68,9 +92,16 @@ void TBoardControl::SetSkin(const QString& Name) {
 }
 
 void TBoardControl::ClearLastMove() {
+    const TPoint picked = PickedSquare();
     FLastMove = TLastMove{};
     FComputerToMove = false;
     update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+}
+
+TPoint TBoardControl::PickedSquare() const {
+    if (FLastMove.FromX < 0 || FLastMove.ToX >= 0) return {-1, -1};
+    return {FLastMove.FromX, FLastMove.FromY};
 }
 
 QRect TBoardControl::SquareRect(int x, int y) const {
@@ -114,17 +145,72 @@ void TBoardControl::ApplyLastMove() {
         TChessMove{FLastMove.FromX, FLastMove.FromY, FLastMove.ToX, FLastMove.ToY, 0});
 }
 
+void TBoardControl::PressSquare(TPoint Square) {
+    const TPoint picked = PickedSquare();
+    if (Square.X >= 0 && CanPick(Square.X, Square.Y)) {
+        FLastMove.FromX = Square.X;
+        FLastMove.FromY = Square.Y;
+        FDragging = true;
+    }
+    update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+}
+
+// The move shows whole at once (a castling's rook, a pawn taken en passant), since no
+// pointer movement may come to repaint it. UserMoved is emitted last, when the move is on
+// the position and the flag is raised.
+bool TBoardControl::DropOn(TPoint Square) {
+    if (Square.X < 0 || !CanDrop(Square.X, Square.Y)) return false;
+    const TPoint picked = PickedSquare();
+    const TChessPosition before = FPosition;
+    FLastMove.ToX = Square.X;
+    FLastMove.ToY = Square.Y;
+    ApplyLastMove();
+    FComputerToMove = true;
+    update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+    TBoardAccessible::NotifySquares(this, before);
+    emit UserMoved();
+    return true;
+}
+
+void TBoardControl::PutBack() {
+    const TPoint picked = PickedSquare();
+    if (picked.X < 0 || FDragging || FComputerToMove) return;
+    FLastMove = TLastMove{};
+    update();
+    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+}
+
+void TBoardControl::ClickSquare(TPoint Square) {
+    if (FComputerToMove || FDragging || Square.X < 0 || Square.X > 7 || Square.Y < 0 ||
+        Square.Y > 7)
+        return;
+    if (PickedSquare() == Square) {
+        PutBack();
+        return;
+    }
+    PressSquare(Square);
+    FDragging = false;
+    DropOn(Square);
+}
+
+void TBoardControl::MoveFocus(TPoint Square) {
+    if (Square == FFocusSquare) return;
+    FFocusSquare = Square;
+    update();
+    TBoardAccessible::NotifyFocus(this);
+}
+
+// A press puts the focus square where it lands and hides the focus frame.
 void TBoardControl::mousePressEvent(QMouseEvent* Event) {
     Event->accept();
     if (Event->button() != Qt::LeftButton || FComputerToMove) return;
     Pointer = Event->position();
+    FKeyboardUsed = false;
     const TPoint square = SquareAt(Pointer);
-    if (square.X >= 0 && CanPick(square.X, square.Y)) {
-        FLastMove.FromX = square.X;
-        FLastMove.FromY = square.Y;
-        FDragging = true;
-    }
-    update();
+    if (square.X >= 0) MoveFocus(square);
+    PressSquare(square);
 }
 
 void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
@@ -133,22 +219,61 @@ void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
     update();
 }
 
-// A move shows at the next repaint (the pointer's next movement or ClearLastMove); a drag
-// that ends without one repaints at once, so that the piece is not left where it was let go.
-// UserMoved is emitted last, when the move is on the position and the flag is raised.
+// A drag that ends without a move repaints too, so that the piece is not left where it
+// was let go; other releases change nothing on the screen.
 void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
     Event->accept();
     const bool wasDragging = std::exchange(FDragging, false);
-    const TPoint square = SquareAt(Event->position());
-    if (square.X >= 0 && CanDrop(square.X, square.Y)) {
-        FLastMove.ToX = square.X;
-        FLastMove.ToY = square.Y;
-        ApplyLastMove();
-        FComputerToMove = true;
-        emit UserMoved();
-    } else if (wasDragging) {
+    if (!DropOn(SquareAt(Event->position())) && wasDragging) update();
+}
+
+// Space and Enter held down do not repeat their click.
+void TBoardControl::keyPressEvent(QKeyEvent* Event) {
+    const TBoardKeyAction action =
+        Keys.Read(Event->key(), Event->modifiers(), Event->text(), FFocusSquare);
+    if (action.Command == TBoardCommand::None) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+    if (FComputerToMove) {
+        Keys.Reset();
+        return;
+    }
+    if (!FKeyboardUsed) {
+        FKeyboardUsed = true;
         update();
     }
+    switch (action.Command) {
+    case TBoardCommand::Focus:
+        MoveFocus(action.Square);
+        break;
+    case TBoardCommand::Click:
+        if (!Event->isAutoRepeat()) ClickSquare(FFocusSquare);
+        break;
+    case TBoardCommand::PutBack:
+        PutBack();
+        break;
+    default:
+        break;
+    }
+}
+
+// The window sends the board's own focus event after this handler; the cell's follows it,
+// so that a screen reader ends on the square.
+void TBoardControl::focusInEvent(QFocusEvent* Event) {
+    QWidget::focusInEvent(Event);
+    if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)
+        FKeyboardUsed = true;
+    QMetaObject::invokeMethod(
+        this, [this] { TBoardAccessible::NotifyFocus(this); }, Qt::QueuedConnection);
+}
+
+void TBoardControl::focusOutEvent(QFocusEvent* Event) {
+    QWidget::focusOutEvent(Event);
+    if (!FocusLeavesForAMoment(Event->reason())) FKeyboardUsed = false;
+    Keys.Reset();
+    update();
 }
 
 bool TBoardControl::eventFilter(QObject* Watched, QEvent* Event) {
@@ -167,6 +292,7 @@ void TBoardControl::paintEvent(QPaintEvent*) {
         canvas.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
     DrawBoard(canvas, size);
     if (FLastMove.FromX >= 0) DrawMoveFrames(canvas, size);
+    if (FocusFrameShown()) DrawFocusFrame(canvas, size);
     if (FDragging) DrawDraggedPiece(canvas, size);
 }
 
@@ -199,4 +325,18 @@ void TBoardControl::DrawDraggedPiece(QPainter& Canvas, QSize Size) const {
     const int sw = Size.width() / BoardSquares, sh = Size.height() / BoardSquares;
     const QRect rect(cx - sw / 2, cy - sh / 2, sw, sh);
     Skin->DrawPiece(Canvas, rect, square.Piece - 1, square.Color == 1);
+}
+
+// Each ring is one unit wide, a unit being the device pixels of one control pixel.
+void TBoardControl::DrawFocusFrame(QPainter& Canvas, QSize Size) const {
+    const QRect square = SquareRectIn(Size, FFocusSquare.X, FFocusSquare.Y);
+    const int unit = std::max(1, qRound(PixelRatio()));
+    const QColor rings[FocusRings] = {FocusDark, FocusLight, FocusLight, FocusDark};
+    Canvas.setBrush(Qt::NoBrush);
+    for (int inset = FocusInset * unit; inset < (FocusInset + FocusRings) * unit; ++inset) {
+        const QRect ring = square.adjusted(inset, inset, -inset - 1, -inset - 1);
+        if (ring.width() < 2 || ring.height() < 2) return;
+        Canvas.setPen(QPen(rings[inset / unit - FocusInset], 0));
+        Canvas.drawRect(ring);
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "BoardKeys.h"
 #include "BoardSkin.h"
 #include "ChessPosition.h"
 
@@ -20,6 +21,9 @@ struct TLastMove {
 // press picks a White piece that has a legal move; a release over a legal target (or a
 // later press and release there) applies the move, raises ComputerToMove and signals
 // UserMoved. The game controller reads the state and changes it through the setters.
+// The board takes the keyboard focus by Tab and by a click; the keys (TBoardKeys) move a
+// focus square, framed once the keyboard is used, and click it as the mouse does. Screen
+// readers see the board as a table of 64 cells (TBoardAccessible).
 class TBoardControl : public QWidget {
     Q_OBJECT
   public:
@@ -37,6 +41,13 @@ class TBoardControl : public QWidget {
     bool ComputerToMove() const { return FComputerToMove; }
     // True while a picked piece follows the pointer.
     bool Dragging() const { return FDragging; }
+    // The picked square while a piece is picked up (dragged or clicked); (-1, -1) otherwise.
+    TPoint PickedSquare() const;
+    // The square the keys work on; E2 at first.
+    TPoint FocusSquare() const { return FFocusSquare; }
+    // True while the focus frame is drawn: the board has the keyboard focus and got it by
+    // Tab, or a key has been pressed on it since a click.
+    bool FocusFrameShown() const { return hasFocus() && FKeyboardUsed; }
 
     // Makes Position the game's position and repaints; the last move is left as it is.
     void SetPosition(const TChessPosition& Position);
@@ -49,6 +60,10 @@ class TBoardControl : public QWidget {
     // The square painted under Point (control coordinates), or (-1, -1) when the point is
     // off the board or the control is too small to hold 8 x 8 squares.
     TPoint SquareAt(QPointF Point) const;
+    // As Space on Square: puts a piece picked there back, or else does what a click there
+    // does (a press and a release). Nothing while the computer is to move or a piece is
+    // dragged.
+    void ClickSquare(TPoint Square);
 
   signals:
     // The user has made a legal move on the board: ComputerToMove has just been raised.
@@ -65,6 +80,13 @@ class TBoardControl : public QWidget {
     void mouseReleaseEvent(QMouseEvent* Event) override;
     // Keeps the control the size of its parent.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // The board's keys (TBoardKeys); none of them changes anything while the computer is
+    // to move.
+    void keyPressEvent(QKeyEvent* Event) override;
+    // Shows the focus frame when the focus came by Tab; tells a screen reader the square.
+    void focusInEvent(QFocusEvent* Event) override;
+    // Hides the focus frame unless the window merely went inactive or a menu opened.
+    void focusOutEvent(QFocusEvent* Event) override;
 
   private:
     TChessPosition FPosition;
@@ -73,6 +95,10 @@ class TBoardControl : public QWidget {
     bool FDragging = false;
     // Where the pointer was last seen, control coordinates.
     QPointF Pointer;
+    TBoardKeys Keys;
+    TPoint FFocusSquare{4, 1};
+    // True when the keyboard has been used since the focus came or the mouse was pressed.
+    bool FKeyboardUsed = false;
 
     // The screen pixels per control pixel used to paint and hit-test.
     qreal PixelRatio() const;
@@ -84,10 +110,21 @@ class TBoardControl : public QWidget {
     bool CanDrop(int x, int y) const;
     // Applies LastMove to Position.
     void ApplyLastMove();
+    // A left press on Square: picks its piece when a legal move starts there; repaints.
+    void PressSquare(TPoint Square);
+    // A release on Square: makes the move from the picked square to Square when it is
+    // legal, raises ComputerToMove, repaints and signals UserMoved; true when it did.
+    bool DropOn(TPoint Square);
+    // Puts a picked piece back; repaints.
+    void PutBack();
+    // Moves the focus square to Square; repaints.
+    void MoveFocus(TPoint Square);
     // Tiles and pieces (the dragged one left out), in painted pixels of Size.
     void DrawBoard(QPainter& Canvas, QSize Size) const;
     // Red outlines around the picked square and the target.
     void DrawMoveFrames(QPainter& Canvas, QSize Size) const;
     // The picked piece centred on the pointer.
     void DrawDraggedPiece(QPainter& Canvas, QSize Size) const;
+    // Black, yellow, yellow and black rings inside the focus square, clear of the red frames.
+    void DrawFocusFrame(QPainter& Canvas, QSize Size) const;
 };

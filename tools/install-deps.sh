@@ -6,12 +6,13 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     stockfish fairymax
     fonts-dejavu-core fonts-freefont-ttf
     xvfb xauth
+    dbus-daemon at-spi2-core python3-pyatspi xdotool
     desktop-file-utils appstream
     lintian man-db file
     clang libclang-rt-14-dev

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time to paint one frame of the whole board at 1920 x 1080, offscreen: marble skin,
-// a middle-game position, a knight being dragged. Goal: at most 2 ms a frame.
+// a middle-game position, a knight being dragged; and the same with the keyboard's focus
+// frame shown. Goal: at most 2 ms a frame.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <algorithm>
@@ -66,6 +68,18 @@ struct TPaintScene {
     }
 
     void Paint() { Board->render(&Frame); }
+
+    // Shows the panel, gives the board the focus by Tab, so that the focus frame is drawn.
+    void ShowFocusFrame() {
+        Panel.show();
+        Panel.activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!Panel.isActiveWindow() && waited.elapsed() < 5000) QApplication::processEvents();
+        Board->clearFocus();
+        Board->setFocus(Qt::TabFocusReason);
+        if (!Board->FocusFrameShown()) std::fprintf(stderr, "the focus frame is not shown\n");
+    }
 };
 
 } // namespace
@@ -77,14 +91,28 @@ static void BM_PaintBoard1920x1080(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.Frame.constBits());
     }
 }
+static void BM_PaintBoardWithFocusFrame1920x1080(benchmark::State& state) {
+    TPaintScene scene;
+    scene.ShowFocusFrame();
+    for (auto _ : state) {
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.Frame.constBits());
+    }
+}
+
 // Process time counts the raster engine's worker threads too; "min" over repetitions
 // (--benchmark_repetitions=N) shows the frame time on a machine busy with other work.
+static double Least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 BENCHMARK(BM_PaintBoard1920x1080)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_PaintBoardWithFocusFrame1920x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->ComputeStatistics("min", Least);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMouseEvent>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 
@@ -81,6 +82,14 @@ bool SameLastMove(const TLastMove& m, int FromX, int FromY, int ToX, int ToY) {
     return m.FromX == FromX && m.FromY == FromY && m.ToX == ToX && m.ToY == ToY;
 }
 
+// What the screen shows of Window: the last picture painted and flushed.
+QImage OnScreen(QWidget& Window) {
+    return Window.screen()
+        ->grabWindow(Window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 // The board as painted, one pixel per control pixel.
 QImage Painted(TBoardControl& Board) {
     return Board.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -117,7 +126,8 @@ class BoardControlTest : public QObject {
     void tooSmallControlPicksAndMovesNothing();
     void pointerMovesRepaint();
     void refusedDropRepaintsAtOnce();
-    void otherReleasesDoNotRepaint();
+    void releaseRepaintsOnlyWhenItMoves();
+    void dropShowsTheWholeMoveAtOnce();
     void repaintRequests();
     void userMovedComesOncePerLegalMove();
     void setPositionKeepsTheHandOff();
@@ -480,9 +490,9 @@ void BoardControlTest::refusedDropRepaintsAtOnce() {
     QVERIFY(!b.Dragging());
 }
 
-// A release that makes a move, or that ends no drag, leaves the screen as it is until the
-// pointer moves or ClearLastMove runs.
-void BoardControlTest::otherReleasesDoNotRepaint() {
+// A release that makes a move repaints at once; one that ends no drag leaves the screen
+// as it is until the pointer moves or ClearLastMove runs.
+void BoardControlTest::releaseRepaintsOnlyWhenItMoves() {
     const struct {
         const char* name;
         std::function<void(TBoardControl&)> before;
@@ -517,12 +527,60 @@ void BoardControlTest::otherReleasesDoNotRepaint() {
         const int paints = f.Board->Paints;
         Release(b, Centre(b, c.release.x(), c.release.y()));
         QCoreApplication::processEvents();
-        QVERIFY2(f.Board->Paints == paints, c.name);
+        QVERIFY2((f.Board->Paints > paints) == c.moves, c.name);
         QCOMPARE(b.ComputerToMove(), c.moves || waiting);
+        if (c.moves) continue;
         // A repaint asked for here is handled as the release's would have been.
         b.update();
         QCoreApplication::processEvents();
         QVERIFY2(f.Board->Paints > paints, c.name);
+    }
+}
+
+// What the screen shows after a drop with no pointer movement since: the whole move, the
+// castling's rook on its new square and the pawn taken en passant gone.
+void BoardControlTest::dropShowsTheWholeMoveAtOnce() {
+    const struct {
+        const char* name;
+        const char* fen;
+        QPoint from, to;
+        QPoint emptied[2];
+        QPoint filled;
+        int mark; // the piece now on filled
+    } cases[] = {
+        {"castling",
+         "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
+         {4, 0},
+         {6, 0},
+         {{7, 0}, {4, 0}},
+         {5, 0},
+         6 + 1},
+        {"en passant",
+         "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+         {4, 4},
+         {3, 5},
+         {{3, 4}, {4, 4}},
+         {3, 5},
+         6 + 0},
+    };
+    for (const auto& c : cases) {
+        TBoardFixture f;
+        TBoardControl& b = *f.Board;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
+        SetBoard(b, c.fen);
+        Press(b, Centre(b, c.from.x(), c.from.y()));
+        Move(b, Centre(b, c.to.x(), c.to.y()), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        Release(b, Centre(b, c.to.x(), c.to.y()));
+        QVERIFY2(b.ComputerToMove(), c.name);
+        QCoreApplication::processEvents();
+        const QImage screen = OnScreen(f.Panel);
+        for (const QPoint square : c.emptied) {
+            const int blue = qBlue(screen.pixel(Centre(b, square.x(), square.y())));
+            QVERIFY2(blue == 100 || blue == 200, c.name);
+        }
+        QCOMPARE(screen.pixel(Centre(b, c.filled.x(), c.filled.y())) & 0xFFFFFF,
+                 SkinFixture::Mark(c.mark) & 0xFFFFFF);
     }
 }
 

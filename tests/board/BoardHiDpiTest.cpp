@@ -35,6 +35,7 @@ class BoardHiDpiTest : public QObject {
     void screenIsScaled();
     void piecesAreChosenByDevicePixels();
     void framesAreOneDevicePixelWide();
+    void focusFrameRingsAreOneControlPixelWide();
     void hitTestUsesDeviceGeometry_data();
     void hitTestUsesDeviceGeometry();
 };
@@ -70,6 +71,28 @@ void BoardHiDpiTest::framesAreOneDevicePixelWide() {
         QCOMPARE(Rgb(image.pixel(p)), 0xFF0000u);
     for (const QPoint p : {QPoint(297, 450), QPoint(368, 450), QPoint(300, 445), QPoint(300, 516)})
         QVERIFY(Rgb(image.pixel(p)) != 0xFF0000u);
+}
+
+// At two device pixels a control pixel, the focus frame's four rings are two device pixels
+// wide each and start four inside the square, as one and two do on a plain screen.
+void BoardHiDpiTest::focusFrameRingsAreOneControlPixelWide() {
+    TBoardFixture f(QSize(296, 296));
+    TBoardControl& b = *f.Board;
+    f.Panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.Panel));
+    b.setFocus();
+    QTest::keyClicks(&b, QStringLiteral("e2"));
+    QVERIFY(b.FocusFrameShown());
+    const QImage framed = Painted(b);
+    b.clearFocus();
+    const QImage plain = Painted(b);
+    // e2 covers device pixels x 296..369, y 444..517; its top edge, column 332.
+    const QRgb black = 0x000000u, yellow = 0xFFFF00u;
+    const QRgb rings[] = {black, black, yellow, yellow, yellow, yellow, black, black};
+    for (int inset = 4; inset < 12; ++inset)
+        QCOMPARE(Rgb(framed.pixel(332, 444 + inset)), rings[inset - 4]);
+    for (const int inset : {0, 3, 12})
+        QCOMPARE(framed.pixel(332, 444 + inset), plain.pixel(332, 444 + inset));
 }
 
 void BoardHiDpiTest::hitTestUsesDeviceGeometry_data() {

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BoardAccessible.h"
+
+#include <QCoreApplication>
+
+#include "BoardCellAccessible.h"
+#include "BoardControl.h"
+
+namespace {
+
+constexpr int CellCount = 64;
+
+// Sends an event of Type for the cell of Square on Board.
+void NotifyCell(TBoardControl* Board, QAccessible::Event Type, TPoint Square) {
+    QAccessibleEvent event(Board, Type);
+    event.setChild(TBoardAccessible::CellIndex(Square));
+    QAccessible::updateAccessibility(&event);
+}
+
+// True when a screen reader would name the two squares alike.
+bool SameContents(TChessSquare A, TChessSquare B) {
+    if (A.Piece == cpEmpty || B.Piece == cpEmpty) return A.Piece == B.Piece;
+    return A == B;
+}
+
+} // namespace
+
+TBoardAccessible::TBoardAccessible(TBoardControl* ABoard)
+    : QAccessibleWidget(ABoard, QAccessible::Table) {}
+
+// The cells have no object of their own, so the cache keeps them until they are deleted.
+TBoardAccessible::~TBoardAccessible() {
+    for (TBoardCellAccessible* cell : Cells)
+        if (cell) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+}
+
+QAccessibleInterface* TBoardAccessible::Factory(const QString&, QObject* Object) {
+    auto* board = qobject_cast<TBoardControl*>(Object);
+    return board ? new TBoardAccessible(board) : nullptr;
+}
+
+TBoardControl* TBoardAccessible::Board() const {
+    return static_cast<TBoardControl*>(widget());
+}
+
+void TBoardAccessible::NotifyFocus(TBoardControl* Board) {
+    if (Board->hasFocus()) NotifyCell(Board, QAccessible::Focus, Board->FocusSquare());
+}
+
+void TBoardAccessible::NotifyPick(TBoardControl* Board, TPoint Before, TPoint After) {
+    if (Before == After) return;
+    if (Before.X >= 0) NotifyCell(Board, QAccessible::SelectionRemove, Before);
+    if (After.X >= 0) NotifyCell(Board, QAccessible::SelectionAdd, After);
+}
+
+void TBoardAccessible::NotifySquares(TBoardControl* Board, const TChessPosition& Before) {
+    for (int i = 0; i < CellCount; ++i) {
+        const TPoint square = CellSquare(i);
+        if (!SameContents(Before.GetSquare(square), Board->Position().GetSquare(square)))
+            NotifyCell(Board, QAccessible::NameChanged, square);
+    }
+}
+
+QString TBoardAccessible::text(QAccessible::Text Type) const {
+    if (Type == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return QCoreApplication::translate("TBoardAccessible", "Доска");
+    return QAccessibleWidget::text(Type);
+}
+
+int TBoardAccessible::childCount() const {
+    return CellCount;
+}
+
+QAccessibleInterface* TBoardAccessible::child(int Index) const {
+    if (Index < 0 || Index >= CellCount) return nullptr;
+    if (!Cells[Index]) {
+        Cells[Index] = new TBoardCellAccessible(Board(), CellSquare(Index));
+        QAccessible::registerAccessibleInterface(Cells[Index]);
+    }
+    return Cells[Index];
+}
+
+int TBoardAccessible::indexOfChild(const QAccessibleInterface* Child) const {
+    for (int i = 0; i < CellCount; ++i)
+        if (Cells[i] && Cells[i] == Child) return i;
+    return -1;
+}
+
+// x and y are screen coordinates.
+QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
+    const TPoint square = Board()->SquareAt(QPointF(Board()->mapFromGlobal(QPoint(x, y))));
+    return square.X >= 0 ? child(CellIndex(square)) : nullptr;
+}
+
+QAccessibleInterface* TBoardAccessible::focusChild() const {
+    return Board()->hasFocus() ? child(CellIndex(Board()->FocusSquare())) : nullptr;
+}
+
+void* TBoardAccessible::interface_cast(QAccessible::InterfaceType Type) {
+    if (Type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(Type);
+}
+
+QAccessibleInterface* TBoardAccessible::caption() const {
+    return nullptr;
+}
+
+QAccessibleInterface* TBoardAccessible::summary() const {
+    return nullptr;
+}
+
+QAccessibleInterface* TBoardAccessible::cellAt(int Row, int Column) const {
+    if (Row < 0 || Row > 7 || Column < 0 || Column > 7) return nullptr;
+    return child(Row * 8 + Column);
+}
+
+int TBoardAccessible::selectedCellCount() const {
+    return Board()->PickedSquare().X >= 0 ? 1 : 0;
+}
+
+QList<QAccessibleInterface*> TBoardAccessible::selectedCells() const {
+    const TPoint picked = Board()->PickedSquare();
+    if (picked.X < 0) return {};
+    return {child(CellIndex(picked))};
+}
+
+// The file letter.
+QString TBoardAccessible::columnDescription(int Column) const {
+    if (Column < 0 || Column > 7) return {};
+    return QString(QChar(u'A' + Column));
+}
+
+// The rank digit.
+QString TBoardAccessible::rowDescription(int Row) const {
+    if (Row < 0 || Row > 7) return {};
+    return QString(QChar(u'8' - Row));
+}
+
+int TBoardAccessible::selectedColumnCount() const {
+    return 0;
+}
+
+int TBoardAccessible::selectedRowCount() const {
+    return 0;
+}
+
+int TBoardAccessible::columnCount() const {
+    return 8;
+}
+
+int TBoardAccessible::rowCount() const {
+    return 8;
+}
+
+QList<int> TBoardAccessible::selectedColumns() const {
+    return {};
+}
+
+QList<int> TBoardAccessible::selectedRows() const {
+    return {};
+}
+
+bool TBoardAccessible::isColumnSelected(int) const {
+    return false;
+}
+
+bool TBoardAccessible::isRowSelected(int) const {
+    return false;
+}
+
+// Whole rows and columns are never selected: a pick is one square.
+bool TBoardAccessible::selectRow(int) {
+    return false;
+}
+
+bool TBoardAccessible::selectColumn(int) {
+    return false;
+}
+
+bool TBoardAccessible::unselectRow(int) {
+    return false;
+}
+
+bool TBoardAccessible::unselectColumn(int) {
+    return false;
+}
+
+// The table's shape never changes.
+void TBoardAccessible::modelChange(QAccessibleTableModelChangeEvent*) {}
