@@ -10,6 +10,66 @@
     </message>
 </context>
 <context>
+    <name>SquareNames</name>
+    <message>
+        <source>белая пешка</source>
+        <translation>white pawn</translation>
+    </message>
+    <message>
+        <source>белая ладья</source>
+        <translation>white rook</translation>
+    </message>
+    <message>
+        <source>белый конь</source>
+        <translation>white knight</translation>
+    </message>
+    <message>
+        <source>белый слон</source>
+        <translation>white bishop</translation>
+    </message>
+    <message>
+        <source>белый ферзь</source>
+        <translation>white queen</translation>
+    </message>
+    <message>
+        <source>белый король</source>
+        <translation>white king</translation>
+    </message>
+    <message>
+        <source>чёрная пешка</source>
+        <translation>black pawn</translation>
+    </message>
+    <message>
+        <source>чёрная ладья</source>
+        <translation>black rook</translation>
+    </message>
+    <message>
+        <source>чёрный конь</source>
+        <translation>black knight</translation>
+    </message>
+    <message>
+        <source>чёрный слон</source>
+        <translation>black bishop</translation>
+    </message>
+    <message>
+        <source>чёрный ферзь</source>
+        <translation>black queen</translation>
+    </message>
+    <message>
+        <source>чёрный король</source>
+        <translation>black king</translation>
+    </message>
+    <message>
+        <source>пусто</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A square of the board and what stands on it, as &quot;E4, белая пешка&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+</context>
+<context>
     <name>TAboutForm</name>
     <message>
         <source>О программе</source>
@@ -26,6 +86,13 @@
     <message>
         <source>Сайт в интернете:</source>
         <translation>Website:</translation>
+    </message>
+</context>
+<context>
+    <name>TBoardAccessible</name>
+    <message>
+        <source>Доска</source>
+        <translation>Board</translation>
     </message>
 </context>
 <context>
@@ -108,6 +175,14 @@
     <message>
         <source>Шахматы</source>
         <translation>Chess</translation>
+    </message>
+    <message>
+        <source>Реклама: %1</source>
+        <translation>Advert: %1</translation>
+    </message>
+    <message>
+        <source>Чёрные: %1</source>
+        <translation>Black: %1</translation>
     </message>
 </context>
 </TS>
