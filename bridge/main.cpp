@@ -6,12 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BridgeCommand.h"
@@ -27,7 +24,6 @@ namespace {
 
 constexpr std::size_t MaxInputLine = 4096;
 constexpr int DefaultMoveTimeMs = 3000;
-constexpr std::streamsize MaxSettingsSize = 1 << 16;
 
 // Written by the signal handler: a stop request that every wait notices.
 int StopPipe[2] = {-1, -1};
@@ -69,28 +65,6 @@ void Complain(std::string_view Message) {
 // What follows a line: read on, end normally, or end after an engine failure.
 enum class TStep { Go, Quit, Fail };
 
-// The user's engine.conf; false, with Error, when it exists but does not read.
-bool LoadSettings(const std::string& Path, TEngineSettings& Settings, std::string& Error) {
-    struct stat status {};
-    if (Path.empty() || stat(Path.c_str(), &status) != 0) return true;
-    if (!S_ISREG(status.st_mode)) {
-        Error = "cannot read " + Path + " (not a plain file)";
-        return false;
-    }
-    // One byte past the limit tells a file that is too long, however long it is.
-    std::ifstream file(Path, std::ios::binary);
-    std::string text(std::size_t(MaxSettingsSize), '\0');
-    if (file) file.read(text.data(), std::streamsize(text.size()));
-    text.resize(file ? text.size() : std::size_t(file.gcount()));
-    if (file.bad() || !file.is_open() || text.size() >= std::size_t(MaxSettingsSize)) {
-        Error = "cannot read " + Path + (file.is_open() && !file.bad() ? " (too long)" : "");
-        return false;
-    }
-    if (ReadEngineSettings(text, Settings, Error)) return true;
-    Error = Path + ": " + Error;
-    return false;
-}
-
 // The words of Argv, one blank apart, for messages.
 std::string Joined(const std::vector<std::string>& Argv) {
     std::string text;
@@ -110,13 +84,14 @@ class TBridge {
         TEngineSettings settings;
         TEngineSpec chosen;
         std::string error;
-        if (!LoadSettings(path, settings, error) ||
+        if (!LoadEngineSettings(path, settings, error) ||
             !ChosenEngine(std::getenv("CHESSTERVIX_ENGINE"),
                           std::getenv("CHESSTERVIX_ENGINE_PROTOCOL"),
                           std::getenv("CHESS_UCI_ENGINE"), settings, chosen, error)) {
             Complain(error);
             return false;
         }
+        ApplyKnownEngine(chosen, std::getenv("PATH"));
         std::vector<TEngineSpec> candidates{chosen};
         if (chosen.Argv.empty())
             candidates = InstalledEngines(std::getenv("PATH"), chosen.Protocol);

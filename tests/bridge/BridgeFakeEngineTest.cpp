@@ -247,6 +247,34 @@ TEST_F(FakeEngine, ProtocolIsFoundOutUnlessGiven) {
     }
 }
 
+// A known engine named by the user starts as the automatic search starts it, whoever
+// names it: gnuchess as a UCI engine with --uci, started once, without finding out.
+TEST_F(FakeEngine, AKnownEngineStartsTheSameWayWhoeverNamesIt) {
+    const std::string bin = Scratch.Path() + "/bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::create_symlink(FAKE_UCI_PATH, bin + "/gnuchess");
+    const std::string config = Scratch.Path() + "/config";
+    std::filesystem::create_directories(config + "/chesstervix");
+    std::ofstream(config + "/chesstervix/engine.conf") << "command = gnuchess\n";
+    const std::string path = "PATH=" + bin + ":" + std::getenv("PATH");
+    const std::vector<std::string> namings[] = {
+        {"CHESSTERVIX_ENGINE=gnuchess", path},
+        {"CHESS_UCI_ENGINE=" + bin + "/gnuchess"},
+        {"XDG_CONFIG_HOME=" + config, path},
+    };
+    for (std::vector<std::string> env : namings) {
+        const std::string naming = env.front();
+        env.push_back("FAKE_UCI_LOG=" + Log.Path());
+        env.push_back("FAKE_UCI_MOVES=e7e5");
+        const TRunResult run = RunBridge("e2e4\nquit\n", env);
+        EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << naming;
+        EXPECT_EQ(run.Err, "") << naming;
+        EXPECT_EQ(EngineLinesStarting("args "), std::vector<std::string>{"args --uci"}) << naming;
+        EXPECT_TRUE(EngineGone()) << naming;
+        Log.Clear();
+    }
+}
+
 TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
     const std::string config = Scratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
@@ -259,7 +287,8 @@ TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
 }
 
 // A settings file that is too long, or no plain file at all (a device that never ends, a
-// folder), is refused at once without being read whole.
+// folder, a link that leads nowhere), is refused at once without being read whole, and
+// no engine plays in its place.
 TEST_F(FakeEngine, AnOversizedOrUnusualSettingsFileIsRefused) {
     const std::string config = Scratch.Path() + "/config";
     const std::string file = config + "/chesstervix/engine.conf";
@@ -270,6 +299,9 @@ TEST_F(FakeEngine, AnOversizedOrUnusualSettingsFileIsRefused) {
         {[&] { std::ofstream(file) << std::string(1 << 16, '#'); }, " (too long)"},
         {[&] { std::filesystem::create_symlink("/dev/zero", file); }, " (not a plain file)"},
         {[&] { std::filesystem::create_directory(file); }, " (not a plain file)"},
+        {[&] { std::filesystem::create_symlink("gone.conf", file); },
+         " (a link to a missing file)"},
+        {[&] { std::filesystem::create_symlink("engine.conf", file); }, " (a loop of links)"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(config);

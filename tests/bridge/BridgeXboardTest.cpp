@@ -48,6 +48,7 @@ TEST_F(FakeXboard, GreetsSetsUpAndPassesTheMoves) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(Log.Lines(), (std::vector<std::string>{
                                "pid " + Log.LinesStarting("pid ")[0].substr(4),
+                               "args ",
                                "xboard",
                                "protover 2",
                                "accepted myname",

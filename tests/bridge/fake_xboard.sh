@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A scripted xboard (protocol 2) engine for the bridge tests.
-# FAKE_XBOARD_LOG      file that gets "pid <n>" and then every line the engine reads.
+# FAKE_XBOARD_LOG      file that gets "pid <n>", "args <its arguments>" and then every
+#                      line the engine reads.
 # FAKE_XBOARD_FEATURES the features announced after "protover 2" (default: setboard=1
 #                      ping=1 done=1); "none" announces nothing.
 # FAKE_XBOARD_MOVES    the answers to successive moves it is to reply to, one word each:
@@ -13,6 +14,7 @@
 # FAKE_XBOARD_CHILD    when set, a sleeping child is started and its pid logged as "child <n>".
 log=${FAKE_XBOARD_LOG:-/dev/null}
 echo "pid $$" >>"$log"
+echo "args $*" >>"$log"
 if [ -n "${FAKE_XBOARD_CHILD:-}" ]; then
     sleep 300 </dev/null >/dev/null 2>&1 &
     echo "child $!" >>"$log"
