@@ -31,8 +31,9 @@ const char* ProtocolName(TProtocol Protocol) {
     }
 }
 
-TProtocol DetectProtocol(const std::vector<std::string>& Argv, int StopFd, std::string& Error) {
-    TEngineProcess probe(StopFd);
+TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop,
+                         std::string& Error) {
+    TEngineProcess probe(Stop);
     if (!probe.Start(Argv, Error)) return TProtocol::Unknown;
     std::string line, ignored;
     probe.Send("uci", ignored);
@@ -50,7 +51,8 @@ TProtocol DetectProtocol(const std::vector<std::string>& Argv, int StopFd, std::
     return uci ? TProtocol::Uci : TProtocol::Xboard;
 }
 
-std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, int StopFd, std::string& Error) {
+std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
+                                          std::string& Error) {
     // A bare program name is looked for on PATH and then in /usr/games, like the known engines.
     std::vector<std::string> argv = Spec.Argv;
     if (!argv.empty() && argv[0].find('/') == std::string::npos) {
@@ -58,10 +60,10 @@ std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, int StopFd, s
         if (!program.empty()) argv[0] = program;
     }
     TProtocol protocol = Spec.Protocol;
-    if (protocol == TProtocol::Unknown) protocol = DetectProtocol(argv, StopFd, Error);
+    if (protocol == TProtocol::Unknown) protocol = DetectProtocol(argv, Stop, Error);
     std::unique_ptr<TChessEngine> engine;
-    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(StopFd);
-    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(StopFd);
+    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(Stop);
+    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(Stop);
     if (engine && engine->Start(argv, Error)) return engine;
     // A program that answered neither greeting is told as such.
     const std::string xboard = "it does not speak xboard protocol 2";

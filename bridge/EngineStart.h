@@ -8,15 +8,17 @@
 
 #include "ChessEngine.h"
 #include "EngineChoice.h"
+#include "LineReader.h"
 
 // The protocol of the program Argv: UCI when it answers "uci" with "uciok" within a few
 // seconds, xboard when it does not (it ends, stays silent or calls "uci" an error).
-TProtocol DetectProtocol(const std::vector<std::string>& Argv, int StopFd, std::string& Error);
+TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop, std::string& Error);
 
-// Starts Spec's engine (StopFd, or -1, cuts its waits short), finding out its protocol
+// Starts Spec's engine (Stop, or nullptr, may cut its waits short), finding out its protocol
 // first when Spec does not give it; a program named without a folder is looked for on
 // PATH, then in /usr/games. Nothing, with Error, when it does not start.
-std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, int StopFd, std::string& Error);
+std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
+                                          std::string& Error);
 
 // "UCI", "xboard", or "" for a protocol still to be found out.
 const char* ProtocolName(TProtocol Protocol);

@@ -25,8 +25,8 @@ std::optional<std::string> ParseUciOption(std::string_view Line);
 
 class TUciEngine : public TChessEngine {
   public:
-    // StopFd (or -1) cuts every wait for the engine short when it becomes readable.
-    explicit TUciEngine(int StopFd) : FProcess(StopFd) {}
+    // Stop (or nullptr) may cut every wait for the engine short.
+    explicit TUciEngine(TWaitStop* Stop) : FProcess(Stop) {}
     ~TUciEngine() override { Quit(); }
 
     const char* Protocol() const override { return "UCI"; }

@@ -32,8 +32,8 @@ std::string XboardMoveToCoordinates(std::string_view Move);
 
 class TXboardEngine : public TChessEngine {
   public:
-    // StopFd (or -1) cuts every wait for the engine short when it becomes readable.
-    explicit TXboardEngine(int StopFd) : FProcess(StopFd) {}
+    // Stop (or nullptr) may cut every wait for the engine short.
+    explicit TXboardEngine(TWaitStop* Stop) : FProcess(Stop) {}
     ~TXboardEngine() override { Quit(); }
 
     const char* Protocol() const override { return "xboard"; }

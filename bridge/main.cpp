@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "EngineChoice.h"
 #include "EngineStart.h"
+#include "GameInput.h"
 #include "LineReader.h"
 #include "MoveText.h"
 #include "PrintableText.h"
@@ -72,13 +73,18 @@ std::string Joined(const std::vector<std::string>& Argv) {
     return text;
 }
 
+// How the engine's start ended.
+enum class TStart { Started, Failed, Stopped };
+
 class TBridge {
   public:
-    explicit TBridge(int StopFd) : FStopFd(StopFd) {}
+    // Stop cuts every wait for the engine short.
+    explicit TBridge(TWaitStop* Stop) : FStop(Stop) {}
 
-    // Starts the user's engine, or else the first known one installed that starts;
-    // false, with a message on standard error, when none does.
-    bool Start() {
+    // Starts the user's engine, or else the first known one installed that starts: Failed,
+    // with a message on standard error, when none does; Stopped when the game or a signal
+    // asked the bridge to end meanwhile.
+    TStart Start() {
         const std::string path =
             EngineSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
         TEngineSettings settings;
@@ -89,7 +95,7 @@ class TBridge {
                           std::getenv("CHESSTERVIX_ENGINE_PROTOCOL"),
                           std::getenv("CHESS_UCI_ENGINE"), settings, chosen, error)) {
             Complain(error);
-            return false;
+            return TStart::Failed;
         }
         ApplyKnownEngine(chosen, std::getenv("PATH"));
         std::vector<TEngineSpec> candidates{chosen};
@@ -99,19 +105,19 @@ class TBridge {
             Complain("no chess engine found: install the stockfish package (or fairymax, "
                      "gnuchess...), or name the engine in CHESSTERVIX_ENGINE or in " +
                      (path.empty() ? std::string("engine.conf") : path));
-            return false;
+            return TStart::Failed;
         }
         std::vector<std::string> failures;
         for (const TEngineSpec& candidate : candidates) {
-            FEngine = StartEngine(candidate, FStopFd, error);
+            FEngine = StartEngine(candidate, FStop, error);
             if (FEngine) return SetOptions(settings.Options);
-            if (error == "interrupted") return false;
+            if (error == "interrupted") return TStart::Stopped;
             const std::string protocol = ProtocolName(candidate.Protocol);
             failures.push_back("cannot start the " + protocol + (protocol.empty() ? "" : " ") +
                                "chess engine " + Joined(candidate.Argv) + ": " + error);
         }
         for (const std::string& failure : failures) Complain(failure);
-        return false;
+        return TStart::Failed;
     }
 
     // Carries out one line of the driver.
@@ -149,13 +155,13 @@ class TBridge {
 
   private:
     // Passes the user's engine options; those the engine lacks are noted and left out.
-    bool SetOptions(const TEngineOptions& Options) {
+    TStart SetOptions(const TEngineOptions& Options) {
         std::vector<std::string> skipped;
         std::string error;
         const bool set = FEngine->SetOptions(Options, skipped, error);
         for (const std::string& note : skipped) Complain(note + ", left out");
-        if (!set) EngineFailed(error);
-        return set;
+        if (set) return TStart::Started;
+        return EngineFailed(error) == TStep::Quit ? TStart::Stopped : TStart::Failed;
     }
 
     // Starts a game from the given position, or refuses it.
@@ -217,7 +223,7 @@ class TBridge {
         return TStep::Fail;
     }
 
-    int FStopFd;
+    TWaitStop* FStop;
     std::unique_ptr<TChessEngine> FEngine;
     TBridgeGame FGame;
     int FMoveTimeMs = DefaultMoveTimeMs;
@@ -230,13 +236,14 @@ int main() {
         Complain("cannot set up signal handling");
         return 2;
     }
-    TBridge bridge(StopPipe[0]);
-    if (!bridge.Start()) return 2;
-    TLineReader input(STDIN_FILENO, StopPipe[0], MaxInputLine);
+    TGameInput input(STDIN_FILENO, StopPipe[0], MaxInputLine);
+    TBridge bridge(&input);
+    const TStart started = bridge.Start();
+    if (started != TStart::Started) return started == TStart::Failed ? 2 : 0;
     TStep step = TStep::Go;
     std::string line;
     while (step == TStep::Go) {
-        const TReadResult got = input.ReadLine(line, -1);
+        const TReadResult got = input.ReadLine(line);
         if (got == TReadResult::TooLong) {
             if (!Say("Illegal move: a line of more than 4096 characters, ignored")) break;
             continue;

@@ -8,6 +8,7 @@
 
 #include "BridgeCommand.h"
 #include "BridgeProcess.h"
+#include "GameInput.h"
 #include "LineReader.h"
 #include "MoveText.h"
 #include "UciEngine.h"
@@ -53,7 +54,7 @@ TEST(BridgeText, LineReaderDeliversLastUnterminatedLineAndSkipsOverlongOnes) {
     const std::string input = "one\r\n" + std::string(50, 'x') + "\ntwo\nlast";
     ASSERT_EQ(write(fds[1], input.data(), input.size()), ssize_t(input.size()));
     close(fds[1]);
-    TLineReader reader(fds[0], -1, 20);
+    TLineReader reader(fds[0], nullptr, 20);
     std::string line;
     EXPECT_EQ(reader.ReadLine(line, 1000), TReadResult::Line);
     EXPECT_EQ(line, "one");
@@ -71,10 +72,67 @@ TEST(BridgeText, LineReaderStopsWhenTheStopDescriptorIsReadable) {
     ASSERT_EQ(pipe(data), 0);
     ASSERT_EQ(pipe(stop), 0);
     ASSERT_EQ(write(stop[1], "x", 1), 1);
-    TLineReader reader(data[0], stop[0], 100);
+    TStopPipe stopPipe(stop[0]);
+    TLineReader reader(data[0], &stopPipe, 100);
     std::string line;
     EXPECT_EQ(reader.ReadLine(line, -1), TReadResult::Stopped);
     for (const int fd : {data[0], data[1], stop[0], stop[1]}) close(fd);
+}
+
+// The game's "quit", or the end of its input, ends a wait for the engine unless a move or a
+// position to answer comes first; the lines read ahead stay for the bridge to handle.
+TEST(BridgeText, TheGamesQuitOrEndStopsAWaitUnlessAMoveComesFirst) {
+    const struct {
+        std::string Input;
+        bool Ended;
+        bool Stops;
+    } cases[] = {
+        {"log off\r\nnew\r\nquit\r\n", false, true},
+        {"new\n", false, false},
+        {"new\n", true, true},
+        {"", true, true},
+        {"", false, false},
+        {"e2e4\nquit\n", false, false},
+        {"e2e4\nquit\n", true, false},
+        {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nquit\n", false, false},
+        {"new\nquit", false, false},
+        {"new\nquit", true, true},
+        {"new\ne2e4", true, false},
+        {"  quit \t\n", false, true},
+        {std::string(5000, 'x') + "\nquit\n", false, true},
+    };
+    for (const auto& c : cases) {
+        int input[2], stop[2];
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(pipe(stop), 0);
+        ASSERT_EQ(write(input[1], c.Input.data(), c.Input.size()), ssize_t(c.Input.size()));
+        if (c.Ended) close(input[1]);
+        TGameInput game(input[0], stop[0], 4096);
+        EXPECT_EQ(game.Stopped(), c.Stops) << c.Input << (c.Ended ? " (ended)" : "");
+        // Whatever was read ahead is still delivered, line by line.
+        std::string all, line;
+        if (!c.Ended) close(input[1]);
+        for (TReadResult got; (got = game.ReadLine(line)) != TReadResult::EndOfInput;)
+            all += got == TReadResult::Line ? line + "|" : std::string("<long>|");
+        std::string expected = c.Input;
+        for (const char* from : {"\r\n", "\n"})
+            for (std::size_t at; (at = expected.find(from)) != std::string::npos;)
+                expected.replace(at, std::string(from).size(), "|");
+        if (!expected.empty() && expected.back() != '|') expected += '|';
+        if (expected.rfind(std::string(5000, 'x'), 0) == 0) expected.replace(0, 5000, "<long>");
+        EXPECT_EQ(all, expected) << c.Input;
+        for (const int fd : {input[0], stop[0], stop[1]}) close(fd);
+    }
+    // A signal ends every wait.
+    int input[2], stop[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(write(input[1], "e2e4\n", 5), 5);
+    TGameInput game(input[0], stop[0], 4096);
+    EXPECT_FALSE(game.Stopped());
+    ASSERT_EQ(write(stop[1], "x", 1), 1);
+    EXPECT_TRUE(game.Stopped());
+    for (const int fd : {input[0], input[1], stop[0], stop[1]}) close(fd);
 }
 
 TEST(BridgeText, ParseCommandKnowsTheDriversLines) {

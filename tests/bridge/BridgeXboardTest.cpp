@@ -164,6 +164,20 @@ TEST_F(FakeXboard, ASlowEngineIsUrgedAndASilentOneGivenUp) {
     EXPECT_TRUE(Log.AllGone());
 }
 
+// Twenty thousand features, each answered while the engine writes on and reads nothing
+// yet: the bridge takes the engine's output while its answers wait to go out.
+TEST_F(FakeXboard, AFloodOfFeaturesIsAnsweredWithoutADeadlock) {
+    const TRunResult run = RunBridge(
+        "e2e4\nquit\n",
+        {"CHESSTERVIX_ENGINE=" FAKE_XBOARD_PATH, "CHESSTERVIX_ENGINE_PROTOCOL=xboard",
+         "FAKE_XBOARD_LOG=" + Log.Path(), "FAKE_XBOARD_MOVES=e7e5", "FAKE_XBOARD_FLOOD=20000"});
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Log.LinesStarting("accepted option").size(), 20001u);
+    EXPECT_TRUE(Log.AllGone());
+}
+
 TEST_F(FakeXboard, AProgramWithoutFeaturesIsNoXboardEngine) {
     const TRunResult run = Run("e2e4\nquit\n", "e7e5", "none");
     EXPECT_EQ(run.Err, "crafty: cannot start the xboard chess engine " FAKE_XBOARD_PATH

@@ -12,6 +12,8 @@
 #                      "mates:<move>" and "draws:<move>" answer and then claim 0-1 or a draw.
 #                      Once the words are used up, it stays silent.
 # FAKE_XBOARD_CHILD    when set, a sleeping child is started and its pid logged as "child <n>".
+# FAKE_XBOARD_FLOOD    a number of option features announced before the others, without
+#                      reading anything meanwhile.
 log=${FAKE_XBOARD_LOG:-/dev/null}
 echo "pid $$" >>"$log"
 echo "args $*" >>"$log"
@@ -52,6 +54,11 @@ while IFS= read -r line; do
     case "$line" in
     xboard) ;;
     protover*)
+        i=0
+        while [ $i -lt "${FAKE_XBOARD_FLOOD:-0}" ]; do
+            echo "feature option=\"Option $i -spin 5 0 9\""
+            i=$((i + 1))
+        done
         features=${FAKE_XBOARD_FEATURES:-setboard=1 ping=1 done=1}
         if [ "$features" != none ]; then
             echo "feature myname=\"Fake Xboard\" option=\"Resign -check 0\""
