@@ -22,8 +22,8 @@ class TChessEngine {
     // True when the engine can be given any position to play from.
     virtual bool TakesPositions() const = 0;
 
-    // Starts Argv and completes the protocol's greeting.
-    virtual bool Start(const std::vector<std::string>& Argv, std::string& Error) = 0;
+    // Starts Argv and completes the protocol's greeting within TimeoutMs.
+    virtual bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) = 0;
     // Passes the options the engine offers; each one it does not offer adds a line to Skipped.
     virtual bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                             std::string& Error) = 0;

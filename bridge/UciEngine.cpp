@@ -8,12 +8,13 @@
 
 namespace {
 
-constexpr int HandshakeMs = 15000;
-constexpr int ReadyMs = 30000;
-// A search may overrun its time by as much again (a second at least) before it is
-// stopped; a stopped search has one more second to answer.
-constexpr int MinSearchMarginMs = 1000;
+constexpr int ReadyMs = 4000;
+// A search may overrun its time by two seconds before it is stopped; a stopped search has
+// one more second to answer.
+constexpr int SearchMarginMs = 2000;
 constexpr int StopMarginMs = 1000;
+// The options remembered of an engine that announces more.
+constexpr std::size_t MaxOptions = 4096;
 
 // A line is the answer Word when it is Word alone or Word followed by a blank.
 bool StartsWithToken(std::string_view Line, std::string_view Word) {
@@ -72,17 +73,18 @@ std::optional<std::string> ParseUciOption(std::string_view Line) {
     return std::string(name);
 }
 
-bool TUciEngine::Start(const std::vector<std::string>& Argv, std::string& Error) {
+bool TUciEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) {
     FOffered.clear();
     if (!FProcess.Start(Argv, Error)) return false;
     // A program that has already ended refuses the write; its end is read below.
     std::string ignored, line;
     FProcess.Send("uci", ignored);
     const auto handshake = [this](const std::string& Line) {
-        if (const auto name = ParseUciOption(Line)) FOffered.push_back(*name);
+        const auto name = ParseUciOption(Line);
+        if (name && FOffered.size() < MaxOptions) FOffered.push_back(*name);
         return StartsWithToken(Line, "uciok");
     };
-    if (FProcess.WaitFor(handshake, "uciok", HandshakeMs, line, Error) == TReadResult::Line)
+    if (FProcess.WaitFor(handshake, "uciok", TimeoutMs, line, Error) == TReadResult::Line)
         return true;
     if (Error != "interrupted") Error = "it does not speak UCI (" + Error + ")";
     Quit();
@@ -123,12 +125,15 @@ bool TUciEngine::Reply(const TBridgeGame& Game, int MoveTimeMs, std::string& Mov
     if (!FProcess.Send(PositionCommand(Game.StartFen(), Game.History()), Error) ||
         !FProcess.Send(GoCommand(MoveTimeMs, Game.BlackChoices()), Error))
         return false;
-    const int margin = std::max(MinSearchMarginMs, MoveTimeMs);
     TReadResult got =
-        FProcess.WaitFor(Token("bestmove"), "bestmove", MoveTimeMs + margin, line, Error);
+        FProcess.WaitFor(Token("bestmove"), "bestmove", MoveTimeMs + SearchMarginMs, line, Error);
     // An engine that overruns its time gets one "stop" before it is given up.
-    if (got == TReadResult::TimedOut && FProcess.Send("stop", Error))
+    if (got == TReadResult::TimedOut && FProcess.Send("stop", Error)) {
         got = FProcess.WaitFor(Token("bestmove"), "bestmove", StopMarginMs, line, Error);
+        if (got == TReadResult::TimedOut && Error.rfind("no answer", 0) == 0)
+            Error = "no answer \"bestmove\" within " +
+                    std::to_string(MoveTimeMs + SearchMarginMs + StopMarginMs) + " ms";
+    }
     if (got != TReadResult::Line) return false;
     Move = *ParseBestMove(line);
     if (Move.empty()) {

@@ -34,7 +34,7 @@ class TUciEngine : public TChessEngine {
     bool TakesPositions() const override { return true; }
 
     // Starts Argv and waits for its "uciok", noting the options it offers.
-    bool Start(const std::vector<std::string>& Argv, std::string& Error) override;
+    bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) override;
     bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                     std::string& Error) override;
     bool SetHash(int Megabytes, std::string& Error) override;

@@ -41,7 +41,7 @@ class TXboardEngine : public TChessEngine {
     bool TakesPositions() const override { return FSetBoard; }
 
     // Starts Argv and reads its features after "xboard" and "protover 2".
-    bool Start(const std::vector<std::string>& Argv, std::string& Error) override;
+    bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) override;
     // "option <Name>=<value>" for each option the engine offered in its features.
     bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                     std::string& Error) override;
@@ -59,10 +59,14 @@ class TXboardEngine : public TChessEngine {
     void Quit() override { FProcess.Stop("quit"); }
 
   private:
+    // What a feature line leaves: more to come, the last (done=1), or a failed answer.
+    enum class TAccepted { More, Done, Failed };
+
     // A new game in the initial position: "new", no pondering, no thinking output.
     bool Begin(std::string& Error);
-    // Answers one feature line's features; true once "done=1" is among them.
-    bool Accept(const std::vector<std::pair<std::string, std::string>>& Features);
+    // Answers one feature line's features, noting those the bridge uses.
+    TAccepted Accept(const std::vector<std::pair<std::string, std::string>>& Features,
+                     std::string& Error);
     // Waits until the engine has handled everything sent so far (ping, where it has it);
     // when Strict, a refusal, resignation or result on the way is an error.
     bool Sync(bool Strict, std::string& Error);

@@ -149,7 +149,7 @@ TEST_F(FakeEngine, ASilentEngineIsGivenUp) {
     const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "silent");
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err,
-              "crafty: the UCI chess engine failed: no answer \"bestmove\" within 1000 ms\n");
+              "crafty: the UCI chess engine failed: no answer \"bestmove\" within 3010 ms\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(EngineGone());
 }

@@ -158,7 +158,7 @@ TEST_F(FakeXboard, ASlowEngineIsUrgedAndASilentOneGivenUp) {
     run = Run("st 0.01\ne2e4\nquit\n", "silent");
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err,
-              "crafty: the xboard chess engine failed: no answer \"move\" within 3000 ms\n");
+              "crafty: the xboard chess engine failed: no answer \"move\" within 4000 ms\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(Log.LinesStarting("?").size(), 2u);
     EXPECT_TRUE(Log.AllGone());
@@ -181,7 +181,7 @@ TEST_F(FakeXboard, AFloodOfFeaturesIsAnsweredWithoutADeadlock) {
 TEST_F(FakeXboard, AProgramWithoutFeaturesIsNoXboardEngine) {
     const TRunResult run = Run("e2e4\nquit\n", "e7e5", "none");
     EXPECT_EQ(run.Err, "crafty: cannot start the xboard chess engine " FAKE_XBOARD_PATH
-                       ": it does not speak xboard protocol 2 (no features within 2000 ms)\n");
+                       ": it does not speak xboard protocol 2 (no features within 6000 ms)\n");
     EXPECT_EQ(run.Status, 2);
     EXPECT_TRUE(Log.AllGone());
 }
