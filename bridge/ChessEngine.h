@@ -24,7 +24,8 @@ class TChessEngine {
 
     // Starts Argv and completes the protocol's greeting within TimeoutMs.
     virtual bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) = 0;
-    // Passes the options the engine offers; each one it does not offer adds a line to Skipped.
+    // Passes the options the engine offers with values it takes; each option it does not
+    // offer, and each value it does not take, adds a note for the user to Skipped.
     virtual bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                             std::string& Error) = 0;
     // Sets the size of the engine's hash table where the engine allows it.

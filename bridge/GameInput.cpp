@@ -9,13 +9,14 @@ TGameInput::TGameInput(int Fd, int StopFd, std::size_t MaxLine)
     : FFd(Fd), FStopFd(StopFd), FSignal(StopFd), FReader(Fd, &FSignal, MaxLine) {}
 
 std::vector<int> TGameInput::Descriptors() const {
-    if (FReader.Buffered().Ended()) return {FStopFd};
+    if (FAnswering || FReader.Buffered().Ended()) return {FStopFd};
     return {FStopFd, FFd};
 }
 
 bool TGameInput::Stopped() {
     pollfd signal{FStopFd, POLLIN, 0};
     if (poll(&signal, 1, 0) > 0) return true;
+    if (FAnswering) return false;
     const bool ended = FReader.ReadAhead() != TReadResult::Line;
     // A move still to be answered comes first; "quit" or the end of the input with none
     // before it ends the wait.

@@ -19,10 +19,14 @@ class TGameInput : public TWaitStop {
     // a signal ends the wait.
     TReadResult ReadLine(std::string& Line) { return FReader.ReadLine(Line, -1); }
 
+    // While a move of the game is being answered, only a signal ends a wait: the game's
+    // "quit" and the end of its input come after the answer.
+    void Answering(bool Answering) { FAnswering = Answering; }
+
     // The stop pipe, and the game's input until it has ended.
     std::vector<int> Descriptors() const override;
     // True after a signal, or once "quit" or the end of the game's input has come with no
-    // move or position before it.
+    // move or position before it, unless a move is being answered.
     bool Stopped() override;
 
   private:
@@ -30,4 +34,5 @@ class TGameInput : public TWaitStop {
     int FStopFd;
     TStopPipe FSignal;
     TLineReader FReader;
+    bool FAnswering = false;
 };

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "BridgeGame.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -62,17 +63,6 @@ std::optional<std::string> ParseBestMove(std::string_view Line) {
     return move;
 }
 
-std::optional<std::string> ParseUciOption(std::string_view Line) {
-    constexpr std::string_view Head = "option name ";
-    if (Line.substr(0, Head.size()) != Head) return std::nullopt;
-    Line.remove_prefix(Head.size());
-    const std::size_t type = Line.find(" type ");
-    std::string_view name = Line.substr(0, type);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (name.empty()) return std::nullopt;
-    return std::string(name);
-}
-
 bool TUciEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) {
     FOffered.clear();
     if (!FProcess.Start(Argv, Error)) return false;
@@ -80,8 +70,8 @@ bool TUciEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, std:
     std::string ignored, line;
     FProcess.Send("uci", ignored);
     const auto handshake = [this](const std::string& Line) {
-        const auto name = ParseUciOption(Line);
-        if (name && FOffered.size() < MaxOptions) FOffered.push_back(*name);
+        const auto option = ParseUciOptionLine(Line);
+        if (option && FOffered.size() < MaxOptions) FOffered.push_back(*option);
         return StartsWithToken(Line, "uciok");
     };
     if (FProcess.WaitFor(handshake, "uciok", TimeoutMs, line, Error) == TReadResult::Line)
@@ -91,27 +81,43 @@ bool TUciEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, std:
     return false;
 }
 
+const TEngineOption* TUciEngine::Offered(std::string_view Name) const {
+    const auto offered =
+        std::find_if(FOffered.begin(), FOffered.end(),
+                     [Name](const TEngineOption& O) { return SameOptionName(O.Name, Name); });
+    return offered == FOffered.end() ? nullptr : &*offered;
+}
+
 bool TUciEngine::SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                             std::string& Error) {
     bool sent = false;
     for (const auto& [name, value] : Options) {
         // Option names are not case-sensitive; the engine is told its own spelling.
-        const auto offered =
-            std::find_if(FOffered.begin(), FOffered.end(), [&wanted = name](const std::string& o) {
-                return SameOptionName(o, wanted);
-            });
-        if (offered == FOffered.end()) {
-            Skipped.push_back("the engine has no option \"" + name + "\"");
+        const TEngineOption* offered = Offered(name);
+        if (offered == nullptr) {
+            Skipped.push_back("the engine has no option \"" + PrintableText(name, 40) +
+                              "\", left out");
             continue;
         }
-        if (!FProcess.Send("setoption name " + *offered + " value " + value, Error)) return false;
+        std::string why;
+        const auto text = OptionValue(*offered, value, why);
+        if (!text) {
+            Skipped.push_back(why);
+            continue;
+        }
+        std::string line = "setoption name " + offered->Name;
+        if (offered->Type != TOptionType::Button) line += " value " + *text;
+        if (!FProcess.Send(line, Error)) return false;
         sent = true;
     }
     return !sent || Ready(Error);
 }
 
 bool TUciEngine::SetHash(int Megabytes, std::string& Error) {
-    return FProcess.Send("setoption name Hash value " + std::to_string(Megabytes), Error) &&
+    long long size = Megabytes;
+    if (const TEngineOption* hash = Offered("Hash"); hash && hash->Type == TOptionType::Spin)
+        size = std::clamp(size, hash->Min, hash->Max);
+    return FProcess.Send("setoption name Hash value " + std::to_string(size), Error) &&
            Ready(Error);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChessEngine.h"
+#include "EngineOption.h"
 #include "EngineProcess.h"
 
 // "position startpos moves ..." or, with a start text, "position fen <Fen> moves ...".
@@ -19,9 +20,6 @@ std::string GoCommand(int MoveTimeMs, const std::vector<std::string>& SearchMove
 // The move of a "bestmove <move> [ponder <move>]" line; empty for "(none)" or "0000";
 // nothing when the line is not a bestmove line.
 std::optional<std::string> ParseBestMove(std::string_view Line);
-
-// The option's name in an "option name <Name> type ..." line; nothing for other lines.
-std::optional<std::string> ParseUciOption(std::string_view Line);
 
 class TUciEngine : public TChessEngine {
   public:
@@ -35,8 +33,10 @@ class TUciEngine : public TChessEngine {
 
     // Starts Argv and waits for its "uciok", noting the options it offers.
     bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) override;
+    // "setoption" for each option the engine offers with a value it takes.
     bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                     std::string& Error) override;
+    // The Hash option, kept within the range the engine declares for it.
     bool SetHash(int Megabytes, std::string& Error) override;
     bool NewGame(const TBridgeGame& Game, std::string& Error) override;
     // Searches Game's position for MoveTimeMs among Black's legal moves only.
@@ -48,9 +48,11 @@ class TUciEngine : public TChessEngine {
     void Quit() override { FProcess.Stop("quit"); }
 
   private:
+    // The option the engine offers by the name Name (in any case); nullptr when none.
+    const TEngineOption* Offered(std::string_view Name) const;
     // Sends "isready" and waits for "readyok".
     bool Ready(std::string& Error);
 
     TEngineProcess FProcess;
-    std::vector<std::string> FOffered;
+    std::vector<TEngineOption> FOffered;
 };

@@ -30,14 +30,6 @@ bool StartsWithWord(std::string_view Text, std::string_view Word) {
            (Text.size() == Word.size() || Text[Word.size()] == ' ' || Text[Word.size()] == '\t');
 }
 
-// The option types of an option feature.
-bool IsOptionType(std::string_view Word) {
-    for (const std::string_view type :
-         {"check", "spin", "combo", "slider", "string", "file", "path", "button", "save", "reset"})
-        if (Word == type) return true;
-    return false;
-}
-
 // The lower-case form of an ASCII letter.
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -77,12 +69,8 @@ ParseFeatures(std::string_view Line) {
 }
 
 std::string FeatureOptionName(std::string_view Value) {
-    for (std::size_t dash = Value.find(" -"); dash != std::string_view::npos;
-         dash = Value.find(" -", dash + 1)) {
-        const std::string_view rest = Value.substr(dash + 2);
-        if (IsOptionType(rest.substr(0, rest.find(' ')))) return std::string(Value.substr(0, dash));
-    }
-    return std::string(Value);
+    const auto option = ParseXboardOption(Value);
+    return option ? option->Name : std::string(Value);
 }
 
 TXboardAnswer ParseXboardLine(std::string_view Line, std::string& Text) {
@@ -173,8 +161,11 @@ TXboardEngine::Accept(const std::vector<std::pair<std::string, std::string>>& Fe
         if (name == "ping") FPing = on;
         if (name == "usermove") FUserMove = on;
         if (name == "memory") FMemory = on;
-        if (name == "option" && FOffered.size() < MaxOptions)
-            FOffered.push_back(FeatureOptionName(value));
+        if (name == "option" && FOffered.size() < MaxOptions) {
+            TEngineOption option;
+            option.Name = FeatureOptionName(value);
+            FOffered.push_back(ParseXboardOption(value).value_or(option));
+        }
         if (name == "done" && on) done = true;
         // Moves go both ways in coordinate text, so algebraic notation is declined.
         if (!FProcess.Send((name == "san" && on ? "rejected " : "accepted ") + name, Error))
@@ -186,11 +177,22 @@ TXboardEngine::Accept(const std::vector<std::pair<std::string, std::string>>& Fe
 bool TXboardEngine::SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                                std::string& Error) {
     for (const auto& [name, value] : Options) {
-        if (std::find(FOffered.begin(), FOffered.end(), name) == FOffered.end()) {
-            Skipped.push_back("the engine has no option \"" + name + "\"");
+        const auto offered =
+            std::find_if(FOffered.begin(), FOffered.end(),
+                         [&wanted = name](const TEngineOption& O) { return O.Name == wanted; });
+        if (offered == FOffered.end()) {
+            Skipped.push_back("the engine has no option \"" + PrintableText(name, 40) +
+                              "\", left out");
             continue;
         }
-        if (!FProcess.Send("option " + name + "=" + value, Error)) return false;
+        std::string why;
+        const auto text = OptionValue(*offered, value, why);
+        if (!text) {
+            Skipped.push_back(why);
+            continue;
+        }
+        const bool button = offered->Type == TOptionType::Button;
+        if (!FProcess.Send("option " + name + (button ? "" : "=" + *text), Error)) return false;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChessEngine.h"
+#include "EngineOption.h"
 #include "EngineProcess.h"
 
 // The name=value pairs of a "feature" line (quoted values without their quotes);
@@ -17,7 +18,8 @@
 std::optional<std::vector<std::pair<std::string, std::string>>>
 ParseFeatures(std::string_view Line);
 
-// The option's name in the value of an option feature, "<Name> -<type> ...".
+// The option's name in the value of an option feature, "<Name> -<type> ..."; the whole
+// value when no known type follows a name.
 std::string FeatureOptionName(std::string_view Value);
 
 // What a line of the engine's output means to the bridge.
@@ -42,7 +44,8 @@ class TXboardEngine : public TChessEngine {
 
     // Starts Argv and reads its features after "xboard" and "protover 2".
     bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) override;
-    // "option <Name>=<value>" for each option the engine offered in its features.
+    // "option <Name>=<value>" for each option the engine offered in its features, with a
+    // value it takes ("option <Name>" for a button).
     bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                     std::string& Error) override;
     // "memory <Megabytes>" where the engine takes it.
@@ -78,7 +81,7 @@ class TXboardEngine : public TChessEngine {
     bool AwaitMove(int MoveTimeMs, std::string& Move, std::string& Error);
 
     TEngineProcess FProcess;
-    std::vector<std::string> FOffered;
+    std::vector<TEngineOption> FOffered;
     bool FSetBoard = false;
     bool FPing = false;
     bool FUserMove = false;

@@ -78,8 +78,8 @@ enum class TStart { Started, Failed, Stopped };
 
 class TBridge {
   public:
-    // Stop cuts every wait for the engine short.
-    explicit TBridge(TWaitStop* Stop) : FStop(Stop) {}
+    // Input cuts every wait for the engine short when the game or a signal asks.
+    explicit TBridge(TGameInput& Input) : FInput(Input) {}
 
     // Starts the user's engine, or else the first known one installed that starts: Failed,
     // with a message on standard error, when none does; Stopped when the game or a signal
@@ -109,7 +109,7 @@ class TBridge {
         }
         std::vector<std::string> failures;
         for (const TEngineSpec& candidate : candidates) {
-            FEngine = StartEngine(candidate, FStop, error);
+            FEngine = StartEngine(candidate, &FInput, error);
             if (FEngine) return SetOptions(settings.Options);
             if (error == "interrupted") return TStart::Stopped;
             const std::string protocol = ProtocolName(candidate.Protocol);
@@ -141,9 +141,13 @@ class TBridge {
             FGame.NewGame();
             return FEngine->NewGame(FGame, error) ? TStep::Go : EngineFailed(error);
         case TCommandKind::SetBoard:
-            return SetBoard(command.Text);
-        case TCommandKind::Move:
-            return Answer(command.Text);
+        case TCommandKind::Move: {
+            FInput.Answering(true);
+            const TStep step =
+                command.Kind == TCommandKind::Move ? Answer(command.Text) : SetBoard(command.Text);
+            FInput.Answering(false);
+            return step;
+        }
         }
         return TStep::Go;
     }
@@ -154,12 +158,13 @@ class TBridge {
     }
 
   private:
-    // Passes the user's engine options; those the engine lacks are noted and left out.
+    // Passes the user's engine options; those the engine lacks, and values it does not
+    // take, are left out with a note for the user.
     TStart SetOptions(const TEngineOptions& Options) {
         std::vector<std::string> skipped;
         std::string error;
         const bool set = FEngine->SetOptions(Options, skipped, error);
-        for (const std::string& note : skipped) Complain(note + ", left out");
+        for (const std::string& note : skipped) Complain("note: " + note);
         if (set) return TStart::Started;
         return EngineFailed(error) == TStep::Quit ? TStart::Stopped : TStart::Failed;
     }
@@ -223,7 +228,7 @@ class TBridge {
         return TStep::Fail;
     }
 
-    TWaitStop* FStop;
+    TGameInput& FInput;
     std::unique_ptr<TChessEngine> FEngine;
     TBridgeGame FGame;
     int FMoveTimeMs = DefaultMoveTimeMs;
@@ -237,7 +242,7 @@ int main() {
         return 2;
     }
     TGameInput input(STDIN_FILENO, StopPipe[0], MaxInputLine);
-    TBridge bridge(&input);
+    TBridge bridge(input);
     const TStart started = bridge.Start();
     if (started != TStart::Started) return started == TStart::Failed ? 2 : 0;
     TStep step = TStep::Go;

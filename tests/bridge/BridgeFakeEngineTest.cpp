@@ -214,22 +214,48 @@ TEST_F(FakeEngine, TheEnginesChildrenEndWithIt) {
     }
 }
 
-// Options the engine offers reach it in its own spelling, whatever the case in the file;
-// others are left out with a note.
+// Options the engine offers reach it in its own spelling, whatever the case in the file,
+// with values it takes; others are left out with a note for the user, written before the
+// game's first line is read, and the game goes on.
 TEST_F(FakeEngine, OptionsOfTheSettingsFileReachTheEngine) {
     const std::string config = Scratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
-    std::ofstream(config + "/chesstervix/engine.conf") << "# the fake engine as the user's own\n"
-                                                       << "command = '" FAKE_UCI_PATH "'\n"
-                                                       << "option.skill LEVEL = 3\n"
-                                                       << "option.UCI_Elo = 1350\n";
-    const TRunResult run =
-        RunBridge("e2e4\nquit\n", {"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + Log.Path()});
-    EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
-    EXPECT_EQ(run.Err, "crafty: the engine has no option \"UCI_Elo\", left out\n");
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(EngineLinesStarting("setoption"),
-              std::vector<std::string>{"setoption name Skill Level value 3"});
+    const struct {
+        std::string Options;
+        std::vector<std::string> Sent;
+        std::string Notes;
+    } cases[] = {
+        {"option.skill LEVEL = 3\noption.UCI_Elo = 1350\n",
+         {"setoption name Skill Level value 3"},
+         "crafty: note: the engine has no option \"UCI_Elo\", left out\n"},
+        {"option.Skill Level = abc\n",
+         {},
+         "crafty: note: the option \"Skill Level\" takes a whole number from 0 to 20, not "
+         "\"abc\", left out\n"},
+        {"option.Skill Level = 99\noption.Skill Level = 0\noption.Skil Level = 1\n",
+         {"setoption name Skill Level value 0"},
+         "crafty: note: the option \"Skill Level\" takes a whole number from 0 to 20, not "
+         "\"99\", left out\n"
+         "crafty: note: the engine has no option \"Skil Level\", left out\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(config + "/chesstervix/engine.conf")
+            << "# the fake engine as the user's own\n"
+            << "command = '" FAKE_UCI_PATH "'\n"
+            << c.Options;
+        TBridgeProcess bridge;
+        bridge.Start({"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + Log.Path()});
+        // The notes come before the game has said anything.
+        EXPECT_EQ(bridge.ReadError(c.Notes.size()), c.Notes) << c.Options;
+        ASSERT_TRUE(bridge.Send("e2e4\nquit\n"));
+        const TRunResult run = bridge.Finish();
+        EXPECT_EQ(run.Err, c.Notes) << c.Options;
+        EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n") << c.Options;
+        EXPECT_EQ(run.Status, 0) << c.Options;
+        EXPECT_EQ(EngineLinesStarting("setoption"), c.Sent) << c.Options;
+        EXPECT_TRUE(EngineGone()) << c.Options;
+        Log.Clear();
+    }
 }
 
 TEST_F(FakeEngine, ProtocolIsFoundOutUnlessGiven) {

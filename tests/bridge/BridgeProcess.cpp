@@ -125,6 +125,12 @@ bool TBridgeProcess::ReadLine(std::string& Line) {
     return true;
 }
 
+std::string TBridgeProcess::ReadError(std::size_t Bytes) {
+    while (FErrRaw.size() < Bytes && ReadChunk(FErr, FErrRaw)) {
+    }
+    return FErrRaw;
+}
+
 TRunResult TBridgeProcess::Finish() {
     TRunResult result;
     if (FPid <= 0) return result;
@@ -132,8 +138,9 @@ TRunResult TBridgeProcess::Finish() {
     FIn = -1;
     while (ReadChunk(FOut, FRaw)) {
     }
-    while (ReadChunk(FErr, result.Err)) {
+    while (ReadChunk(FErr, FErrRaw)) {
     }
+    result.Err = FErrRaw;
     result.Out = FRaw;
     int status = 0;
     for (int waited = 0; waitpid(FPid, &status, WNOHANG) == 0; waited += 10) {

@@ -32,6 +32,9 @@ class TBridgeProcess {
     // The next line of the bridge's standard output (LF removed); false at its end or
     // when none comes within 30 s.
     bool ReadLine(std::string& Line);
+    // What the bridge has written to standard error so far, once it is at least Bytes
+    // long or nothing more comes within 30 s.
+    std::string ReadError(std::size_t Bytes);
     // Closes the bridge's input, collects all its output (the lines read before
     // included, byte for byte) and its exit status.
     // A bridge that has not ended 30 s later is killed (and the status says so).
@@ -42,6 +45,7 @@ class TBridgeProcess {
     int FIn = -1, FOut = -1, FErr = -1;
     std::string FRaw;     // everything the bridge wrote to standard output
     std::string FPending; // what ReadLine has not taken yet
+    std::string FErrRaw;  // everything the bridge wrote to standard error
 };
 
 // Runs the bridge once in Folder with Input as its whole standard input.

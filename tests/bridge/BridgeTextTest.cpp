@@ -123,16 +123,24 @@ TEST(BridgeText, TheGamesQuitOrEndStopsAWaitUnlessAMoveComesFirst) {
         EXPECT_EQ(all, expected) << c.Input;
         for (const int fd : {input[0], stop[0], stop[1]}) close(fd);
     }
-    // A signal ends every wait.
+    // While a move is answered, the game's quit waits for the answer; a signal ends every
+    // wait.
     int input[2], stop[2];
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(stop), 0);
-    ASSERT_EQ(write(input[1], "e2e4\n", 5), 5);
+    ASSERT_EQ(write(input[1], "quit\n", 5), 5);
+    close(input[1]);
     TGameInput game(input[0], stop[0], 4096);
+    game.Answering(true);
     EXPECT_FALSE(game.Stopped());
+    EXPECT_EQ(game.Descriptors(), std::vector<int>{stop[0]});
     ASSERT_EQ(write(stop[1], "x", 1), 1);
     EXPECT_TRUE(game.Stopped());
-    for (const int fd : {input[0], input[1], stop[0], stop[1]}) close(fd);
+    game.Answering(false);
+    EXPECT_TRUE(game.Stopped());
+    std::string line;
+    EXPECT_EQ(game.ReadLine(line), TReadResult::Stopped) << "a signal ends the game's input too";
+    for (const int fd : {input[0], stop[0], stop[1]}) close(fd);
 }
 
 TEST(BridgeText, ParseCommandKnowsTheDriversLines) {
@@ -249,18 +257,6 @@ TEST(BridgeText, ParseBestMove) {
         {"", std::nullopt},
     };
     for (const auto& [line, move] : cases) EXPECT_EQ(ParseBestMove(line), move) << line;
-}
-
-TEST(BridgeText, UciOptionNames) {
-    const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"option name Skill Level type spin default 20 min -20 max 20", "Skill Level"},
-        {"option name UCI_LimitStrength type check default false", "UCI_LimitStrength"},
-        {"option name Clear Hash type button", "Clear Hash"},
-        {"option name  type spin", std::nullopt},
-        {"id name Stockfish", std::nullopt},
-        {"info string option name X type spin", std::nullopt},
-    };
-    for (const auto& [line, name] : cases) EXPECT_EQ(ParseUciOption(line), name) << line;
 }
 
 TEST(BridgeText, XboardFeatures) {
