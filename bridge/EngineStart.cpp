@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "EngineProcess.h"
 #include "UciEngine.h"
@@ -22,6 +23,14 @@ constexpr int DetectMs = 4000;
 constexpr int MinGreetingMs = 2000;
 // The program asked is ended without much ado.
 constexpr std::chrono::milliseconds ProbeGrace(200);
+
+// True when Program is the file this program runs from.
+bool IsThisProgram(const std::string& Program) {
+    struct stat self {
+    }, other{};
+    return stat("/proc/self/exe", &self) == 0 && stat(Program.c_str(), &other) == 0 &&
+           self.st_dev == other.st_dev && self.st_ino == other.st_ino;
+}
 
 // The line "uciok", alone or followed by a blank.
 bool IsUciOk(const std::string& Line) {
@@ -72,6 +81,10 @@ std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* St
     if (!argv.empty() && argv[0].find('/') == std::string::npos) {
         const std::string program = FindProgram(argv[0], std::getenv("PATH"));
         if (!program.empty()) argv[0] = program;
+    }
+    if (!argv.empty() && IsThisProgram(argv[0])) {
+        Error = "it is this bridge itself, not a chess engine; name one such as stockfish";
+        return nullptr;
     }
     const auto begin = Clock::now();
     TProtocol protocol = Spec.Protocol;

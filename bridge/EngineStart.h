@@ -19,7 +19,7 @@ TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop, 
 // Starts Spec's engine (Stop, or nullptr, may cut its waits short) within six seconds,
 // finding out its protocol first when Spec does not give it; a program named without a
 // folder is looked for on PATH, then in /usr/games. Nothing, with Error, when it does not
-// start.
+// start, and at once when the program is this very one.
 std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
                                           std::string& Error);
 

@@ -146,7 +146,8 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, s
     if (!failed && (done || (got == TReadResult::TimedOut && any))) return Begin(Error);
     if (got == TReadResult::TimedOut)
         Error = "no features within " + std::to_string(TimeoutMs) + " ms";
-    if (got != TReadResult::Stopped) Error = "it does not speak xboard protocol 2 (" + Error + ")";
+    if (got != TReadResult::Stopped && !failed)
+        Error = "it does not speak xboard protocol 2 (" + Error + ")";
     Quit();
     return false;
 }

@@ -3,6 +3,7 @@
 // lines on standard input and answers each move of the user with a move of a chess
 // engine (UCI or xboard), held to the moves the program's own rules allow.
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include "BridgeCommand.h"
 #include "BridgeGame.h"
 #include "ChildProcess.h"
+#include "Descendants.h"
 #include "EngineChoice.h"
 #include "EngineStart.h"
 #include "GameInput.h"
@@ -25,6 +27,10 @@ namespace {
 
 constexpr std::size_t MaxInputLine = 4096;
 constexpr int DefaultMoveTimeMs = 3000;
+// Set in the environment of everything the bridge starts: the bridge's process id.
+constexpr char BridgeMark[] = "CHESSTERVIX_BRIDGE";
+// The longest wait for the orphans of the engine to end at the bridge's end.
+constexpr std::chrono::milliseconds OrphansGrace(500);
 
 // Written by the signal handler: a stop request that every wait notices.
 int StopPipe[2] = {-1, -1};
@@ -234,13 +240,9 @@ class TBridge {
     int FMoveTimeMs = DefaultMoveTimeMs;
 };
 
-} // namespace
-
-int main() {
-    if (!InstallSignals()) {
-        Complain("cannot set up signal handling");
-        return 2;
-    }
+// Plays the game's conversation on standard input and output until it ends; the exit
+// status: 0 at its end, 1 after an engine failure, 2 when no engine starts.
+int Play() {
     TGameInput input(STDIN_FILENO, StopPipe[0], MaxInputLine);
     TBridge bridge(input);
     const TStart started = bridge.Start();
@@ -258,4 +260,29 @@ int main() {
     }
     bridge.Quit();
     return step == TStep::Fail ? 1 : 0;
+}
+
+} // namespace
+
+int main() {
+    // A bridge started, however indirectly, as the engine of a bridge would start another
+    // in turn, without end.
+    if (const char* outer = std::getenv(BridgeMark); outer != nullptr && *outer != '\0') {
+        Complain("this bridge was started as the chess engine of another bridge (process " +
+                 PrintableText(outer, 20) +
+                 "): the engine named in CHESSTERVIX_ENGINE, CHESS_UCI_ENGINE or engine.conf "
+                 "leads back to the bridge; name a chess engine such as stockfish instead");
+        return 2;
+    }
+    if (!InstallSignals()) {
+        Complain("cannot set up signal handling");
+        return 2;
+    }
+    setenv(BridgeMark, std::to_string(getpid()).c_str(), 1);
+    // What the engine leaves behind when it leaves its group or its session comes back
+    // here, and ends with the bridge.
+    BecomeSubreaper();
+    const int status = Play();
+    EndMarkedChildren(OrphansGrace);
+    return status;
 }
