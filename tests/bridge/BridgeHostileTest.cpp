@@ -32,6 +32,14 @@ const std::string UciLoop = R"(while read -r line; do
 done
 )";
 
+// Shell lines that leave Command running as a daemon, in a session of its own after a
+// double fork, before the engine goes on.
+std::string Daemon(const std::string& Command) {
+    return "(setsid sh -c 'touch daemon; " + Command +
+           "' </dev/null >/dev/null 2>&1 &)\n"
+           "while [ ! -e daemon ]; do sleep 0.01; done\n";
+}
+
 // The game's set-up, a new game and one move.
 const std::string Conversation = "log off\r\nhash 64m\r\negtb\r\nst 0.05\r\nponder off\r\n"
                                  "alarm off\r\ndraw nooffer\r\noutput long\r\nnew\r\ne2e4\r\n";
@@ -66,7 +74,7 @@ const THostileCase HostileCases[] = {
      5s},
     {"DaemonInItsOwnSession",
      "a daemon in a session of its own",
-     "(setsid sleep 300 </dev/null >/dev/null 2>&1 &)\n" + UciLoop,
+     Daemon("exec sleep 300") + UciLoop,
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
      Conversation + "quit\r\n",
      TLater::Nothing,
@@ -76,7 +84,7 @@ const THostileCase HostileCases[] = {
      5s},
     {"BusyDoubleForkedDaemon",
      "a daemon that double-forks and keeps a core busy",
-     "(setsid sh -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &)\n" + UciLoop,
+     Daemon("while :; do :; done") + UciLoop,
      {"CHESS_UCI_ENGINE=@"},
      Conversation + "quit\r\n",
      TLater::Nothing,
