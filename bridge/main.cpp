@@ -2,12 +2,15 @@
 // crafty: plays Black for the chess game's hard level. It reads the game driver's
 // lines on standard input and answers each move of the user with a move of a chess
 // engine (UCI or xboard), held to the moves the program's own rules allow.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -59,9 +62,27 @@ bool WriteAll(int Fd, std::string_view Text) {
     return WriteFully(Fd, Text.data(), Text.size()) == 0;
 }
 
-// Writes one line to the driver; false when it has gone.
+// Writes Text whole to the game, waiting for room only while no signal asks the bridge to
+// end; false when the game has gone or a signal came.
+bool Tell(std::string_view Text) {
+    while (!Text.empty()) {
+        pollfd ready[2] = {{STDOUT_FILENO, POLLOUT, 0}, {StopPipe[0], POLLIN, 0}};
+        if (poll(ready, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (ready[1].revents != 0) return false;
+        // After POLLOUT a pipe takes up to PIPE_BUF bytes without waiting.
+        const std::size_t size = std::min<std::size_t>(Text.size(), PIPE_BUF);
+        if (!WriteAll(STDOUT_FILENO, Text.substr(0, size))) return false;
+        Text.remove_prefix(size);
+    }
+    return true;
+}
+
+// Writes one line to the game; false when it has gone.
 bool Say(std::string_view Line) {
-    return WriteAll(STDOUT_FILENO, std::string(Line) + '\n');
+    return Tell(std::string(Line) + '\n');
 }
 
 // Writes one message line to standard error.
@@ -200,7 +221,7 @@ class TBridge {
         std::string announced;
         if (!FGame.PlayBlack(best, announced) && !PlayUnderPromotion(best, announced, error))
             return EngineFailed(error);
-        if (!WriteAll(STDOUT_FILENO, Announcement(number, announced))) return TStep::Quit;
+        if (!Tell(Announcement(number, announced))) return TStep::Quit;
         if (FGame.State() != TGameState::WhiteToMove && !Say(GameOverText(FGame.State())))
             return TStep::Quit;
         return TStep::Go;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "BridgeProcess.h"
 
@@ -176,6 +177,23 @@ TEST_F(FakeEngine, EndsTheEngineWhenTerminated) {
     const TRunResult run = bridge.Finish();
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(EngineLines().back(), "quit");
+    EXPECT_TRUE(EngineGone());
+}
+
+// A game that no longer reads what the bridge writes cannot hold it past a signal.
+TEST_F(FakeEngine, EndsWhenTerminatedWhileTheGameDoesNotRead) {
+    TBridgeProcess bridge;
+    bridge.Start(Env("e7e5"));
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "hello\n";
+    ASSERT_TRUE(bridge.Send(lines)) << "the refusals fill the game's pipe first";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(bridge.EndsWithin(std::chrono::milliseconds(0)));
+    ASSERT_TRUE(bridge.Signal(SIGTERM));
+    EXPECT_TRUE(bridge.EndsWithin(std::chrono::seconds(5)));
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_LT(run.Out.size(), 3000u * 60) << "no more than the pipe held";
     EXPECT_TRUE(EngineGone());
 }
 
