@@ -20,12 +20,15 @@ struct TKnownEngine {
 // In the order of preference; a program's first row is its preferred protocol. gnuchess
 // speaks UCI with --uci: in its xboard mode (--xboard) Debian's 6.2.7 on a pipe may hold
 // the first commands unanswered until more input comes, so the search passes that mode
-// over. phalanx would write a learning file without -l-; hoichess is told its mode.
+// over; Debian's gnuchessu and gnuchessx are scripts that start it in either mode.
+// phalanx would write a learning file without -l-; hoichess is told its mode.
 const TKnownEngine KnownEngines[] = {
     {"stockfish", TProtocol::Uci, {}, true},
     {"toga2", TProtocol::Uci, {}, true},
     {"gnuchess", TProtocol::Uci, {"--uci"}, true},
     {"gnuchess", TProtocol::Xboard, {"--xboard"}, false},
+    {"gnuchessu", TProtocol::Uci, {}, false},
+    {"gnuchessx", TProtocol::Xboard, {}, false},
     {"fairymax", TProtocol::Xboard, {}, true},
     {"phalanx", TProtocol::Xboard, {"-l-"}, true},
     {"sjeng", TProtocol::Xboard, {}, true},

@@ -296,6 +296,8 @@ TEST(EngineChoice, AKnownEngineIsStartedTheSameWayHoweverItIsNamed) {
         {{"phalanx", "-e", "100"}, TProtocol::Unknown, {"phalanx", "-e", "100"}, TProtocol::Xboard},
         {{"hoichess"}, TProtocol::Xboard, {"hoichess", "--xboard=on"}, TProtocol::Xboard},
         {{"hoichess"}, TProtocol::Uci, {"hoichess"}, TProtocol::Uci},
+        {{"/usr/games/gnuchessu"}, TProtocol::Unknown, {"/usr/games/gnuchessu"}, TProtocol::Uci},
+        {{"gnuchessx"}, TProtocol::Unknown, {"gnuchessx"}, TProtocol::Xboard},
         {{"my-engine"}, TProtocol::Unknown, {"my-engine"}, TProtocol::Unknown},
         {{"/opt/gnuchess-6/bin/engine"},
          TProtocol::Unknown,
