@@ -43,7 +43,8 @@ std::optional<TReadResult> TLineBuffer::Next(std::string& Line) {
     }
     if (TakeLine(FBuffer, Line))
         return Line.size() > FMaxLine ? TReadResult::TooLong : TReadResult::Line;
-    if (FBuffer.size() > FMaxLine) {
+    // One byte more than a line may hold can be the CR before its LF.
+    if (FBuffer.size() > FMaxLine + 1) {
         FSkipping = true;
         return TReadResult::TooLong;
     }
@@ -52,7 +53,7 @@ std::optional<TReadResult> TLineBuffer::Next(std::string& Line) {
     Line.swap(FBuffer);
     FBuffer.clear();
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    return TReadResult::Line;
+    return Line.size() > FMaxLine ? TReadResult::TooLong : TReadResult::Line;
 }
 
 std::optional<std::string>

@@ -67,6 +67,42 @@ TEST(BridgeText, LineReaderDeliversLastUnterminatedLineAndSkipsOverlongOnes) {
     close(fds[0]);
 }
 
+// A line as long as the limit is a line however its CR LF arrives; one longer is too long,
+// the last one too.
+TEST(BridgeText, LineBufferKeepsItsLimitWhateverTheChunks) {
+    const std::string full(20, 'x');
+    const struct {
+        std::vector<std::string> Chunks;
+        std::vector<std::string> Lines; // "<long>" for a line reported too long
+    } cases[] = {
+        {{full + "\r\n"}, {full}},
+        {{full + "\r", "\n"}, {full}},
+        {{full, "\r", "\nnext"}, {full, "next"}},
+        {{full + "y\r", "\nnext\n"}, {"<long>", "next"}},
+        {{full + "yz", "\nnext\n"}, {"<long>", "next"}},
+        {{full + "y"}, {"<long>"}},
+        {{full + "\r"}, {full}},
+    };
+    for (const auto& c : cases) {
+        TLineBuffer buffer(20);
+        std::vector<std::string> lines;
+        std::string line;
+        const auto drain = [&] {
+            while (const auto next = buffer.Next(line)) {
+                if (*next == TReadResult::EndOfInput) break;
+                lines.push_back(*next == TReadResult::TooLong ? "<long>" : line);
+            }
+        };
+        for (const std::string& chunk : c.Chunks) {
+            buffer.Append(chunk.data(), chunk.size());
+            drain();
+        }
+        buffer.End();
+        drain();
+        EXPECT_EQ(lines, c.Lines) << c.Chunks.front();
+    }
+}
+
 TEST(BridgeText, LineReaderStopsWhenTheStopDescriptorIsReadable) {
     int data[2], stop[2];
     ASSERT_EQ(pipe(data), 0);
