@@ -40,6 +40,19 @@ std::string Daemon(const std::string& Command) {
            "while [ ! -e daemon ]; do sleep 0.01; done\n";
 }
 
+// One feature line that offers fifty options, each to be answered.
+const std::string ManyOptions = [] {
+    std::string line = "feature";
+    for (int i = 0; i < 50; ++i) line += " option=\"F" + std::to_string(i) + " -check 0\"";
+    return line;
+}();
+
+// An xboard engine that asks for time (done=0), announces twenty thousand options and
+// then neither reads nor writes.
+const std::string FeatureFlood = "echo 'feature done=0'\n"
+                                 "yes 'feature option=\"Flood -spin 1 0 9\"' | head -n 20000\n"
+                                 "exec sleep 300\n";
+
 // The game's set-up, a new game and one move.
 const std::string Conversation = "log off\r\nhash 64m\r\negtb\r\nst 0.05\r\nponder off\r\n"
                                  "alarm off\r\ndraw nooffer\r\noutput long\r\nnew\r\ne2e4\r\n";
@@ -215,7 +228,7 @@ const THostileCase HostileCases[] = {
      10s},
     {"EndlessFeaturesNeverReading",
      "endless option features, never reading",
-     "exec yes 'feature option=\"Flood -check 0\"'\n",
+     "exec yes '" + ManyOptions + "'\n",
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
      Conversation,
      TLater::Nothing,
@@ -223,9 +236,9 @@ const THostileCase HostileCases[] = {
      "",
      "crafty: cannot start the xboard chess engine .*: the engine does not read its input\n",
      7s},
-    {"EndlessFeaturesAndQuit",
-     "endless option features, and the game quits",
-     "exec yes 'feature option=\"F -check 0\"'\n",
+    {"FeatureFloodAndQuit",
+     "twenty thousand option features, no done=1, and the game quits",
+     FeatureFlood,
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
      "log off\r\nnew\r\n",
      TLater::Quit,
@@ -233,9 +246,9 @@ const THostileCase HostileCases[] = {
      "",
      "",
      3s},
-    {"EndlessFeaturesAndTerm",
-     "endless features and SIGTERM",
-     "exec yes 'feature myname=\"Flood\"'\n",
+    {"FeatureFloodAndTerm",
+     "twenty thousand option features, no done=1, and SIGTERM",
+     FeatureFlood,
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
      "log off\r\nnew\r\n",
      TLater::Terminate,
