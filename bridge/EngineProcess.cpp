@@ -78,9 +78,11 @@ bool TEngineProcess::Send(std::string_view Line, std::string& Error) {
     if (FWriteError.empty() && FQueued.size() + Line.size() >= MaxQueued)
         FWriteError = "the engine does not read its input";
     if (FWriteError.empty()) {
+        // Bytes already waiting mean the pipe was full: they go out when it has room.
+        const bool waiting = !FQueued.empty();
         FQueued.append(Line);
         FQueued += '\n';
-        Flush();
+        if (!waiting) Flush();
     }
     Error = FWriteError;
     return FWriteError.empty();

@@ -14,8 +14,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Features without done=0 are complete this long after "protover 2".
+// Features without done=0 are complete this long after "protover 2", or this long after
+// the last of them, whichever is later.
 constexpr int FeatureMs = 2000;
+constexpr int FeatureGapMs = 500;
 constexpr int SyncMs = 4000;
 // The engine may overrun its time by this much before it is urged a second time, and then
 // has this much more to answer.
@@ -119,26 +121,29 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, s
     FProcess.Send("xboard", ignored);
     FProcess.Send("protover 2", ignored);
     // The engine has until the start's end to announce features; once some have come, and
-    // it did not ask for more time with done=0, they are complete two seconds after
-    // "protover 2", as the protocol has it, or at done=1.
+    // it did not ask for more time with done=0, they are complete at done=1, or two
+    // seconds after "protover 2", as the protocol has it, unless more keep coming.
     bool any = false, slow = false, done = false, failed = false;
+    auto last = begin;
     const auto features = [&](const std::string& Line) {
         const auto parsed = ParseFeatures(Line);
         if (!parsed) return false;
-        const bool first = !any;
         any = true;
+        last = Clock::now();
         for (const auto& [name, value] : *parsed)
             if (name == "done" && value == "0") slow = true;
         const TAccepted accepted = Accept(*parsed, Error);
         done = accepted == TAccepted::Done;
         failed = accepted == TAccepted::Failed;
-        return done || failed || (first && !slow);
+        return true;
     };
     const auto end = begin + std::chrono::milliseconds(TimeoutMs);
     TReadResult got = TReadResult::Line;
     while (got == TReadResult::Line && !done && !failed) {
-        const auto deadline =
-            any && !slow ? std::min(end, begin + std::chrono::milliseconds(FeatureMs)) : end;
+        auto deadline = end;
+        if (any && !slow)
+            deadline = std::min(end, std::max(begin + std::chrono::milliseconds(FeatureMs),
+                                              last + std::chrono::milliseconds(FeatureGapMs)));
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         const int wait = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
         got = FProcess.WaitFor(features, "feature done=1", wait, line, Error);

@@ -187,6 +187,9 @@ TEST_F(FakeEngine, EndsWhenTerminatedWhileTheGameDoesNotRead) {
     std::string lines;
     for (int i = 0; i < 3000; ++i) lines += "hello\n";
     ASSERT_TRUE(bridge.Send(lines)) << "the refusals fill the game's pipe first";
+    // The first refusal shows the bridge running; the others then fill the pipe.
+    std::string line;
+    ASSERT_TRUE(bridge.ReadLine(line));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(bridge.EndsWithin(std::chrono::milliseconds(0)));
     ASSERT_TRUE(bridge.Signal(SIGTERM));

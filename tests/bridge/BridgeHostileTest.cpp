@@ -47,9 +47,10 @@ const std::string ManyOptions = [] {
     return line;
 }();
 
-// An xboard engine that asks for time (done=0), announces twenty thousand options and
-// then neither reads nor writes.
-const std::string FeatureFlood = "echo 'feature done=0'\n"
+// An xboard engine that shows it has started (the file "started"), asks for time
+// (done=0), announces twenty thousand options and then neither reads nor writes.
+const std::string FeatureFlood = "touch started\n"
+                                 "echo 'feature done=0'\n"
                                  "yes 'feature option=\"Flood -spin 1 0 9\"' | head -n 20000\n"
                                  "exec sleep 300\n";
 
@@ -57,8 +58,8 @@ const std::string FeatureFlood = "echo 'feature done=0'\n"
 const std::string Conversation = "log off\r\nhash 64m\r\negtb\r\nst 0.05\r\nponder off\r\n"
                                  "alarm off\r\ndraw nooffer\r\noutput long\r\nnew\r\ne2e4\r\n";
 
-// What the game does while the bridge works: nothing more, "quit" or SIGTERM a moment
-// after the start.
+// What the game does while the bridge works: nothing more, or "quit" or SIGTERM once the
+// engine has started.
 enum class TLater { Nothing, Quit, Terminate };
 
 struct THostileCase {
@@ -281,7 +282,10 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
     bridge.Start(env, scratch.Path());
     ASSERT_TRUE(bridge.Send(c.Input));
     if (c.Later != TLater::Nothing) {
-        std::this_thread::sleep_for(300ms);
+        for (int tries = 0; tries < 1000 && !std::filesystem::exists(scratch.Path() + "/started");
+             ++tries)
+            std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(100ms);
         ASSERT_TRUE(c.Later == TLater::Quit ? bridge.Send("quit\r\n") : bridge.Signal(SIGTERM));
     }
     const TRunResult run = bridge.Finish();
