@@ -11,7 +11,8 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "LineReader.h"
+#include "LineBuffer.h"
+#include "WaitStop.h"
 
 class TEngineProcess {
   public:

@@ -8,7 +8,8 @@
 
 #include "ChessEngine.h"
 #include "EngineChoice.h"
-#include "LineReader.h"
+#include "LineBuffer.h"
+#include "WaitStop.h"
 
 // The protocol of the program Argv, asked "uci" and, at once, "xboard" and "protover 2":
 // UCI when it answers "uciok" first, xboard when it answers with features first; Unknown,

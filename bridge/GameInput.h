@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LineReader.h"
+#include "StopPipe.h"
 
 class TGameInput : public TWaitStop {
   public:

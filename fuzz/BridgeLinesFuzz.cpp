@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LineReader.h"
+#include "LineBuffer.h"
 
 namespace {
 

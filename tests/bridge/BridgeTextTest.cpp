@@ -11,6 +11,7 @@
 #include "GameInput.h"
 #include "LineReader.h"
 #include "MoveText.h"
+#include "StopPipe.h"
 #include "UciEngine.h"
 #include "XboardEngine.h"
 
