@@ -114,8 +114,7 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
     // One deadline for the whole wait, so that a chatty engine cannot stretch it; once it
     // has passed, what the engine has already written is still read.
     const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
-    bool last = false;
-    for (;;) {
+    for (bool last = false;;) {
         if (const auto next = FLines.Next(Line)) {
             if (*next == TReadResult::Line && Wanted(Line)) return TReadResult::Line;
             if (*next != TReadResult::EndOfInput) continue;
@@ -124,6 +123,7 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
         }
         if (last) break;
         const int left = MillisecondsUntil(deadline);
+        // At the deadline the pipe is looked at once more, without waiting.
         last = left == 0;
         const TReadResult got = Pump(left, true);
         if (got == TReadResult::Stopped) {
@@ -134,8 +134,6 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
             Error = std::string("cannot read from the engine: ") + std::strerror(errno);
             return got;
         }
-        // Until the deadline, only the last look at the pipe ends the wait.
-        if (got == TReadResult::TimedOut && !last) last = MillisecondsUntil(deadline) == 0;
     }
     Error = "no answer \"" + std::string(What) + "\" within " + std::to_string(TimeoutMs) + " ms";
     if (!FQueued.empty()) Error = "the engine does not read its input (" + Error + ")";
@@ -149,8 +147,10 @@ void TEngineProcess::Stop(std::string_view QuitLine, std::chrono::milliseconds G
         if (!QuitLine.empty()) Send(QuitLine, ignored);
         // What is queued goes out while the engine reads; then its input ends, and its
         // output is drained so that it cannot block on writing while it ends.
-        while (!FQueued.empty() && FWriteError.empty() && Clock::now() < deadline)
+        while (!FQueued.empty() && FWriteError.empty() && Clock::now() < deadline) {
             Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
+            FLines.Clear();
+        }
         CloseDescriptor(FToEngine);
         while (!WaitForExit(FPid, std::chrono::milliseconds(0)) && Clock::now() < deadline) {
             Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
