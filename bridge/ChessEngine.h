@@ -22,9 +22,10 @@ class TChessEngine {
     // True when the engine can be given any position to play from.
     virtual bool TakesPositions() const = 0;
 
-    // Starts Argv and completes the protocol's greeting.
-    virtual bool Start(const std::vector<std::string>& Argv, std::string& Error) = 0;
-    // Passes the options the engine offers; each one it does not offer adds a line to Skipped.
+    // Starts Argv and completes the protocol's greeting within TimeoutMs.
+    virtual bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) = 0;
+    // Passes the options the engine offers with values it takes; each option it does not
+    // offer, and each value it does not take, adds a note for the user to Skipped.
     virtual bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                             std::string& Error) = 0;
     // Sets the size of the engine's hash table where the engine allows it.

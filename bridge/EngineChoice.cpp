@@ -1,87 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineChoice.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view Blanks = " \t\r";
-
-// A known engine: its program, the arguments that start it as an engine, its protocol.
+// A known engine: its program, a protocol it speaks and the arguments that start it as an
+// engine of that protocol; Searched when the automatic search takes it.
 struct TKnownEngine {
     std::string_view Program;
-    std::vector<std::string> Arguments;
     TProtocol Protocol;
+    std::vector<std::string> Arguments;
+    bool Searched;
 };
 
-// In the order of preference. gnuchess speaks UCI with --uci: in its xboard mode (--xboard)
-// Debian's 6.2.7 on a pipe may hold the first commands unanswered until more input comes.
+// In the order of preference; a program's first row is its preferred protocol. gnuchess
+// speaks UCI with --uci: in its xboard mode (--xboard) Debian's 6.2.7 on a pipe may hold
+// the first commands unanswered until more input comes, so the search passes that mode
+// over; Debian's gnuchessu and gnuchessx are scripts that start it in either mode.
 // phalanx would write a learning file without -l-; hoichess is told its mode.
 const TKnownEngine KnownEngines[] = {
-    {"stockfish", {}, TProtocol::Uci},
-    {"toga2", {}, TProtocol::Uci},
-    {"gnuchess", {"--uci"}, TProtocol::Uci},
-    {"fairymax", {}, TProtocol::Xboard},
-    {"phalanx", {"-l-"}, TProtocol::Xboard},
-    {"sjeng", {}, TProtocol::Xboard},
-    {"hoichess", {"--xboard=on"}, TProtocol::Xboard},
+    {"stockfish", TProtocol::Uci, {}, true},
+    {"toga2", TProtocol::Uci, {}, true},
+    {"gnuchess", TProtocol::Uci, {"--uci"}, true},
+    {"gnuchess", TProtocol::Xboard, {"--xboard"}, false},
+    {"gnuchessu", TProtocol::Uci, {}, false},
+    {"gnuchessx", TProtocol::Xboard, {}, false},
+    {"fairymax", TProtocol::Xboard, {}, true},
+    {"phalanx", TProtocol::Xboard, {"-l-"}, true},
+    {"sjeng", TProtocol::Xboard, {}, true},
+    {"hoichess", TProtocol::Xboard, {"--xboard=on"}, true},
 };
-
-// Text without blanks around it.
-std::string_view Trim(std::string_view Text) {
-    const std::size_t begin = Text.find_first_not_of(Blanks);
-    if (begin == std::string_view::npos) return {};
-    return Text.substr(begin, Text.find_last_not_of(Blanks) - begin + 1);
-}
 
 // A file this process may run.
 bool IsExecutable(const std::string& Path) {
     return access(Path.c_str(), X_OK) == 0;
 }
 
-// Reads one "key = value" line of engine.conf into Settings; false with Error.
-bool ReadSetting(std::string_view Line, TEngineSettings& Settings, std::string& Error) {
-    const std::size_t equals = Line.find('=');
-    if (equals == std::string_view::npos) {
-        Error = "not a \"key = value\" line";
-        return false;
-    }
-    const std::string_view key = Trim(Line.substr(0, equals));
-    const std::string value(Trim(Line.substr(equals + 1)));
-    // A control byte in a line sent on to the engine could end that line early.
-    for (const char c : Line) {
-        if (static_cast<unsigned char>(c) < 32 && c != '\t') {
-            Error = "a control character in the line";
-            return false;
-        }
-    }
-    if (key == "command") {
-        Settings.Command = value;
-    } else if (key == "protocol") {
-        const auto protocol = ParseProtocol(value);
-        if (!protocol) {
-            Error = "the protocol is uci or xboard";
-            return false;
-        }
-        Settings.Protocol = *protocol;
-    } else if (key.substr(0, 7) == "option." && key.size() > 7) {
-        Settings.Options.emplace_back(key.substr(7), value);
-    } else {
-        Error = "unknown key \"" + std::string(key) + "\" (command, protocol or option.<Name>)";
-        return false;
-    }
-    return true;
+// The last component of a path.
+std::string_view BaseName(std::string_view Path) {
+    const std::size_t slash = Path.rfind('/');
+    return slash == std::string_view::npos ? Path : Path.substr(slash + 1);
+}
+
+// The known rows of Program, preferred first; none for a program the bridge does not know.
+std::vector<const TKnownEngine*> KnownRows(std::string_view Program) {
+    std::vector<const TKnownEngine*> rows;
+    for (const TKnownEngine& known : KnownEngines)
+        if (known.Program == Program) rows.push_back(&known);
+    return rows;
+}
+
+// The known rows of the program Name (as named, or a path): by its own name, else by the
+// name of the file a link leads to.
+std::vector<const TKnownEngine*> KnownRowsOf(const std::string& Name, const char* Path) {
+    std::vector<const TKnownEngine*> rows = KnownRows(BaseName(Name));
+    if (!rows.empty()) return rows;
+    const std::string program =
+        Name.find('/') == std::string::npos ? FindProgram(Name, Path) : Name;
+    char resolved[PATH_MAX];
+    if (program.empty() || realpath(program.c_str(), resolved) == nullptr) return rows;
+    return KnownRows(BaseName(resolved));
+}
+
+// True when every word of Words is among Argv's arguments.
+bool HasArguments(const std::vector<std::string>& Argv, const std::vector<std::string>& Words) {
+    return std::all_of(Words.begin(), Words.end(), [&Argv](const std::string& Word) {
+        return std::find(Argv.begin() + 1, Argv.end(), Word) != Argv.end();
+    });
 }
 
 } // namespace
-
-std::optional<TProtocol> ParseProtocol(std::string_view Text) {
-    std::string lower;
-    for (const char c : Trim(Text)) lower += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    if (lower == "uci") return TProtocol::Uci;
-    if (lower == "xboard") return TProtocol::Xboard;
-    return std::nullopt;
-}
 
 bool SplitCommand(std::string_view Text, std::vector<std::string>& Words, std::string& Error) {
     std::vector<std::string> words;
@@ -132,32 +124,6 @@ bool SplitCommand(std::string_view Text, std::vector<std::string>& Words, std::s
     return true;
 }
 
-bool ReadEngineSettings(std::string_view Text, TEngineSettings& Settings, std::string& Error) {
-    TEngineSettings settings;
-    int number = 0;
-    while (!Text.empty()) {
-        ++number;
-        const std::size_t end = Text.find('\n');
-        const std::string_view line = Trim(Text.substr(0, end));
-        Text = end == std::string_view::npos ? std::string_view() : Text.substr(end + 1);
-        if (line.empty() || line[0] == '#') continue;
-        if (!ReadSetting(line, settings, Error)) {
-            Error = "line " + std::to_string(number) + ": " + Error;
-            return false;
-        }
-    }
-    Settings = std::move(settings);
-    return true;
-}
-
-std::string EngineSettingsPath(const char* XdgConfigHome, const char* Home) {
-    if (XdgConfigHome != nullptr && XdgConfigHome[0] == '/')
-        return std::string(XdgConfigHome) + "/chesstervix/engine.conf";
-    if (Home != nullptr && Home[0] != '\0')
-        return std::string(Home) + "/.config/chesstervix/engine.conf";
-    return std::string();
-}
-
 std::string FindProgram(std::string_view Name, const char* Path) {
     std::string_view rest = Path != nullptr ? Path : "";
     while (!rest.empty()) {
@@ -175,7 +141,8 @@ std::string FindProgram(std::string_view Name, const char* Path) {
 std::vector<TEngineSpec> InstalledEngines(const char* Path, TProtocol Protocol) {
     std::vector<TEngineSpec> engines;
     for (const TKnownEngine& known : KnownEngines) {
-        if (Protocol != TProtocol::Unknown && known.Protocol != Protocol) continue;
+        if (!known.Searched || (Protocol != TProtocol::Unknown && known.Protocol != Protocol))
+            continue;
         const std::string program = FindProgram(known.Program, Path);
         if (program.empty()) continue;
         TEngineSpec spec{{program}, known.Protocol};
@@ -183,6 +150,34 @@ std::vector<TEngineSpec> InstalledEngines(const char* Path, TProtocol Protocol) 
         engines.push_back(std::move(spec));
     }
     return engines;
+}
+
+void ApplyKnownEngine(TEngineSpec& Spec, const char* Path) {
+    if (Spec.Argv.empty()) return;
+    const std::vector<const TKnownEngine*> rows = KnownRowsOf(Spec.Argv[0], Path);
+    if (rows.empty()) return;
+    if (Spec.Argv.size() == 1) {
+        const auto spoken =
+            std::find_if(rows.begin(), rows.end(), [&Spec](const TKnownEngine* Row) {
+                return Row->Protocol == Spec.Protocol;
+            });
+        if (Spec.Protocol != TProtocol::Unknown && spoken == rows.end()) return;
+        const TKnownEngine& row = spoken == rows.end() ? *rows.front() : **spoken;
+        Spec.Argv.insert(Spec.Argv.end(), row.Arguments.begin(), row.Arguments.end());
+        Spec.Protocol = row.Protocol;
+        return;
+    }
+    if (Spec.Protocol != TProtocol::Unknown) return;
+    if (rows.size() == 1) {
+        Spec.Protocol = rows.front()->Protocol;
+        return;
+    }
+    for (const TKnownEngine* row : rows) {
+        if (!row->Arguments.empty() && HasArguments(Spec.Argv, row->Arguments)) {
+            Spec.Protocol = row->Protocol;
+            return;
+        }
+    }
 }
 
 bool ChosenEngine(const char* Engine, const char* EngineProtocol, const char* UciEngine,

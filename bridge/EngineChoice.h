@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ChessEngine.h"
-
-enum class TProtocol { Unknown, Uci, Xboard };
+#include "EngineSettings.h"
 
 // An engine to start: its argument words (program first) and its protocol, Unknown
 // when it is to be found out.
@@ -19,39 +17,28 @@ struct TEngineSpec {
     TProtocol Protocol = TProtocol::Unknown;
 };
 
-// The user's settings of engine.conf.
-struct TEngineSettings {
-    std::string Command;
-    TProtocol Protocol = TProtocol::Unknown;
-    TEngineOptions Options;
-};
-
-// "uci" or "xboard", in any case; nothing for other text.
-std::optional<TProtocol> ParseProtocol(std::string_view Text);
-
 // Splits a command line into words at blanks; single quotes keep everything, double
 // quotes all but backslash escapes, and a backslash outside single quotes takes the
 // next character as it stands. No other shell syntax is known. False, with Error,
 // for an unclosed quote, a trailing backslash or no words at all.
 bool SplitCommand(std::string_view Text, std::vector<std::string>& Words, std::string& Error);
 
-// Reads engine.conf: "key = value" lines with the keys command, protocol and
-// option.<Name>; blank lines and lines starting with '#' are skipped. False, with
-// Error naming the line, for anything else.
-bool ReadEngineSettings(std::string_view Text, TEngineSettings& Settings, std::string& Error);
-
-// $XDG_CONFIG_HOME/chesstervix/engine.conf, or ~/.config/chesstervix/engine.conf when
-// XDG_CONFIG_HOME is unset, empty or relative; empty when neither folder is known.
-std::string EngineSettingsPath(const char* XdgConfigHome, const char* Home);
-
 // The program file for Name: the first executable Name on Path (colon-separated), else
 // in /usr/games; empty when there is none.
 std::string FindProgram(std::string_view Name, const char* Path);
 
 // The known engines installed, in the order of preference: stockfish, toga2 and gnuchess
-// (UCI), then fairymax, phalanx, sjeng and hoichess (xboard); only those of Protocol
-// unless it is Unknown.
+// (UCI), then fairymax, phalanx, sjeng and hoichess (xboard), each with the arguments that
+// start it as an engine of its protocol; only those of Protocol unless it is Unknown.
 std::vector<TEngineSpec> InstalledEngines(const char* Path, TProtocol Protocol);
+
+// Applies what the bridge knows of a known engine however it was named, by its program's
+// name or, for a link, the name of the file it leads to (found on Path for a bare name).
+// Named alone, the program gets the arguments that start it as an engine of Spec's
+// protocol (when it speaks that one) or else of its preferred one, and that protocol:
+// gnuchess becomes gnuchess --uci. Named with arguments, they stand, and an Unknown
+// protocol becomes the one they or the program imply. Other programs are left as named.
+void ApplyKnownEngine(TEngineSpec& Spec, const char* Path);
 
 // The engine the user names: CHESSTERVIX_ENGINE, else CHESS_UCI_ENGINE (one program,
 // UCI), else the settings' command with their protocol; CHESSTERVIX_ENGINE_PROTOCOL,

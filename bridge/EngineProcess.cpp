@@ -3,18 +3,38 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "ChildProcess.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t MaxEngineLine = 1 << 20;
-constexpr std::chrono::milliseconds QuitGrace(2000);
+constexpr std::size_t MaxQueued = 1 << 20;
+// While an engine is given time to end, its end is looked for this often.
+constexpr int EndCheckMs = 10;
+
+// Milliseconds from now until Deadline, none when it has passed.
+int MillisecondsUntil(Clock::time_point Deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+// Makes Fd's reads and writes return at once instead of waiting.
+void MakeNonBlocking(int Fd) {
+    const int flags = fcntl(Fd, F_GETFL);
+    if (flags >= 0) fcntl(Fd, F_SETFL, flags | O_NONBLOCK);
+}
 
 } // namespace
+
+TEngineProcess::TEngineProcess(TWaitStop* Stop) : FStop(Stop), FLines(MaxEngineLine) {}
 
 bool TEngineProcess::Start(const std::vector<std::string>& Argv, std::string& Error) {
     Stop("");
@@ -29,7 +49,24 @@ bool TEngineProcess::Start(const std::vector<std::string>& Argv, std::string& Er
     }
     FToEngine = pipes.Input;
     FFromEngine = pipes.Output;
-    FReader = std::make_unique<TLineReader>(FFromEngine, FStopFd, MaxEngineLine);
+    MakeNonBlocking(FToEngine);
+    MakeNonBlocking(FFromEngine);
+    return true;
+}
+
+bool TEngineProcess::Flush() {
+    while (!FQueued.empty()) {
+        // A pipe takes a write of up to PIPE_BUF bytes whole or not at all.
+        const std::size_t size = std::min<std::size_t>(FQueued.size(), PIPE_BUF);
+        const int failure = WriteFully(FToEngine, FQueued.data(), size);
+        if (failure == EAGAIN) return true;
+        if (failure != 0) {
+            FWriteError = std::string("cannot write to the engine: ") + std::strerror(failure);
+            FQueued.clear();
+            return false;
+        }
+        FQueued.erase(0, size);
+    }
     return true;
 }
 
@@ -38,63 +75,96 @@ bool TEngineProcess::Send(std::string_view Line, std::string& Error) {
         Error = "the engine is not running";
         return false;
     }
-    const std::string text = std::string(Line) + '\n';
-    if (const int failure = WriteFully(FToEngine, text.data(), text.size())) {
-        Error = std::string("cannot write to the engine: ") + std::strerror(failure);
-        return false;
+    if (FWriteError.empty() && FQueued.size() + Line.size() >= MaxQueued)
+        FWriteError = "the engine does not read its input";
+    if (FWriteError.empty()) {
+        // Bytes already waiting mean the pipe was full: they go out when it has room.
+        const bool waiting = !FQueued.empty();
+        FQueued.append(Line);
+        FQueued += '\n';
+        if (!waiting) Flush();
     }
-    return true;
+    Error = FWriteError;
+    return FWriteError.empty();
+}
+
+TReadResult TEngineProcess::Pump(int TimeoutMs, bool Watch) {
+    std::vector<pollfd> fds{{FFromEngine, POLLIN, 0}, {-1, POLLOUT, 0}};
+    if (FLines.Ended()) fds[0].fd = -1;
+    if (!FQueued.empty()) fds[1].fd = FToEngine;
+    const TReadResult ready = PollWithStop(fds, Watch ? FStop : nullptr, TimeoutMs);
+    if (ready != TReadResult::Line) return ready;
+    if (fds[1].revents != 0) Flush();
+    if (fds[0].revents == 0) return ready;
+    char chunk[1 << 16];
+    const ssize_t got = read(FFromEngine, chunk, sizeof chunk);
+    if (got > 0) FLines.Append(chunk, std::size_t(got));
+    if (got == 0) FLines.End();
+    if (got < 0 && errno != EINTR && errno != EAGAIN) return TReadResult::Failed;
+    return TReadResult::Line;
 }
 
 TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)>& Wanted,
                                     std::string_view What, int TimeoutMs, std::string& Line,
                                     std::string& Error) {
-    if (!FReader) {
+    if (FPid <= 0) {
         Error = "the engine is not running";
         return TReadResult::Failed;
     }
-    // One deadline for the whole wait, so that a chatty engine cannot stretch it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        const TReadResult got = FReader->ReadLine(Line, std::max<int>(0, int(left.count())));
-        switch (got) {
-        case TReadResult::Line:
-            if (Wanted(Line)) return got;
-            continue;
-        case TReadResult::TooLong:
-            continue;
-        case TReadResult::EndOfInput:
+    // One deadline for the whole wait, so that a chatty engine cannot stretch it; once it
+    // has passed, what the engine has already written is still read.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
+    for (bool last = false;;) {
+        if (const auto next = FLines.Next(Line)) {
+            if (*next == TReadResult::Line && Wanted(Line)) return TReadResult::Line;
+            if (*next != TReadResult::EndOfInput) continue;
             Error = "the engine ended";
-            break;
-        case TReadResult::TimedOut:
-            Error = "no answer \"" + std::string(What) + "\" within " + std::to_string(TimeoutMs) +
-                    " ms";
-            break;
-        case TReadResult::Stopped:
-            Error = "interrupted";
-            break;
-        case TReadResult::Failed:
-            Error = std::string("cannot read from the engine: ") + std::strerror(errno);
-            break;
+            return TReadResult::EndOfInput;
         }
-        return got;
+        if (last) break;
+        const int left = MillisecondsUntil(deadline);
+        // At the deadline the pipe is looked at once more, without waiting.
+        last = left == 0;
+        const TReadResult got = Pump(left, true);
+        if (got == TReadResult::Stopped) {
+            Error = "interrupted";
+            return got;
+        }
+        if (got == TReadResult::Failed) {
+            Error = std::string("cannot read from the engine: ") + std::strerror(errno);
+            return got;
+        }
     }
+    Error = "no answer \"" + std::string(What) + "\" within " + std::to_string(TimeoutMs) + " ms";
+    if (!FQueued.empty()) Error = "the engine does not read its input (" + Error + ")";
+    return TReadResult::TimedOut;
 }
 
-void TEngineProcess::Stop(std::string_view QuitLine) {
+void TEngineProcess::Stop(std::string_view QuitLine, std::chrono::milliseconds Grace) {
     if (FPid > 0) {
+        const auto deadline = Clock::now() + Grace;
         std::string ignored;
         if (!QuitLine.empty()) Send(QuitLine, ignored);
+        // What is queued goes out while the engine reads; then its input ends, and its
+        // output is drained so that it cannot block on writing while it ends.
+        while (!FQueued.empty() && FWriteError.empty() && Clock::now() < deadline) {
+            Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
+            FLines.Clear();
+        }
         CloseDescriptor(FToEngine);
-        WaitForExit(FPid, QuitGrace);
-        // The group goes too, so that no child of the engine outlives it.
+        while (!WaitForExit(FPid, std::chrono::milliseconds(0)) && Clock::now() < deadline) {
+            Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
+            FLines.Clear();
+        }
+        // The group goes too, before the engine is reaped and its id can be taken again,
+        // so that no child of the engine outlives it.
         KillProcessGroup(FPid);
         ReapChild(FPid);
         FPid = -1;
     }
     CloseDescriptor(FToEngine);
     CloseDescriptor(FFromEngine);
-    FReader.reset();
+    FQueued.clear();
+    FWriteError.clear();
+    FLines = TLineBuffer(MaxEngineLine);
 }

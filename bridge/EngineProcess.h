@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine program as a child process in a group of its own, spoken to line by line.
+// Nothing written to it ever blocks: what its input pipe does not take at once waits here
+// and goes out while the bridge reads the engine's output.
 #pragma once
 
+#include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
 
-#include "LineReader.h"
+#include "LineBuffer.h"
+#include "WaitStop.h"
 
 class TEngineProcess {
   public:
-    // StopFd (or -1) cuts every wait for the engine short when it becomes readable.
-    explicit TEngineProcess(int StopFd) : FStopFd(StopFd) {}
+    // How long an engine has to end after "quit" before its group is killed.
+    static constexpr std::chrono::milliseconds QuitGrace{1000};
+
+    // Stop (or nullptr) may cut every wait for the engine short.
+    explicit TEngineProcess(TWaitStop* Stop);
     ~TEngineProcess() { Stop(""); }
     TEngineProcess(const TEngineProcess&) = delete;
     TEngineProcess& operator=(const TEngineProcess&) = delete;
@@ -23,21 +29,34 @@ class TEngineProcess {
     // output; its standard error is this program's. Ends a running engine first.
     bool Start(const std::vector<std::string>& Argv, std::string& Error);
     bool Running() const { return FPid > 0; }
-    // Writes one line with its LF.
+    // Queues one line with its LF and writes what the engine's input takes now; the rest
+    // goes out during the next waits. False, with Error, when the engine is not running,
+    // cannot be written to, or has left more than a megabyte unread.
     bool Send(std::string_view Line, std::string& Error);
     // Reads lines until Wanted accepts one (Line) or TimeoutMs ends the wait; What names
-    // the awaited answer in the timeout's message. Overlong lines are passed over.
+    // the awaited answer in the timeout's message. Overlong lines are passed over. What
+    // is queued for the engine goes out meanwhile.
     TReadResult WaitFor(const std::function<bool(const std::string&)>& Wanted,
                         std::string_view What, int TimeoutMs, std::string& Line,
                         std::string& Error);
-    // Sends QuitLine (unless empty), closes the engine's input, gives it two seconds to
-    // end, then kills its whole process group and reaps it.
-    void Stop(std::string_view QuitLine);
+    // Sends QuitLine (unless empty), gives the engine Grace to read what waits for it and
+    // to end, dropping its output meanwhile, then kills its whole process group and reaps
+    // it. No stop cuts this short.
+    void Stop(std::string_view QuitLine, std::chrono::milliseconds Grace = QuitGrace);
 
   private:
-    int FStopFd;
+    // Waits up to TimeoutMs for output, or for room in the engine's input while bytes are
+    // queued, and reads and writes what it can; the stop is watched when Watch is set.
+    TReadResult Pump(int TimeoutMs, bool Watch);
+    // Writes queued bytes while the engine's input takes them; false once it cannot be
+    // written to.
+    bool Flush();
+
+    TWaitStop* FStop;
     pid_t FPid = -1;
     int FToEngine = -1;
     int FFromEngine = -1;
-    std::unique_ptr<TLineReader> FReader;
+    std::string FQueued;
+    std::string FWriteError;
+    TLineBuffer FLines;
 };

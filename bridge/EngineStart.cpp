@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineStart.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "EngineProcess.h"
 #include "UciEngine.h"
@@ -9,13 +12,29 @@
 
 namespace {
 
-constexpr int DetectMs = 5000;
+using Clock = std::chrono::steady_clock;
 
-// A line by which an engine shows that "uci" meant nothing to it.
-bool RefusesUci(const std::string& Line) {
-    return Line.rfind("feature", 0) == 0 || Line.rfind("Error", 0) == 0 ||
-           Line.rfind("Illegal", 0) == 0 || Line.rfind("Invalid", 0) == 0 ||
-           Line.rfind("Unknown command", 0) == 0 || Line.rfind("tellics", 0) == 0;
+// The whole start of an engine, finding out its protocol included, well inside the
+// game's wait for its first answer.
+constexpr int StartMs = 6000;
+// The longest wait for a first answer while the protocol is found out, and the least
+// time an engine found out then has for its greeting.
+constexpr int DetectMs = 4000;
+constexpr int MinGreetingMs = 2000;
+// The program asked is ended without much ado.
+constexpr std::chrono::milliseconds ProbeGrace(200);
+
+// True when Program is the file this program runs from.
+bool IsThisProgram(const std::string& Program) {
+    struct stat self {
+    }, other{};
+    return stat("/proc/self/exe", &self) == 0 && stat(Program.c_str(), &other) == 0 &&
+           self.st_dev == other.st_dev && self.st_ino == other.st_ino;
+}
+
+// The line "uciok", alone or followed by a blank.
+bool IsUciOk(const std::string& Line) {
+    return Line == "uciok" || Line.rfind("uciok ", 0) == 0 || Line.rfind("uciok\t", 0) == 0;
 }
 
 } // namespace
@@ -31,41 +50,55 @@ const char* ProtocolName(TProtocol Protocol) {
     }
 }
 
-TProtocol DetectProtocol(const std::vector<std::string>& Argv, int StopFd, std::string& Error) {
-    TEngineProcess probe(StopFd);
+TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop,
+                         std::string& Error) {
+    TEngineProcess probe(Stop);
     if (!probe.Start(Argv, Error)) return TProtocol::Unknown;
+    // Both greetings at once: a UCI engine answers the first with "uciok", an xboard
+    // engine the last with its features, and the program is started afresh afterwards.
     std::string line, ignored;
-    probe.Send("uci", ignored);
-    bool uci = false;
-    const auto answer = [&uci](const std::string& Line) {
-        uci = Line == "uciok" || Line.rfind("uciok ", 0) == 0;
-        return uci || RefusesUci(Line);
+    for (const char* greeting : {"uci", "xboard", "protover 2"}) probe.Send(greeting, ignored);
+    TProtocol found = TProtocol::Unknown;
+    const auto answer = [&found](const std::string& Line) {
+        if (IsUciOk(Line)) found = TProtocol::Uci;
+        if (ParseFeatures(Line)) found = TProtocol::Xboard;
+        return found != TProtocol::Unknown;
     };
-    const TReadResult got = probe.WaitFor(answer, "uciok", DetectMs, line, ignored);
-    probe.Stop("quit");
-    if (got == TReadResult::Stopped) {
-        Error = "interrupted";
-        return TProtocol::Unknown;
-    }
-    return uci ? TProtocol::Uci : TProtocol::Xboard;
+    const TReadResult got = probe.WaitFor(answer, "", DetectMs, line, Error);
+    probe.Stop("quit", ProbeGrace);
+    if (got == TReadResult::TimedOut)
+        Error = "no answer to \"uci\" or \"protover 2\" within " + std::to_string(DetectMs) +
+                " ms; naming its protocol gives a slow engine longer";
+    if (found == TProtocol::Unknown && got != TReadResult::Stopped)
+        Error = "it speaks neither UCI nor xboard protocol 2 (" + Error + ")";
+    return found;
 }
 
-std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, int StopFd, std::string& Error) {
+std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
+                                          std::string& Error) {
     // A bare program name is looked for on PATH and then in /usr/games, like the known engines.
     std::vector<std::string> argv = Spec.Argv;
     if (!argv.empty() && argv[0].find('/') == std::string::npos) {
         const std::string program = FindProgram(argv[0], std::getenv("PATH"));
         if (!program.empty()) argv[0] = program;
     }
+    if (!argv.empty() && IsThisProgram(argv[0])) {
+        Error = "it is this bridge itself, not a chess engine; name one such as stockfish";
+        return nullptr;
+    }
+    const auto begin = Clock::now();
     TProtocol protocol = Spec.Protocol;
-    if (protocol == TProtocol::Unknown) protocol = DetectProtocol(argv, StopFd, Error);
+    int greetingMs = StartMs;
+    if (protocol == TProtocol::Unknown) {
+        protocol = DetectProtocol(argv, Stop, Error);
+        if (protocol == TProtocol::Unknown) return nullptr;
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
+        greetingMs = std::max(MinGreetingMs, StartMs - int(spent.count()));
+    }
     std::unique_ptr<TChessEngine> engine;
-    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(StopFd);
-    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(StopFd);
-    if (engine && engine->Start(argv, Error)) return engine;
-    // A program that answered neither greeting is told as such.
-    const std::string xboard = "it does not speak xboard protocol 2";
-    if (engine && Spec.Protocol == TProtocol::Unknown && Error.rfind(xboard, 0) == 0)
-        Error = "it speaks neither UCI nor xboard protocol 2" + Error.substr(xboard.size());
+    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(Stop);
+    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(Stop);
+    if (engine->Start(argv, greetingMs, Error)) return engine;
     return nullptr;
 }

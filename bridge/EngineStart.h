@@ -8,15 +8,21 @@
 
 #include "ChessEngine.h"
 #include "EngineChoice.h"
+#include "LineBuffer.h"
+#include "WaitStop.h"
 
-// The protocol of the program Argv: UCI when it answers "uci" with "uciok" within a few
-// seconds, xboard when it does not (it ends, stays silent or calls "uci" an error).
-TProtocol DetectProtocol(const std::vector<std::string>& Argv, int StopFd, std::string& Error);
+// The protocol of the program Argv, asked "uci" and, at once, "xboard" and "protover 2":
+// UCI when it answers "uciok" first, xboard when it answers with features first; Unknown,
+// with Error, when it does not start, ends, stays silent for four seconds, or Stop cuts
+// the wait short (Error "interrupted").
+TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop, std::string& Error);
 
-// Starts Spec's engine (StopFd, or -1, cuts its waits short), finding out its protocol
-// first when Spec does not give it; a program named without a folder is looked for on
-// PATH, then in /usr/games. Nothing, with Error, when it does not start.
-std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, int StopFd, std::string& Error);
+// Starts Spec's engine (Stop, or nullptr, may cut its waits short) within six seconds,
+// finding out its protocol first when Spec does not give it; a program named without a
+// folder is looked for on PATH, then in /usr/games. Nothing, with Error, when it does not
+// start, and at once when the program is this very one.
+std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
+                                          std::string& Error);
 
 // "UCI", "xboard", or "" for a protocol still to be found out.
 const char* ProtocolName(TProtocol Protocol);

@@ -3,69 +3,47 @@
 
 #include <cerrno>
 #include <chrono>
-#include <poll.h>
 #include <unistd.h>
 
-bool TakeLine(std::string& Buffer, std::string& Line) {
-    const std::size_t lf = Buffer.find('\n');
-    if (lf == std::string::npos) return false;
-    std::size_t end = lf;
-    if (end > 0 && Buffer[end - 1] == '\r') --end;
-    Line.assign(Buffer, 0, end);
-    Buffer.erase(0, lf + 1);
-    return true;
-}
+TLineReader::TLineReader(int Fd, TWaitStop* Stop, std::size_t MaxLine)
+    : FFd(Fd), FStop(Stop), FLines(MaxLine) {}
 
-TLineReader::TLineReader(int Fd, int StopFd, std::size_t MaxLine)
-    : FFd(Fd), FStopFd(StopFd), FMaxLine(MaxLine) {}
-
-bool TLineReader::SkipLongLine() {
-    const std::size_t lf = FBuffer.find('\n');
-    if (lf == std::string::npos) {
-        FBuffer.clear();
-        return false;
-    }
-    FBuffer.erase(0, lf + 1);
-    FSkipping = false;
-    return true;
-}
-
-TReadResult TLineReader::Fill(int TimeoutMs) {
-    pollfd fds[2] = {{FFd, POLLIN, 0}, {FStopFd, POLLIN, 0}};
-    const nfds_t count = FStopFd >= 0 ? 2 : 1;
-    const int ready = poll(fds, count, TimeoutMs);
-    if (ready < 0) return errno == EINTR ? TReadResult::Line : TReadResult::Failed;
-    if (count == 2 && fds[1].revents != 0) return TReadResult::Stopped;
-    if (ready == 0) return TReadResult::TimedOut;
+TReadResult TLineReader::ReadChunk() {
     char chunk[4096];
     const ssize_t got = read(FFd, chunk, sizeof chunk);
     if (got < 0) return errno == EINTR || errno == EAGAIN ? TReadResult::Line : TReadResult::Failed;
     if (got == 0) {
-        FEnded = true;
+        FLines.End();
         return TReadResult::EndOfInput;
     }
-    FBuffer.append(chunk, std::size_t(got));
+    FLines.Append(chunk, std::size_t(got));
     return TReadResult::Line;
+}
+
+TReadResult TLineReader::ReadAhead() {
+    // A few chunks at a time, so that a flood of input cannot hold the caller.
+    for (int chunks = 0; chunks < 16; ++chunks) {
+        if (FLines.Ended()) return TReadResult::EndOfInput;
+        pollfd ready{FFd, POLLIN, 0};
+        if (poll(&ready, 1, 0) <= 0 || ready.revents == 0) break;
+        const TReadResult got = ReadChunk();
+        if (got != TReadResult::Line) return got;
+    }
+    return TReadResult::Line;
+}
+
+TReadResult TLineReader::Fill(int TimeoutMs) {
+    std::vector<pollfd> fds{{FFd, POLLIN, 0}};
+    const TReadResult ready = PollWithStop(fds, FStop, TimeoutMs);
+    if (ready != TReadResult::Line || fds[0].revents == 0) return ready;
+    return ReadChunk();
 }
 
 TReadResult TLineReader::ReadLine(std::string& Line, int TimeoutMs) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs < 0 ? 0 : TimeoutMs);
     for (;;) {
-        if (FSkipping && !SkipLongLine() && FEnded) return TReadResult::EndOfInput;
-        if (!FSkipping && TakeLine(FBuffer, Line))
-            return Line.size() > FMaxLine ? TReadResult::TooLong : TReadResult::Line;
-        if (!FSkipping && FBuffer.size() > FMaxLine) {
-            FSkipping = true;
-            return TReadResult::TooLong;
-        }
-        if (FEnded) {
-            if (FSkipping || FBuffer.empty()) return TReadResult::EndOfInput;
-            Line.swap(FBuffer);
-            FBuffer.clear();
-            if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-            return TReadResult::Line;
-        }
+        if (const auto next = FLines.Next(Line)) return *next;
         int wait = -1;
         if (TimeoutMs >= 0) {
             const auto left =

@@ -5,15 +5,17 @@
 #include <cctype>
 
 #include "BridgeGame.h"
+#include "PrintableText.h"
 
 namespace {
 
-constexpr int HandshakeMs = 15000;
-constexpr int ReadyMs = 30000;
-// A search may overrun its time by as much again (a second at least) before it is
-// stopped; a stopped search has one more second to answer.
-constexpr int MinSearchMarginMs = 1000;
+constexpr int ReadyMs = 4000;
+// A search may overrun its time by two seconds before it is stopped; a stopped search has
+// one more second to answer.
+constexpr int SearchMarginMs = 2000;
 constexpr int StopMarginMs = 1000;
+// The options remembered of an engine that announces more.
+constexpr std::size_t MaxOptions = 4096;
 
 // A line is the answer Word when it is Word alone or Word followed by a blank.
 bool StartsWithToken(std::string_view Line, std::string_view Word) {
@@ -61,32 +63,29 @@ std::optional<std::string> ParseBestMove(std::string_view Line) {
     return move;
 }
 
-std::optional<std::string> ParseUciOption(std::string_view Line) {
-    constexpr std::string_view Head = "option name ";
-    if (Line.substr(0, Head.size()) != Head) return std::nullopt;
-    Line.remove_prefix(Head.size());
-    const std::size_t type = Line.find(" type ");
-    std::string_view name = Line.substr(0, type);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (name.empty()) return std::nullopt;
-    return std::string(name);
-}
-
-bool TUciEngine::Start(const std::vector<std::string>& Argv, std::string& Error) {
+bool TUciEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) {
     FOffered.clear();
     if (!FProcess.Start(Argv, Error)) return false;
     // A program that has already ended refuses the write; its end is read below.
     std::string ignored, line;
     FProcess.Send("uci", ignored);
     const auto handshake = [this](const std::string& Line) {
-        if (const auto name = ParseUciOption(Line)) FOffered.push_back(*name);
+        const auto option = ParseUciOptionLine(Line);
+        if (option && FOffered.size() < MaxOptions) FOffered.push_back(*option);
         return StartsWithToken(Line, "uciok");
     };
-    if (FProcess.WaitFor(handshake, "uciok", HandshakeMs, line, Error) == TReadResult::Line)
+    if (FProcess.WaitFor(handshake, "uciok", TimeoutMs, line, Error) == TReadResult::Line)
         return true;
     if (Error != "interrupted") Error = "it does not speak UCI (" + Error + ")";
     Quit();
     return false;
+}
+
+const TEngineOption* TUciEngine::Offered(std::string_view Name) const {
+    const auto offered =
+        std::find_if(FOffered.begin(), FOffered.end(),
+                     [Name](const TEngineOption& O) { return SameOptionName(O.Name, Name); });
+    return offered == FOffered.end() ? nullptr : &*offered;
 }
 
 bool TUciEngine::SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
@@ -94,22 +93,31 @@ bool TUciEngine::SetOptions(const TEngineOptions& Options, std::vector<std::stri
     bool sent = false;
     for (const auto& [name, value] : Options) {
         // Option names are not case-sensitive; the engine is told its own spelling.
-        const auto offered =
-            std::find_if(FOffered.begin(), FOffered.end(), [&wanted = name](const std::string& o) {
-                return SameOptionName(o, wanted);
-            });
-        if (offered == FOffered.end()) {
-            Skipped.push_back("the engine has no option \"" + name + "\"");
+        const TEngineOption* offered = Offered(name);
+        if (offered == nullptr) {
+            Skipped.push_back("the engine has no option \"" + PrintableText(name, 40) +
+                              "\", left out");
             continue;
         }
-        if (!FProcess.Send("setoption name " + *offered + " value " + value, Error)) return false;
+        std::string why;
+        const auto text = OptionValue(*offered, value, why);
+        if (!text) {
+            Skipped.push_back(why);
+            continue;
+        }
+        std::string line = "setoption name " + offered->Name;
+        if (offered->Type != TOptionType::Button) line += " value " + *text;
+        if (!FProcess.Send(line, Error)) return false;
         sent = true;
     }
     return !sent || Ready(Error);
 }
 
 bool TUciEngine::SetHash(int Megabytes, std::string& Error) {
-    return FProcess.Send("setoption name Hash value " + std::to_string(Megabytes), Error) &&
+    long long size = Megabytes;
+    if (const TEngineOption* hash = Offered("Hash"); hash && hash->Type == TOptionType::Spin)
+        size = std::clamp(size, hash->Min, hash->Max);
+    return FProcess.Send("setoption name Hash value " + std::to_string(size), Error) &&
            Ready(Error);
 }
 
@@ -123,12 +131,15 @@ bool TUciEngine::Reply(const TBridgeGame& Game, int MoveTimeMs, std::string& Mov
     if (!FProcess.Send(PositionCommand(Game.StartFen(), Game.History()), Error) ||
         !FProcess.Send(GoCommand(MoveTimeMs, Game.BlackChoices()), Error))
         return false;
-    const int margin = std::max(MinSearchMarginMs, MoveTimeMs);
     TReadResult got =
-        FProcess.WaitFor(Token("bestmove"), "bestmove", MoveTimeMs + margin, line, Error);
+        FProcess.WaitFor(Token("bestmove"), "bestmove", MoveTimeMs + SearchMarginMs, line, Error);
     // An engine that overruns its time gets one "stop" before it is given up.
-    if (got == TReadResult::TimedOut && FProcess.Send("stop", Error))
+    if (got == TReadResult::TimedOut && FProcess.Send("stop", Error)) {
         got = FProcess.WaitFor(Token("bestmove"), "bestmove", StopMarginMs, line, Error);
+        if (got == TReadResult::TimedOut && Error.rfind("no answer", 0) == 0)
+            Error = "no answer \"bestmove\" within " +
+                    std::to_string(MoveTimeMs + SearchMarginMs + StopMarginMs) + " ms";
+    }
     if (got != TReadResult::Line) return false;
     Move = *ParseBestMove(line);
     if (Move.empty()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChessEngine.h"
+#include "EngineOption.h"
 #include "EngineProcess.h"
 
 // "position startpos moves ..." or, with a start text, "position fen <Fen> moves ...".
@@ -20,13 +21,10 @@ std::string GoCommand(int MoveTimeMs, const std::vector<std::string>& SearchMove
 // nothing when the line is not a bestmove line.
 std::optional<std::string> ParseBestMove(std::string_view Line);
 
-// The option's name in an "option name <Name> type ..." line; nothing for other lines.
-std::optional<std::string> ParseUciOption(std::string_view Line);
-
 class TUciEngine : public TChessEngine {
   public:
-    // StopFd (or -1) cuts every wait for the engine short when it becomes readable.
-    explicit TUciEngine(int StopFd) : FProcess(StopFd) {}
+    // Stop (or nullptr) may cut every wait for the engine short.
+    explicit TUciEngine(TWaitStop* Stop) : FProcess(Stop) {}
     ~TUciEngine() override { Quit(); }
 
     const char* Protocol() const override { return "UCI"; }
@@ -34,9 +32,11 @@ class TUciEngine : public TChessEngine {
     bool TakesPositions() const override { return true; }
 
     // Starts Argv and waits for its "uciok", noting the options it offers.
-    bool Start(const std::vector<std::string>& Argv, std::string& Error) override;
+    bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) override;
+    // "setoption" for each option the engine offers with a value it takes.
     bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                     std::string& Error) override;
+    // The Hash option, kept within the range the engine declares for it.
     bool SetHash(int Megabytes, std::string& Error) override;
     bool NewGame(const TBridgeGame& Game, std::string& Error) override;
     // Searches Game's position for MoveTimeMs among Black's legal moves only.
@@ -48,9 +48,11 @@ class TUciEngine : public TChessEngine {
     void Quit() override { FProcess.Stop("quit"); }
 
   private:
+    // The option the engine offers by the name Name (in any case); nullptr when none.
+    const TEngineOption* Offered(std::string_view Name) const;
     // Sends "isready" and waits for "readyok".
     bool Ready(std::string& Error);
 
     TEngineProcess FProcess;
-    std::vector<std::string> FOffered;
+    std::vector<TEngineOption> FOffered;
 };

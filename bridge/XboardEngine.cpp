@@ -12,25 +12,24 @@
 
 namespace {
 
-// Features come at once after "protover 2"; an engine that announced done=0 takes longer.
+using Clock = std::chrono::steady_clock;
+
+// Features without done=0 are complete this long after "protover 2", or this long after
+// the last of them, whichever is later.
 constexpr int FeatureMs = 2000;
-constexpr int SlowFeatureMs = 15000;
-constexpr int SyncMs = 30000;
-constexpr int MinSearchMarginMs = 1000;
+constexpr int FeatureGapMs = 500;
+constexpr int SyncMs = 4000;
+// The engine may overrun its time by this much before it is urged a second time, and then
+// has this much more to answer.
+constexpr int SearchMarginMs = 2000;
 constexpr int UrgeMarginMs = 1000;
+// The options remembered of an engine that announces more.
+constexpr std::size_t MaxOptions = 4096;
 
 // Text starts with Word, followed by a blank or nothing.
 bool StartsWithWord(std::string_view Text, std::string_view Word) {
     return Text.substr(0, Word.size()) == Word &&
            (Text.size() == Word.size() || Text[Word.size()] == ' ' || Text[Word.size()] == '\t');
-}
-
-// The option types of an option feature.
-bool IsOptionType(std::string_view Word) {
-    for (const std::string_view type :
-         {"check", "spin", "combo", "slider", "string", "file", "path", "button", "save", "reset"})
-        if (Word == type) return true;
-    return false;
 }
 
 // The lower-case form of an ASCII letter.
@@ -72,12 +71,8 @@ ParseFeatures(std::string_view Line) {
 }
 
 std::string FeatureOptionName(std::string_view Value) {
-    for (std::size_t dash = Value.find(" -"); dash != std::string_view::npos;
-         dash = Value.find(" -", dash + 1)) {
-        const std::string_view rest = Value.substr(dash + 2);
-        if (IsOptionType(rest.substr(0, rest.find(' ')))) return std::string(Value.substr(0, dash));
-    }
-    return std::string(Value);
+    const auto option = ParseXboardOption(Value);
+    return option ? option->Name : std::string(Value);
 }
 
 TXboardAnswer ParseXboardLine(std::string_view Line, std::string& Text) {
@@ -116,59 +111,94 @@ std::string XboardMoveToCoordinates(std::string_view Move) {
     return ParseMoveText(text) ? text : std::string(Move);
 }
 
-bool TXboardEngine::Start(const std::vector<std::string>& Argv, std::string& Error) {
+bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) {
     FOffered.clear();
     FSetBoard = FPing = FUserMove = FMemory = FForced = false;
     FSeconds = 0;
     if (!FProcess.Start(Argv, Error)) return false;
-    std::string ignored, line;
+    const auto begin = Clock::now();
+    std::string line, ignored;
     FProcess.Send("xboard", ignored);
     FProcess.Send("protover 2", ignored);
-    bool slow = false, any = false;
+    // The engine has until the start's end to announce features; once some have come, and
+    // it did not ask for more time with done=0, they are complete at done=1, or two
+    // seconds after "protover 2", as the protocol has it, unless more keep coming.
+    bool any = false, slow = false, done = false, failed = false;
+    auto last = begin;
     const auto features = [&](const std::string& Line) {
         const auto parsed = ParseFeatures(Line);
         if (!parsed) return false;
         any = true;
+        last = Clock::now();
         for (const auto& [name, value] : *parsed)
             if (name == "done" && value == "0") slow = true;
-        return Accept(*parsed);
+        const TAccepted accepted = Accept(*parsed, Error);
+        done = accepted == TAccepted::Done;
+        failed = accepted == TAccepted::Failed;
+        return true;
     };
-    TReadResult got = FProcess.WaitFor(features, "feature done=1", FeatureMs, line, Error);
-    if (got == TReadResult::TimedOut && slow)
-        got = FProcess.WaitFor(features, "feature done=1", SlowFeatureMs, line, Error);
-    if (got == TReadResult::Line || (got == TReadResult::TimedOut && any)) return Begin(Error);
-    if (got != TReadResult::Stopped)
-        Error = "it does not speak xboard protocol 2 (" +
-                (got == TReadResult::TimedOut ? "no features within 2000 ms" : Error) + ")";
+    const auto end = begin + std::chrono::milliseconds(TimeoutMs);
+    TReadResult got = TReadResult::Line;
+    while (got == TReadResult::Line && !done && !failed) {
+        auto deadline = end;
+        if (any && !slow)
+            deadline = std::min(end, std::max(begin + std::chrono::milliseconds(FeatureMs),
+                                              last + std::chrono::milliseconds(FeatureGapMs)));
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const int wait = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+        got = FProcess.WaitFor(features, "feature done=1", wait, line, Error);
+    }
+    if (!failed && (done || (got == TReadResult::TimedOut && any))) return Begin(Error);
+    if (got == TReadResult::TimedOut)
+        Error = "no features within " + std::to_string(TimeoutMs) + " ms";
+    if (got != TReadResult::Stopped && !failed)
+        Error = "it does not speak xboard protocol 2 (" + Error + ")";
     Quit();
     return false;
 }
 
-bool TXboardEngine::Accept(const std::vector<std::pair<std::string, std::string>>& Features) {
+TXboardEngine::TAccepted
+TXboardEngine::Accept(const std::vector<std::pair<std::string, std::string>>& Features,
+                      std::string& Error) {
     bool done = false;
-    std::string ignored;
     for (const auto& [name, value] : Features) {
         const bool on = value == "1";
         if (name == "setboard") FSetBoard = on;
         if (name == "ping") FPing = on;
         if (name == "usermove") FUserMove = on;
         if (name == "memory") FMemory = on;
-        if (name == "option") FOffered.push_back(FeatureOptionName(value));
+        if (name == "option" && FOffered.size() < MaxOptions) {
+            TEngineOption option;
+            option.Name = FeatureOptionName(value);
+            FOffered.push_back(ParseXboardOption(value).value_or(option));
+        }
         if (name == "done" && on) done = true;
         // Moves go both ways in coordinate text, so algebraic notation is declined.
-        FProcess.Send((name == "san" && on ? "rejected " : "accepted ") + name, ignored);
+        if (!FProcess.Send((name == "san" && on ? "rejected " : "accepted ") + name, Error))
+            return TAccepted::Failed;
     }
-    return done;
+    return done ? TAccepted::Done : TAccepted::More;
 }
 
 bool TXboardEngine::SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                                std::string& Error) {
     for (const auto& [name, value] : Options) {
-        if (std::find(FOffered.begin(), FOffered.end(), name) == FOffered.end()) {
-            Skipped.push_back("the engine has no option \"" + name + "\"");
+        const auto offered =
+            std::find_if(FOffered.begin(), FOffered.end(),
+                         [&wanted = name](const TEngineOption& O) { return O.Name == wanted; });
+        if (offered == FOffered.end()) {
+            Skipped.push_back("the engine has no option \"" + PrintableText(name, 40) +
+                              "\", left out");
             continue;
         }
-        if (!FProcess.Send("option " + name + "=" + value, Error)) return false;
+        std::string why;
+        const auto text = OptionValue(*offered, value, why);
+        if (!text) {
+            Skipped.push_back(why);
+            continue;
+        }
+        const bool button = offered->Type == TOptionType::Button;
+        if (!FProcess.Send("option " + name + (button ? "" : "=" + *text), Error)) return false;
     }
     return true;
 }
@@ -238,12 +268,11 @@ bool TXboardEngine::SetMoveTime(int MoveTimeMs, std::string& Error) {
 }
 
 bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Error) {
-    using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     // The engine's clock says whole seconds, and some engines keep their own time rather
     // than st: once the move time is up, the engine is urged with "?", and once more
     // after a margin, before it is given up.
-    const int limit = FSeconds * 1000 + std::max(MinSearchMarginMs, MoveTimeMs);
+    const int limit = FSeconds * 1000 + SearchMarginMs;
     const int phases[] = {MoveTimeMs, limit, limit + UrgeMarginMs};
     bool unwelcome = false;
     const auto answer = [&](const std::string& Line) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChessEngine.h"
+#include "EngineOption.h"
 #include "EngineProcess.h"
 
 // The name=value pairs of a "feature" line (quoted values without their quotes);
@@ -17,7 +18,8 @@
 std::optional<std::vector<std::pair<std::string, std::string>>>
 ParseFeatures(std::string_view Line);
 
-// The option's name in the value of an option feature, "<Name> -<type> ...".
+// The option's name in the value of an option feature, "<Name> -<type> ..."; the whole
+// value when no known type follows a name.
 std::string FeatureOptionName(std::string_view Value);
 
 // What a line of the engine's output means to the bridge.
@@ -32,8 +34,8 @@ std::string XboardMoveToCoordinates(std::string_view Move);
 
 class TXboardEngine : public TChessEngine {
   public:
-    // StopFd (or -1) cuts every wait for the engine short when it becomes readable.
-    explicit TXboardEngine(int StopFd) : FProcess(StopFd) {}
+    // Stop (or nullptr) may cut every wait for the engine short.
+    explicit TXboardEngine(TWaitStop* Stop) : FProcess(Stop) {}
     ~TXboardEngine() override { Quit(); }
 
     const char* Protocol() const override { return "xboard"; }
@@ -41,8 +43,9 @@ class TXboardEngine : public TChessEngine {
     bool TakesPositions() const override { return FSetBoard; }
 
     // Starts Argv and reads its features after "xboard" and "protover 2".
-    bool Start(const std::vector<std::string>& Argv, std::string& Error) override;
-    // "option <Name>=<value>" for each option the engine offered in its features.
+    bool Start(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Error) override;
+    // "option <Name>=<value>" for each option the engine offered in its features, with a
+    // value it takes ("option <Name>" for a button).
     bool SetOptions(const TEngineOptions& Options, std::vector<std::string>& Skipped,
                     std::string& Error) override;
     // "memory <Megabytes>" where the engine takes it.
@@ -59,10 +62,14 @@ class TXboardEngine : public TChessEngine {
     void Quit() override { FProcess.Stop("quit"); }
 
   private:
+    // What a feature line leaves: more to come, the last (done=1), or a failed answer.
+    enum class TAccepted { More, Done, Failed };
+
     // A new game in the initial position: "new", no pondering, no thinking output.
     bool Begin(std::string& Error);
-    // Answers one feature line's features; true once "done=1" is among them.
-    bool Accept(const std::vector<std::pair<std::string, std::string>>& Features);
+    // Answers one feature line's features, noting those the bridge uses.
+    TAccepted Accept(const std::vector<std::pair<std::string, std::string>>& Features,
+                     std::string& Error);
     // Waits until the engine has handled everything sent so far (ping, where it has it);
     // when Strict, a refusal, resignation or result on the way is an error.
     bool Sync(bool Strict, std::string& Error);
@@ -74,7 +81,7 @@ class TXboardEngine : public TChessEngine {
     bool AwaitMove(int MoveTimeMs, std::string& Move, std::string& Error);
 
     TEngineProcess FProcess;
-    std::vector<std::string> FOffered;
+    std::vector<TEngineOption> FOffered;
     bool FSetBoard = false;
     bool FPing = false;
     bool FUserMove = false;

@@ -2,23 +2,26 @@
 // crafty: plays Black for the chess game's hard level. It reads the game driver's
 // lines on standard input and answers each move of the user with a move of a chess
 // engine (UCI or xboard), held to the moves the program's own rules allow.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BridgeCommand.h"
 #include "BridgeGame.h"
 #include "ChildProcess.h"
+#include "Descendants.h"
 #include "EngineChoice.h"
 #include "EngineStart.h"
+#include "GameInput.h"
 #include "LineReader.h"
 #include "MoveText.h"
 #include "PrintableText.h"
@@ -27,7 +30,10 @@ namespace {
 
 constexpr std::size_t MaxInputLine = 4096;
 constexpr int DefaultMoveTimeMs = 3000;
-constexpr std::streamsize MaxSettingsSize = 1 << 16;
+// Set in the environment of everything the bridge starts: the bridge's process id.
+constexpr char BridgeMark[] = "CHESSTERVIX_BRIDGE";
+// The longest wait for the orphans of the engine to end at the bridge's end.
+constexpr std::chrono::milliseconds OrphansGrace(500);
 
 // Written by the signal handler: a stop request that every wait notices.
 int StopPipe[2] = {-1, -1};
@@ -56,9 +62,27 @@ bool WriteAll(int Fd, std::string_view Text) {
     return WriteFully(Fd, Text.data(), Text.size()) == 0;
 }
 
-// Writes one line to the driver; false when it has gone.
+// Writes Text whole to the game, waiting for room only while no signal asks the bridge to
+// end; false when the game has gone or a signal came.
+bool Tell(std::string_view Text) {
+    while (!Text.empty()) {
+        pollfd ready[2] = {{STDOUT_FILENO, POLLOUT, 0}, {StopPipe[0], POLLIN, 0}};
+        if (poll(ready, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (ready[1].revents != 0) return false;
+        // After POLLOUT a pipe takes up to PIPE_BUF bytes without waiting.
+        const std::size_t size = std::min<std::size_t>(Text.size(), PIPE_BUF);
+        if (!WriteAll(STDOUT_FILENO, Text.substr(0, size))) return false;
+        Text.remove_prefix(size);
+    }
+    return true;
+}
+
+// Writes one line to the game; false when it has gone.
 bool Say(std::string_view Line) {
-    return WriteAll(STDOUT_FILENO, std::string(Line) + '\n');
+    return Tell(std::string(Line) + '\n');
 }
 
 // Writes one message line to standard error.
@@ -69,28 +93,6 @@ void Complain(std::string_view Message) {
 // What follows a line: read on, end normally, or end after an engine failure.
 enum class TStep { Go, Quit, Fail };
 
-// The user's engine.conf; false, with Error, when it exists but does not read.
-bool LoadSettings(const std::string& Path, TEngineSettings& Settings, std::string& Error) {
-    struct stat status {};
-    if (Path.empty() || stat(Path.c_str(), &status) != 0) return true;
-    if (!S_ISREG(status.st_mode)) {
-        Error = "cannot read " + Path + " (not a plain file)";
-        return false;
-    }
-    // One byte past the limit tells a file that is too long, however long it is.
-    std::ifstream file(Path, std::ios::binary);
-    std::string text(std::size_t(MaxSettingsSize), '\0');
-    if (file) file.read(text.data(), std::streamsize(text.size()));
-    text.resize(file ? text.size() : std::size_t(file.gcount()));
-    if (file.bad() || !file.is_open() || text.size() >= std::size_t(MaxSettingsSize)) {
-        Error = "cannot read " + Path + (file.is_open() && !file.bad() ? " (too long)" : "");
-        return false;
-    }
-    if (ReadEngineSettings(text, Settings, Error)) return true;
-    Error = Path + ": " + Error;
-    return false;
-}
-
 // The words of Argv, one blank apart, for messages.
 std::string Joined(const std::vector<std::string>& Argv) {
     std::string text;
@@ -98,25 +100,31 @@ std::string Joined(const std::vector<std::string>& Argv) {
     return text;
 }
 
+// How the engine's start ended.
+enum class TStart { Started, Failed, Stopped };
+
 class TBridge {
   public:
-    explicit TBridge(int StopFd) : FStopFd(StopFd) {}
+    // Input cuts every wait for the engine short when the game or a signal asks.
+    explicit TBridge(TGameInput& Input) : FInput(Input) {}
 
-    // Starts the user's engine, or else the first known one installed that starts;
-    // false, with a message on standard error, when none does.
-    bool Start() {
+    // Starts the user's engine, or else the first known one installed that starts: Failed,
+    // with a message on standard error, when none does; Stopped when the game or a signal
+    // asked the bridge to end meanwhile.
+    TStart Start() {
         const std::string path =
             EngineSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
         TEngineSettings settings;
         TEngineSpec chosen;
         std::string error;
-        if (!LoadSettings(path, settings, error) ||
+        if (!LoadEngineSettings(path, settings, error) ||
             !ChosenEngine(std::getenv("CHESSTERVIX_ENGINE"),
                           std::getenv("CHESSTERVIX_ENGINE_PROTOCOL"),
                           std::getenv("CHESS_UCI_ENGINE"), settings, chosen, error)) {
             Complain(error);
-            return false;
+            return TStart::Failed;
         }
+        ApplyKnownEngine(chosen, std::getenv("PATH"));
         std::vector<TEngineSpec> candidates{chosen};
         if (chosen.Argv.empty())
             candidates = InstalledEngines(std::getenv("PATH"), chosen.Protocol);
@@ -124,19 +132,19 @@ class TBridge {
             Complain("no chess engine found: install the stockfish package (or fairymax, "
                      "gnuchess...), or name the engine in CHESSTERVIX_ENGINE or in " +
                      (path.empty() ? std::string("engine.conf") : path));
-            return false;
+            return TStart::Failed;
         }
         std::vector<std::string> failures;
         for (const TEngineSpec& candidate : candidates) {
-            FEngine = StartEngine(candidate, FStopFd, error);
+            FEngine = StartEngine(candidate, &FInput, error);
             if (FEngine) return SetOptions(settings.Options);
-            if (error == "interrupted") return false;
+            if (error == "interrupted") return TStart::Stopped;
             const std::string protocol = ProtocolName(candidate.Protocol);
             failures.push_back("cannot start the " + protocol + (protocol.empty() ? "" : " ") +
                                "chess engine " + Joined(candidate.Argv) + ": " + error);
         }
         for (const std::string& failure : failures) Complain(failure);
-        return false;
+        return TStart::Failed;
     }
 
     // Carries out one line of the driver.
@@ -160,9 +168,13 @@ class TBridge {
             FGame.NewGame();
             return FEngine->NewGame(FGame, error) ? TStep::Go : EngineFailed(error);
         case TCommandKind::SetBoard:
-            return SetBoard(command.Text);
-        case TCommandKind::Move:
-            return Answer(command.Text);
+        case TCommandKind::Move: {
+            FInput.Answering(true);
+            const TStep step =
+                command.Kind == TCommandKind::Move ? Answer(command.Text) : SetBoard(command.Text);
+            FInput.Answering(false);
+            return step;
+        }
         }
         return TStep::Go;
     }
@@ -173,14 +185,15 @@ class TBridge {
     }
 
   private:
-    // Passes the user's engine options; those the engine lacks are noted and left out.
-    bool SetOptions(const TEngineOptions& Options) {
+    // Passes the user's engine options; those the engine lacks, and values it does not
+    // take, are left out with a note for the user.
+    TStart SetOptions(const TEngineOptions& Options) {
         std::vector<std::string> skipped;
         std::string error;
         const bool set = FEngine->SetOptions(Options, skipped, error);
-        for (const std::string& note : skipped) Complain(note + ", left out");
-        if (!set) EngineFailed(error);
-        return set;
+        for (const std::string& note : skipped) Complain("note: " + note);
+        if (set) return TStart::Started;
+        return EngineFailed(error) == TStep::Quit ? TStart::Stopped : TStart::Failed;
     }
 
     // Starts a game from the given position, or refuses it.
@@ -208,7 +221,7 @@ class TBridge {
         std::string announced;
         if (!FGame.PlayBlack(best, announced) && !PlayUnderPromotion(best, announced, error))
             return EngineFailed(error);
-        if (!WriteAll(STDOUT_FILENO, Announcement(number, announced))) return TStep::Quit;
+        if (!Tell(Announcement(number, announced))) return TStep::Quit;
         if (FGame.State() != TGameState::WhiteToMove && !Say(GameOverText(FGame.State())))
             return TStep::Quit;
         return TStep::Go;
@@ -242,26 +255,23 @@ class TBridge {
         return TStep::Fail;
     }
 
-    int FStopFd;
+    TGameInput& FInput;
     std::unique_ptr<TChessEngine> FEngine;
     TBridgeGame FGame;
     int FMoveTimeMs = DefaultMoveTimeMs;
 };
 
-} // namespace
-
-int main() {
-    if (!InstallSignals()) {
-        Complain("cannot set up signal handling");
-        return 2;
-    }
-    TBridge bridge(StopPipe[0]);
-    if (!bridge.Start()) return 2;
-    TLineReader input(STDIN_FILENO, StopPipe[0], MaxInputLine);
+// Plays the game's conversation on standard input and output until it ends; the exit
+// status: 0 at its end, 1 after an engine failure, 2 when no engine starts.
+int Play() {
+    TGameInput input(STDIN_FILENO, StopPipe[0], MaxInputLine);
+    TBridge bridge(input);
+    const TStart started = bridge.Start();
+    if (started != TStart::Started) return started == TStart::Failed ? 2 : 0;
     TStep step = TStep::Go;
     std::string line;
     while (step == TStep::Go) {
-        const TReadResult got = input.ReadLine(line, -1);
+        const TReadResult got = input.ReadLine(line);
         if (got == TReadResult::TooLong) {
             if (!Say("Illegal move: a line of more than 4096 characters, ignored")) break;
             continue;
@@ -271,4 +281,29 @@ int main() {
     }
     bridge.Quit();
     return step == TStep::Fail ? 1 : 0;
+}
+
+} // namespace
+
+int main() {
+    // A bridge started, however indirectly, as the engine of a bridge would start another
+    // in turn, without end.
+    if (const char* outer = std::getenv(BridgeMark); outer != nullptr && *outer != '\0') {
+        Complain("this bridge was started as the chess engine of another bridge (process " +
+                 PrintableText(outer, 20) +
+                 "): the engine named in CHESSTERVIX_ENGINE, CHESS_UCI_ENGINE or engine.conf "
+                 "leads back to the bridge; name a chess engine such as stockfish instead");
+        return 2;
+    }
+    if (!InstallSignals()) {
+        Complain("cannot set up signal handling");
+        return 2;
+    }
+    setenv(BridgeMark, std::to_string(getpid()).c_str(), 1);
+    // What the engine leaves behind when it leaves its group or its session comes back
+    // here, and ends with the bridge.
+    BecomeSubreaper();
+    const int status = Play();
+    EndMarkedChildren(OrphansGrace);
+    return status;
 }

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary text as lines of an xboard engine and checks the bridge's readings:
-// features are name=value pairs taken from the line, a move or pong is one word of it,
-// and a move in coordinate text is one the move reader takes, or the text unchanged.
+// features are name=value pairs taken from the line, an option feature's option is named
+// by text of its value and takes only the values it declares, a move or pong is one word
+// of the line, and a move in coordinate text is one the move reader takes, or the text
+// unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "EngineOption.h"
 #include "MoveText.h"
 #include "XboardEngine.h"
 
@@ -18,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             if (line.find(name + "=") == std::string::npos) std::abort();
             if (line.find(value) == std::string::npos) std::abort();
             if (FeatureOptionName(value).size() > value.size()) std::abort();
+            if (const auto option = ParseXboardOption(value)) {
+                if (value.rfind(option->Name, 0) != 0) std::abort();
+                std::string why;
+                const auto sent = OptionValue(*option, line, why);
+                if (sent.has_value() != why.empty()) std::abort();
+                if (option->Type == TOptionType::Check && sent && *sent != "1" && *sent != "0")
+                    std::abort();
+            }
         }
     }
     std::string text;

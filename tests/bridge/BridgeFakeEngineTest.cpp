@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "BridgeProcess.h"
 
@@ -149,7 +150,7 @@ TEST_F(FakeEngine, ASilentEngineIsGivenUp) {
     const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "silent");
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err,
-              "crafty: the UCI chess engine failed: no answer \"bestmove\" within 1000 ms\n");
+              "crafty: the UCI chess engine failed: no answer \"bestmove\" within 3010 ms\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(EngineGone());
 }
@@ -176,6 +177,26 @@ TEST_F(FakeEngine, EndsTheEngineWhenTerminated) {
     const TRunResult run = bridge.Finish();
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(EngineLines().back(), "quit");
+    EXPECT_TRUE(EngineGone());
+}
+
+// A game that no longer reads what the bridge writes cannot hold it past a signal.
+TEST_F(FakeEngine, EndsWhenTerminatedWhileTheGameDoesNotRead) {
+    TBridgeProcess bridge;
+    bridge.Start(Env("e7e5"));
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "hello\n";
+    ASSERT_TRUE(bridge.Send(lines)) << "the refusals fill the game's pipe first";
+    // The first refusal shows the bridge running; the others then fill the pipe.
+    std::string line;
+    ASSERT_TRUE(bridge.ReadLine(line));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(bridge.EndsWithin(std::chrono::milliseconds(0)));
+    ASSERT_TRUE(bridge.Signal(SIGTERM));
+    EXPECT_TRUE(bridge.EndsWithin(std::chrono::seconds(5)));
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_LT(run.Out.size(), 3000u * 60) << "no more than the pipe held";
     EXPECT_TRUE(EngineGone());
 }
 
@@ -214,22 +235,48 @@ TEST_F(FakeEngine, TheEnginesChildrenEndWithIt) {
     }
 }
 
-// Options the engine offers reach it in its own spelling, whatever the case in the file;
-// others are left out with a note.
+// Options the engine offers reach it in its own spelling, whatever the case in the file,
+// with values it takes; others are left out with a note for the user, written before the
+// game's first line is read, and the game goes on.
 TEST_F(FakeEngine, OptionsOfTheSettingsFileReachTheEngine) {
     const std::string config = Scratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
-    std::ofstream(config + "/chesstervix/engine.conf") << "# the fake engine as the user's own\n"
-                                                       << "command = '" FAKE_UCI_PATH "'\n"
-                                                       << "option.skill LEVEL = 3\n"
-                                                       << "option.UCI_Elo = 1350\n";
-    const TRunResult run =
-        RunBridge("e2e4\nquit\n", {"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + Log.Path()});
-    EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
-    EXPECT_EQ(run.Err, "crafty: the engine has no option \"UCI_Elo\", left out\n");
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(EngineLinesStarting("setoption"),
-              std::vector<std::string>{"setoption name Skill Level value 3"});
+    const struct {
+        std::string Options;
+        std::vector<std::string> Sent;
+        std::string Notes;
+    } cases[] = {
+        {"option.skill LEVEL = 3\noption.UCI_Elo = 1350\n",
+         {"setoption name Skill Level value 3"},
+         "crafty: note: the engine has no option \"UCI_Elo\", left out\n"},
+        {"option.Skill Level = abc\n",
+         {},
+         "crafty: note: the option \"Skill Level\" takes a whole number from 0 to 20, not "
+         "\"abc\", left out\n"},
+        {"option.Skill Level = 99\noption.Skill Level = 0\noption.Skil Level = 1\n",
+         {"setoption name Skill Level value 0"},
+         "crafty: note: the option \"Skill Level\" takes a whole number from 0 to 20, not "
+         "\"99\", left out\n"
+         "crafty: note: the engine has no option \"Skil Level\", left out\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(config + "/chesstervix/engine.conf")
+            << "# the fake engine as the user's own\n"
+            << "command = '" FAKE_UCI_PATH "'\n"
+            << c.Options;
+        TBridgeProcess bridge;
+        bridge.Start({"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + Log.Path()});
+        // The notes come before the game has said anything.
+        EXPECT_EQ(bridge.ReadError(c.Notes.size()), c.Notes) << c.Options;
+        ASSERT_TRUE(bridge.Send("e2e4\nquit\n"));
+        const TRunResult run = bridge.Finish();
+        EXPECT_EQ(run.Err, c.Notes) << c.Options;
+        EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n") << c.Options;
+        EXPECT_EQ(run.Status, 0) << c.Options;
+        EXPECT_EQ(EngineLinesStarting("setoption"), c.Sent) << c.Options;
+        EXPECT_TRUE(EngineGone()) << c.Options;
+        Log.Clear();
+    }
 }
 
 TEST_F(FakeEngine, ProtocolIsFoundOutUnlessGiven) {
@@ -247,6 +294,34 @@ TEST_F(FakeEngine, ProtocolIsFoundOutUnlessGiven) {
     }
 }
 
+// A known engine named by the user starts as the automatic search starts it, whoever
+// names it: gnuchess as a UCI engine with --uci, started once, without finding out.
+TEST_F(FakeEngine, AKnownEngineStartsTheSameWayWhoeverNamesIt) {
+    const std::string bin = Scratch.Path() + "/bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::create_symlink(FAKE_UCI_PATH, bin + "/gnuchess");
+    const std::string config = Scratch.Path() + "/config";
+    std::filesystem::create_directories(config + "/chesstervix");
+    std::ofstream(config + "/chesstervix/engine.conf") << "command = gnuchess\n";
+    const std::string path = "PATH=" + bin + ":" + std::getenv("PATH");
+    const std::vector<std::string> namings[] = {
+        {"CHESSTERVIX_ENGINE=gnuchess", path},
+        {"CHESS_UCI_ENGINE=" + bin + "/gnuchess"},
+        {"XDG_CONFIG_HOME=" + config, path},
+    };
+    for (std::vector<std::string> env : namings) {
+        const std::string naming = env.front();
+        env.push_back("FAKE_UCI_LOG=" + Log.Path());
+        env.push_back("FAKE_UCI_MOVES=e7e5");
+        const TRunResult run = RunBridge("e2e4\nquit\n", env);
+        EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << naming;
+        EXPECT_EQ(run.Err, "") << naming;
+        EXPECT_EQ(EngineLinesStarting("args "), std::vector<std::string>{"args --uci"}) << naming;
+        EXPECT_TRUE(EngineGone()) << naming;
+        Log.Clear();
+    }
+}
+
 TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
     const std::string config = Scratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
@@ -259,7 +334,8 @@ TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
 }
 
 // A settings file that is too long, or no plain file at all (a device that never ends, a
-// folder), is refused at once without being read whole.
+// folder, a link that leads nowhere), is refused at once without being read whole, and
+// no engine plays in its place.
 TEST_F(FakeEngine, AnOversizedOrUnusualSettingsFileIsRefused) {
     const std::string config = Scratch.Path() + "/config";
     const std::string file = config + "/chesstervix/engine.conf";
@@ -270,6 +346,9 @@ TEST_F(FakeEngine, AnOversizedOrUnusualSettingsFileIsRefused) {
         {[&] { std::ofstream(file) << std::string(1 << 16, '#'); }, " (too long)"},
         {[&] { std::filesystem::create_symlink("/dev/zero", file); }, " (not a plain file)"},
         {[&] { std::filesystem::create_directory(file); }, " (not a plain file)"},
+        {[&] { std::filesystem::create_symlink("gone.conf", file); },
+         " (a link to a missing file)"},
+        {[&] { std::filesystem::create_symlink("engine.conf", file); }, " (a loop of links)"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(config);

@@ -125,6 +125,22 @@ bool TBridgeProcess::ReadLine(std::string& Line) {
     return true;
 }
 
+std::string TBridgeProcess::ReadError(std::size_t Bytes) {
+    while (FErrRaw.size() < Bytes && ReadChunk(FErr, FErrRaw)) {
+    }
+    return FErrRaw;
+}
+
+bool TBridgeProcess::EndsWithin(std::chrono::milliseconds Timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    while (FStatus < 0 && waitpid(FPid, &FStatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        timespec pause{0, 10000000L};
+        nanosleep(&pause, nullptr);
+    }
+    return true;
+}
+
 TRunResult TBridgeProcess::Finish() {
     TRunResult result;
     if (FPid <= 0) return result;
@@ -132,20 +148,15 @@ TRunResult TBridgeProcess::Finish() {
     FIn = -1;
     while (ReadChunk(FOut, FRaw)) {
     }
-    while (ReadChunk(FErr, result.Err)) {
+    while (ReadChunk(FErr, FErrRaw)) {
     }
+    result.Err = FErrRaw;
     result.Out = FRaw;
-    int status = 0;
-    for (int waited = 0; waitpid(FPid, &status, WNOHANG) == 0; waited += 10) {
-        if (waited >= WaitMs) {
-            kill(FPid, SIGKILL);
-            waitpid(FPid, &status, 0);
-            break;
-        }
-        timespec pause{0, 10000000L};
-        nanosleep(&pause, nullptr);
+    if (!EndsWithin(std::chrono::milliseconds(WaitMs))) {
+        kill(FPid, SIGKILL);
+        waitpid(FPid, &FStatus, 0);
     }
-    result.Status = ExitStatus(status);
+    result.Status = ExitStatus(FStatus);
     close(FOut);
     close(FErr);
     FPid = -1;

@@ -2,6 +2,7 @@
 // Runs the crafty bridge as a child process for the tests.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -32,6 +33,11 @@ class TBridgeProcess {
     // The next line of the bridge's standard output (LF removed); false at its end or
     // when none comes within 30 s.
     bool ReadLine(std::string& Line);
+    // True once the bridge has ended, waiting at most Timeout without reading its output.
+    bool EndsWithin(std::chrono::milliseconds Timeout);
+    // What the bridge has written to standard error so far, once it is at least Bytes
+    // long or nothing more comes within 30 s.
+    std::string ReadError(std::size_t Bytes);
     // Closes the bridge's input, collects all its output (the lines read before
     // included, byte for byte) and its exit status.
     // A bridge that has not ended 30 s later is killed (and the status says so).
@@ -39,9 +45,11 @@ class TBridgeProcess {
 
   private:
     pid_t FPid = -1;
+    int FStatus = -1; // the wait status once the bridge has been reaped
     int FIn = -1, FOut = -1, FErr = -1;
     std::string FRaw;     // everything the bridge wrote to standard output
     std::string FPending; // what ReadLine has not taken yet
+    std::string FErrRaw;  // everything the bridge wrote to standard error
 };
 
 // Runs the bridge once in Folder with Input as its whole standard input.

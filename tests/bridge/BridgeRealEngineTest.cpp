@@ -189,6 +189,34 @@ TEST_F(Stockfish, PlaysHeldBackByTheOptionsOfTheSettingsFile) {
     EXPECT_EQ(run.Err, "") << "every option is one Stockfish offers";
 }
 
+// Values Stockfish does not take (it ends on a word where it wants a number) are left
+// out with a note that names the range it declares, and it plays on at its own strength.
+TEST_F(Stockfish, ValuesItDoesNotTakeAreLeftOutWithANote) {
+    const TScratchDir config;
+    std::filesystem::create_directories(config.Path() + "/chesstervix");
+    std::ofstream(config.Path() + "/chesstervix/engine.conf")
+        << "command = stockfish\noption.Skill Level = abc\noption.Skill Level = 99\n"
+           "option.UCI_LimitStrength = maybe\n";
+    TBridgeProcess bridge;
+    bridge.Start({"XDG_CONFIG_HOME=" + config.Path()});
+    ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
+    std::uint32_t seed = 3;
+    int replies = 0;
+    TBridgeGame game;
+    PlayOneGame(bridge, game, seed, replies, 5);
+    EXPECT_GE(replies, 5);
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::regex notes(
+        "crafty: note: the option \"Skill Level\" takes a whole number from -?[0-9]+ to "
+        "[0-9]+, not \"abc\", left out\n"
+        "crafty: note: the option \"Skill Level\" takes a whole number from -?[0-9]+ to "
+        "[0-9]+, not \"99\", left out\n"
+        "crafty: note: the option \"UCI_LimitStrength\" takes true or false, not \"maybe\", "
+        "left out\n");
+    EXPECT_TRUE(std::regex_match(run.Err, notes)) << run.Err;
+}
+
 class Fairymax : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -8,8 +8,10 @@
 
 #include "BridgeCommand.h"
 #include "BridgeProcess.h"
+#include "GameInput.h"
 #include "LineReader.h"
 #include "MoveText.h"
+#include "StopPipe.h"
 #include "UciEngine.h"
 #include "XboardEngine.h"
 
@@ -53,7 +55,7 @@ TEST(BridgeText, LineReaderDeliversLastUnterminatedLineAndSkipsOverlongOnes) {
     const std::string input = "one\r\n" + std::string(50, 'x') + "\ntwo\nlast";
     ASSERT_EQ(write(fds[1], input.data(), input.size()), ssize_t(input.size()));
     close(fds[1]);
-    TLineReader reader(fds[0], -1, 20);
+    TLineReader reader(fds[0], nullptr, 20);
     std::string line;
     EXPECT_EQ(reader.ReadLine(line, 1000), TReadResult::Line);
     EXPECT_EQ(line, "one");
@@ -66,15 +68,116 @@ TEST(BridgeText, LineReaderDeliversLastUnterminatedLineAndSkipsOverlongOnes) {
     close(fds[0]);
 }
 
+// A line as long as the limit is a line however its CR LF arrives; one longer is too long,
+// the last one too.
+TEST(BridgeText, LineBufferKeepsItsLimitWhateverTheChunks) {
+    const std::string full(20, 'x');
+    const struct {
+        std::vector<std::string> Chunks;
+        std::vector<std::string> Lines; // "<long>" for a line reported too long
+    } cases[] = {
+        {{full + "\r\n"}, {full}},
+        {{full + "\r", "\n"}, {full}},
+        {{full, "\r", "\nnext"}, {full, "next"}},
+        {{full + "y\r", "\nnext\n"}, {"<long>", "next"}},
+        {{full + "yz", "\nnext\n"}, {"<long>", "next"}},
+        {{full + "y"}, {"<long>"}},
+        {{full + "\r"}, {full}},
+    };
+    for (const auto& c : cases) {
+        TLineBuffer buffer(20);
+        std::vector<std::string> lines;
+        std::string line;
+        const auto drain = [&] {
+            while (const auto next = buffer.Next(line)) {
+                if (*next == TReadResult::EndOfInput) break;
+                lines.push_back(*next == TReadResult::TooLong ? "<long>" : line);
+            }
+        };
+        for (const std::string& chunk : c.Chunks) {
+            buffer.Append(chunk.data(), chunk.size());
+            drain();
+        }
+        buffer.End();
+        drain();
+        EXPECT_EQ(lines, c.Lines) << c.Chunks.front();
+    }
+}
+
 TEST(BridgeText, LineReaderStopsWhenTheStopDescriptorIsReadable) {
     int data[2], stop[2];
     ASSERT_EQ(pipe(data), 0);
     ASSERT_EQ(pipe(stop), 0);
     ASSERT_EQ(write(stop[1], "x", 1), 1);
-    TLineReader reader(data[0], stop[0], 100);
+    TStopPipe stopPipe(stop[0]);
+    TLineReader reader(data[0], &stopPipe, 100);
     std::string line;
     EXPECT_EQ(reader.ReadLine(line, -1), TReadResult::Stopped);
     for (const int fd : {data[0], data[1], stop[0], stop[1]}) close(fd);
+}
+
+// The game's "quit", or the end of its input, ends a wait for the engine unless a move or a
+// position to answer comes first; the lines read ahead stay for the bridge to handle.
+TEST(BridgeText, TheGamesQuitOrEndStopsAWaitUnlessAMoveComesFirst) {
+    const struct {
+        std::string Input;
+        bool Ended;
+        bool Stops;
+    } cases[] = {
+        {"log off\r\nnew\r\nquit\r\n", false, true},
+        {"new\n", false, false},
+        {"new\n", true, true},
+        {"", true, true},
+        {"", false, false},
+        {"e2e4\nquit\n", false, false},
+        {"e2e4\nquit\n", true, false},
+        {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nquit\n", false, false},
+        {"new\nquit", false, false},
+        {"new\nquit", true, true},
+        {"new\ne2e4", true, false},
+        {"  quit \t\n", false, true},
+        {std::string(5000, 'x') + "\nquit\n", false, true},
+    };
+    for (const auto& c : cases) {
+        int input[2], stop[2];
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(pipe(stop), 0);
+        ASSERT_EQ(write(input[1], c.Input.data(), c.Input.size()), ssize_t(c.Input.size()));
+        if (c.Ended) close(input[1]);
+        TGameInput game(input[0], stop[0], 4096);
+        EXPECT_EQ(game.Stopped(), c.Stops) << c.Input << (c.Ended ? " (ended)" : "");
+        // Whatever was read ahead is still delivered, line by line.
+        std::string all, line;
+        if (!c.Ended) close(input[1]);
+        for (TReadResult got; (got = game.ReadLine(line)) != TReadResult::EndOfInput;)
+            all += got == TReadResult::Line ? line + "|" : std::string("<long>|");
+        std::string expected = c.Input;
+        for (const char* from : {"\r\n", "\n"})
+            for (std::size_t at; (at = expected.find(from)) != std::string::npos;)
+                expected.replace(at, std::string(from).size(), "|");
+        if (!expected.empty() && expected.back() != '|') expected += '|';
+        if (expected.rfind(std::string(5000, 'x'), 0) == 0) expected.replace(0, 5000, "<long>");
+        EXPECT_EQ(all, expected) << c.Input;
+        for (const int fd : {input[0], stop[0], stop[1]}) close(fd);
+    }
+    // While a move is answered, the game's quit waits for the answer; a signal ends every
+    // wait.
+    int input[2], stop[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(write(input[1], "quit\n", 5), 5);
+    close(input[1]);
+    TGameInput game(input[0], stop[0], 4096);
+    game.Answering(true);
+    EXPECT_FALSE(game.Stopped());
+    EXPECT_EQ(game.Descriptors(), std::vector<int>{stop[0]});
+    ASSERT_EQ(write(stop[1], "x", 1), 1);
+    EXPECT_TRUE(game.Stopped());
+    game.Answering(false);
+    EXPECT_TRUE(game.Stopped());
+    std::string line;
+    EXPECT_EQ(game.ReadLine(line), TReadResult::Stopped) << "a signal ends the game's input too";
+    for (const int fd : {input[0], stop[0], stop[1]}) close(fd);
 }
 
 TEST(BridgeText, ParseCommandKnowsTheDriversLines) {
@@ -191,18 +294,6 @@ TEST(BridgeText, ParseBestMove) {
         {"", std::nullopt},
     };
     for (const auto& [line, move] : cases) EXPECT_EQ(ParseBestMove(line), move) << line;
-}
-
-TEST(BridgeText, UciOptionNames) {
-    const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"option name Skill Level type spin default 20 min -20 max 20", "Skill Level"},
-        {"option name UCI_LimitStrength type check default false", "UCI_LimitStrength"},
-        {"option name Clear Hash type button", "Clear Hash"},
-        {"option name  type spin", std::nullopt},
-        {"id name Stockfish", std::nullopt},
-        {"info string option name X type spin", std::nullopt},
-    };
-    for (const auto& [line, name] : cases) EXPECT_EQ(ParseUciOption(line), name) << line;
 }
 
 TEST(BridgeText, XboardFeatures) {

@@ -48,6 +48,7 @@ TEST_F(FakeXboard, GreetsSetsUpAndPassesTheMoves) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(Log.Lines(), (std::vector<std::string>{
                                "pid " + Log.LinesStarting("pid ")[0].substr(4),
+                               "args ",
                                "xboard",
                                "protover 2",
                                "accepted myname",
@@ -157,16 +158,30 @@ TEST_F(FakeXboard, ASlowEngineIsUrgedAndASilentOneGivenUp) {
     run = Run("st 0.01\ne2e4\nquit\n", "silent");
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err,
-              "crafty: the xboard chess engine failed: no answer \"move\" within 3000 ms\n");
+              "crafty: the xboard chess engine failed: no answer \"move\" within 4000 ms\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(Log.LinesStarting("?").size(), 2u);
+    EXPECT_TRUE(Log.AllGone());
+}
+
+// Twenty thousand features, each answered while the engine writes on and reads nothing
+// yet: the bridge takes the engine's output while its answers wait to go out.
+TEST_F(FakeXboard, AFloodOfFeaturesIsAnsweredWithoutADeadlock) {
+    const TRunResult run = RunBridge(
+        "e2e4\nquit\n",
+        {"CHESSTERVIX_ENGINE=" FAKE_XBOARD_PATH, "CHESSTERVIX_ENGINE_PROTOCOL=xboard",
+         "FAKE_XBOARD_LOG=" + Log.Path(), "FAKE_XBOARD_MOVES=e7e5", "FAKE_XBOARD_FLOOD=20000"});
+    EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Log.LinesStarting("accepted option").size(), 20001u);
     EXPECT_TRUE(Log.AllGone());
 }
 
 TEST_F(FakeXboard, AProgramWithoutFeaturesIsNoXboardEngine) {
     const TRunResult run = Run("e2e4\nquit\n", "e7e5", "none");
     EXPECT_EQ(run.Err, "crafty: cannot start the xboard chess engine " FAKE_XBOARD_PATH
-                       ": it does not speak xboard protocol 2 (no features within 2000 ms)\n");
+                       ": it does not speak xboard protocol 2 (no features within 6000 ms)\n");
     EXPECT_EQ(run.Status, 2);
     EXPECT_TRUE(Log.AllGone());
 }

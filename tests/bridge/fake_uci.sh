@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A scripted UCI engine for the bridge tests.
-# FAKE_UCI_LOG   file that gets "pid <n>" and then every line the engine reads.
+# FAKE_UCI_LOG   file that gets "pid <n>", "args <its arguments>" and then every line the
+#                engine reads.
 # FAKE_UCI_MOVES the answers to successive "go" commands, one word each:
 #                a move text is answered as it stands, "first" answers the first
 #                move after "searchmoves", "die" ends the engine without an answer,
@@ -11,6 +12,7 @@
 # FAKE_UCI_CHILD when set, a sleeping child is started and its pid logged as "child <n>".
 log=${FAKE_UCI_LOG:-/dev/null}
 echo "pid $$" >>"$log"
+echo "args $*" >>"$log"
 if [ -n "${FAKE_UCI_CHILD:-}" ]; then
     sleep 300 </dev/null >/dev/null 2>&1 &
     echo "child $!" >>"$log"

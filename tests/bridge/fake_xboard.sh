@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A scripted xboard (protocol 2) engine for the bridge tests.
-# FAKE_XBOARD_LOG      file that gets "pid <n>" and then every line the engine reads.
+# FAKE_XBOARD_LOG      file that gets "pid <n>", "args <its arguments>" and then every
+#                      line the engine reads.
 # FAKE_XBOARD_FEATURES the features announced after "protover 2" (default: setboard=1
 #                      ping=1 done=1); "none" announces nothing.
 # FAKE_XBOARD_MOVES    the answers to successive moves it is to reply to, one word each:
@@ -11,8 +12,11 @@
 #                      "mates:<move>" and "draws:<move>" answer and then claim 0-1 or a draw.
 #                      Once the words are used up, it stays silent.
 # FAKE_XBOARD_CHILD    when set, a sleeping child is started and its pid logged as "child <n>".
+# FAKE_XBOARD_FLOOD    a number of option features announced before the others, without
+#                      reading anything meanwhile.
 log=${FAKE_XBOARD_LOG:-/dev/null}
 echo "pid $$" >>"$log"
+echo "args $*" >>"$log"
 if [ -n "${FAKE_XBOARD_CHILD:-}" ]; then
     sleep 300 </dev/null >/dev/null 2>&1 &
     echo "child $!" >>"$log"
@@ -50,6 +54,11 @@ while IFS= read -r line; do
     case "$line" in
     xboard) ;;
     protover*)
+        i=0
+        while [ $i -lt "${FAKE_XBOARD_FLOOD:-0}" ]; do
+            echo "feature option=\"Option $i -spin 5 0 9\""
+            i=$((i + 1))
+        done
         features=${FAKE_XBOARD_FEATURES:-setboard=1 ping=1 done=1}
         if [ "$features" != none ]; then
             echo "feature myname=\"Fake Xboard\" option=\"Resign -check 0\""

@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bridge against hostile stand-ins for an engine, one row each: helpers and daemons
+// that would outlive it, the bridge named as its own engine, greetings that never end,
+// floods, engines that stop reading or ignore "quit". Every row is handled within the
+// game's wait, and every process that the bridge and its engine started, found by a mark
+// in its environment, is gone once the bridge has ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "BridgeProcess.h"
+#include "ProcessScan.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A UCI engine's answers, as a shell loop: uci, isready, go (the first move offered), quit.
+const std::string UciLoop = R"(while read -r line; do
+    case "$line" in
+    uci) echo uciok ;;
+    isready) echo readyok ;;
+    go*) m=${line#*searchmoves }; echo "bestmove ${m%% *}" ;;
+    quit) exit 0 ;;
+    esac
+done
+)";
+
+// Shell lines that leave Command running as a daemon, in a session of its own after a
+// double fork, before the engine goes on.
+std::string Daemon(const std::string& Command) {
+    return "(setsid sh -c 'touch daemon; " + Command +
+           "' </dev/null >/dev/null 2>&1 &)\n"
+           "while [ ! -e daemon ]; do sleep 0.01; done\n";
+}
+
+// One feature line that offers fifty options, each to be answered.
+const std::string ManyOptions = [] {
+    std::string line = "feature";
+    for (int i = 0; i < 50; ++i) line += " option=\"F" + std::to_string(i) + " -check 0\"";
+    return line;
+}();
+
+// An xboard engine that shows it has started (the file "started"), asks for time
+// (done=0), announces twenty thousand options and then neither reads nor writes.
+const std::string FeatureFlood = "touch started\n"
+                                 "echo 'feature done=0'\n"
+                                 "yes 'feature option=\"Flood -spin 1 0 9\"' | head -n 20000\n"
+                                 "exec sleep 300\n";
+
+// The game's set-up, a new game and one move.
+const std::string Conversation = "log off\r\nhash 64m\r\negtb\r\nst 0.05\r\nponder off\r\n"
+                                 "alarm off\r\ndraw nooffer\r\noutput long\r\nnew\r\ne2e4\r\n";
+
+// What the game does while the bridge works: nothing more, or "quit" or SIGTERM once the
+// engine has started.
+enum class TLater { Nothing, Quit, Terminate };
+
+struct THostileCase {
+    const char* Id; // the test's name
+    const char* Name;
+    std::string Script;           // the stand-in; empty: the bridge itself
+    std::vector<std::string> Env; // how it is named ("@" stands for its file)
+    std::string Input;            // what the game sends at once
+    TLater Later;
+    int Status;
+    std::string Out; // regular expressions for the whole output
+    std::string Err;
+    std::chrono::milliseconds Within;
+};
+
+const THostileCase HostileCases[] = {
+    {"HelperInItsGroup",
+     "a helper left in the engine's group, which exits on quit",
+     "sleep 300 </dev/null >/dev/null 2>&1 &\n" + UciLoop,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"DaemonInItsOwnSession",
+     "a daemon in a session of its own",
+     Daemon("exec sleep 300") + UciLoop,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"BusyDoubleForkedDaemon",
+     "a daemon that double-forks and keeps a core busy",
+     Daemon("while :; do :; done") + UciLoop,
+     {"CHESS_UCI_ENGINE=@"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"IgnoresQuitAndTerm",
+     "an engine that ignores quit and SIGTERM",
+     "trap '' TERM INT HUP\n" +
+         std::regex_replace(UciLoop, std::regex("quit\\) exit 0"), "quit) sleep 300"),
+     {"CHESS_UCI_ENGINE=@"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"BridgeAsItsOwnEngine",
+     "the bridge named as its own engine",
+     "",
+     {"CHESSTERVIX_ENGINE=@"},
+     Conversation,
+     TLater::Nothing,
+     2,
+     "",
+     "crafty: cannot start the chess engine .*/crafty: it is this bridge itself, not a chess "
+     "engine; name one such as stockfish\n",
+     3s},
+    {"BridgeAsAUciEngine",
+     "the bridge named as a UCI engine",
+     "",
+     {"CHESS_UCI_ENGINE=@"},
+     Conversation,
+     TLater::Nothing,
+     2,
+     "",
+     "crafty: cannot start the UCI chess engine .*/crafty: it is this "
+     "bridge itself, not a chess engine; name one such as stockfish\n",
+     3s},
+    {"BridgeThroughAScript",
+     "the bridge reached through a script",
+     "exec " CRAFTY_PATH " \"$@\"\n",
+     {"CHESSTERVIX_ENGINE=@"},
+     Conversation,
+     TLater::Nothing,
+     2,
+     "",
+     "crafty: this bridge was started as the chess engine of another bridge \\(process "
+     "[0-9]+\\): the engine named in CHESSTERVIX_ENGINE, CHESS_UCI_ENGINE or engine.conf "
+     "leads back to the bridge; name a chess engine such as stockfish instead\n"
+     "crafty: cannot start the chess engine .*: it speaks neither UCI nor xboard protocol 2 "
+     "\\(the engine ended\\)\n",
+     3s},
+    {"XboardDoneZeroForever",
+     "an xboard engine that sends done=0 and never done=1",
+     "while read -r line; do\n"
+     "    case \"$line\" in\n"
+     "    protover*) echo 'feature myname=\"Slow\" done=0' ;;\n"
+     "    e2e4) echo 'move e7e5' ;;\n"
+     "    quit) exit 0 ;;\n"
+     "    esac\n"
+     "done\n",
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): e7e5 \x1b\\[0m\n",
+     "",
+     10s},
+    {"NeverSaysUciOk",
+     "a UCI engine that never says uciok",
+     "while read -r line; do :; done\n",
+     {"CHESS_UCI_ENGINE=@"},
+     Conversation,
+     TLater::Nothing,
+     2,
+     "",
+     "crafty: cannot start the UCI chess engine .*: it does not speak UCI \\(no answer "
+     "\"uciok\" within 6000 ms\\)\n",
+     10s},
+    {"NeverSaysReadyOk",
+     "a UCI engine that never says readyok",
+     std::regex_replace(UciLoop, std::regex("isready\\) echo readyok"), "isready) :"),
+     {"CHESS_UCI_ENGINE=@"},
+     Conversation,
+     TLater::Nothing,
+     1,
+     "",
+     "crafty: the UCI chess engine failed: no answer \"readyok\" within 4000 ms\n",
+     7s},
+    {"SilentOfNoProtocol",
+     "an engine of no protocol that stays silent",
+     "while read -r line; do :; done\n",
+     {"CHESSTERVIX_ENGINE=@"},
+     Conversation,
+     TLater::Nothing,
+     2,
+     "",
+     "crafty: cannot start the chess engine .*: it speaks neither UCI nor xboard protocol 2 "
+     "\\(no answer to \"uci\" or \"protover 2\" within 4000 ms; naming its protocol gives a "
+     "slow engine longer\\)\n",
+     7s},
+    {"StopsReadingAfterGreeting",
+     "an engine that stops reading after its greeting",
+     "read -r line; echo uciok; exec sleep 300\n",
+     {"CHESS_UCI_ENGINE=@"},
+     Conversation,
+     TLater::Nothing,
+     1,
+     "",
+     "crafty: the UCI chess engine failed: no answer \"readyok\" within 4000 ms\n",
+     7s},
+    {"TwentyThousandFeatures",
+     "twenty thousand option features before it reads",
+     "read -r a; read -r b\n"
+     "i=0; while [ $i -lt 20000 ]; do echo \"feature option=\\\"O$i -spin 1 0 9\\\"\"; "
+     "i=$((i + 1)); done\n"
+     "echo 'feature done=1'\n"
+     "while read -r line; do case \"$line\" in e2e4) echo 'move e7e5' ;; quit) exit 0 ;; "
+     "esac; done\n",
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): e7e5 \x1b\\[0m\n",
+     "",
+     10s},
+    {"EndlessFeaturesNeverReading",
+     "endless option features, never reading",
+     "exec yes '" + ManyOptions + "'\n",
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     Conversation,
+     TLater::Nothing,
+     2,
+     "",
+     "crafty: cannot start the xboard chess engine .*: the engine does not read its input\n",
+     7s},
+    {"FeatureFloodAndQuit",
+     "twenty thousand option features, no done=1, and the game quits",
+     FeatureFlood,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     "log off\r\nnew\r\n",
+     TLater::Quit,
+     0,
+     "",
+     "",
+     3s},
+    {"FeatureFloodAndTerm",
+     "twenty thousand option features, no done=1, and SIGTERM",
+     FeatureFlood,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     "log off\r\nnew\r\n",
+     TLater::Terminate,
+     0,
+     "",
+     "",
+     3s},
+};
+
+// A row in the test's listing: its description.
+void PrintTo(const THostileCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class HostileEngine : public ::testing::TestWithParam<THostileCase> {};
+
+TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
+    const THostileCase& c = GetParam();
+    const TScratchDir scratch;
+    const std::string script = scratch.Path() + "/engine";
+    std::ofstream(script) << "#!/bin/sh\n" << c.Script;
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::vector<std::string> env;
+    for (const std::string& entry : c.Env)
+        env.push_back(
+            std::regex_replace(entry, std::regex("@"), c.Script.empty() ? CRAFTY_PATH : script));
+    const TProcessMarker marker;
+    const auto start = Clock::now();
+    TBridgeProcess bridge;
+    bridge.Start(env, scratch.Path());
+    ASSERT_TRUE(bridge.Send(c.Input));
+    if (c.Later != TLater::Nothing) {
+        for (int tries = 0; tries < 1000 && !std::filesystem::exists(scratch.Path() + "/started");
+             ++tries)
+            std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(c.Later == TLater::Quit ? bridge.Send("quit\r\n") : bridge.Signal(SIGTERM));
+    }
+    const TRunResult run = bridge.Finish();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    EXPECT_EQ(run.Status, c.Status) << run.Err;
+    EXPECT_TRUE(std::regex_match(run.Out, std::regex(c.Out))) << run.Out;
+    EXPECT_TRUE(std::regex_match(run.Err, std::regex(c.Err))) << run.Err;
+    EXPECT_LT(took, c.Within);
+    const bool gone = marker.NoneLeftWithin(1s);
+    EXPECT_TRUE(gone) << marker.Marked().size() << " processes left";
+    std::cout << "[ handled  ] " << c.Name << ": " << took.count() << " ms, "
+              << (gone ? "nothing left" : "processes left") << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIns, HostileEngine, ::testing::ValuesIn(HostileCases),
+                         [](const ::testing::TestParamInfo<THostileCase>& Info) {
+                             return std::string(Info.param.Id);
+                         });
+
+} // namespace
