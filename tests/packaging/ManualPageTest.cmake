@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page as a reader sees it: with Cyrillic letters and a UTF-8 locale, each of
-# the game's Russian captions is quoted with its English gloss; in a C locale the glosses
+# the game's captions is quoted in Russian and in English; in a C locale the English ones
 # stand alone, however the page is formatted, so that no transliterated Russian shows.
 # Both give the hard level's pace.
 # Usage: cmake -DPAGE=<chesstervix.6> -P ManualPageTest.cmake
@@ -51,7 +51,8 @@ set(pace "in about three seconds on the hard one" "gnuchess --uci")
 
 render(C "" text)
 expect("man, C locale" "${text}"
-       WANTED "captioned \"Chess\"" "\"Hard (Crafty)\"" "\"Easy (Tervix)\"" "with \"New\"" ${pace}
+       WANTED "captioned \"Chess\"" "\"Hard (Crafty)\"" "\"Easy (Tervix)\"" "with \"New Game\""
+              "and English otherwise" ${pace}
        UNWANTED ${russian} "answers each move at once")
 # A man that formats for a UTF-8 terminal and transliterates for the C locale afterwards
 # gets the glosses all the same.
@@ -60,5 +61,5 @@ expect("groff -Tutf8, C locale" "${text}"
        WANTED "captioned “Chess”" "“Hard (Crafty)”" ${pace} UNWANTED ${russian})
 render(C.UTF-8 "" text)
 expect("man, UTF-8 locale" "${text}"
-       WANTED "captioned “Шахматы” (Chess)" "“Сложный (Crafty)” (Hard)"
-              "“Простой (Tervix)” (Easy)" "with “Новая” (New)" ${pace})
+       WANTED "captioned “Шахматы”/“Chess”" "“Сложный (Crafty)”/“Hard (Crafty)”"
+              "“Простой (Tervix)”/“Easy (Tervix)”" "with “Новая”/“New Game”" ${pace})
