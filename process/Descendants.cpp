@@ -15,11 +15,12 @@
 
 namespace {
 
-// The ids of the live (not zombie) children of this process, read from /proc.
-std::vector<pid_t> LiveChildren() {
-    std::vector<pid_t> Children;
+// The ids of the live (not zombie) processes other than this one, read from /proc; only the
+// children of this process when ChildrenOnly.
+std::vector<pid_t> LiveProcesses(bool ChildrenOnly) {
+    std::vector<pid_t> Found;
     DIR* Folder = ::opendir("/proc");
-    if (Folder == nullptr) return Children;
+    if (Folder == nullptr) return Found;
     const pid_t Self = ::getpid();
     while (const dirent* Entry = ::readdir(Folder)) {
         char* End = nullptr;
@@ -34,17 +35,42 @@ std::vector<pid_t> LiveChildren() {
         std::istringstream Fields(Text.substr(Close + 1));
         char State = '?';
         long Parent = 0;
-        if (Fields >> State >> Parent && Parent == Self && State != 'Z')
-            Children.push_back(pid_t(Pid));
+        if (Fields >> State >> Parent && State != 'Z' && pid_t(Pid) != Self &&
+            (!ChildrenOnly || Parent == Self))
+            Found.push_back(pid_t(Pid));
     }
     ::closedir(Folder);
-    return Children;
+    return Found;
 }
 
 // Reaps every ended child without waiting.
 void ReapEnded() {
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+}
+
+// Kills the marked processes (children only, or any) with their groups until none is left
+// or Timeout has passed, reaping what ends among this process's children.
+int EndMarked(pid_t Ancestor, bool ChildrenOnly, std::chrono::milliseconds Timeout) {
+    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+    int Killed = 0;
+    // A process in the middle of an exec shows no environment for a moment: one empty round
+    // is not enough to end the search.
+    for (int EmptyRounds = 0;;) {
+        ReapEnded();
+        int Found = 0;
+        for (const pid_t Process : LiveProcesses(ChildrenOnly)) {
+            if (!MarkedAsDescendantOf(Process, Ancestor)) continue;
+            ++Found;
+            ::kill(-Process, SIGKILL);
+            if (::kill(Process, SIGKILL) == 0) ++Killed;
+        }
+        EmptyRounds = Found == 0 ? EmptyRounds + 1 : 0;
+        if (EmptyRounds == 2 || std::chrono::steady_clock::now() >= Deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ReapEnded();
+    return Killed;
 }
 
 } // namespace
@@ -59,9 +85,13 @@ bool BecomeSubreaper() {
 }
 
 bool MarkedAsOurs(pid_t Pid) {
+    return MarkedAsDescendantOf(Pid, ::getpid());
+}
+
+bool MarkedAsDescendantOf(pid_t Pid, pid_t Ancestor) {
     std::ifstream File("/proc/" + std::to_string(Pid) + "/environ", std::ios::binary);
     const std::string Prefix = std::string(DescendantMark) + "=";
-    const std::string Self = std::to_string(::getpid());
+    const std::string Self = std::to_string(Ancestor);
     for (std::string Entry; std::getline(File, Entry, '\0');) {
         if (Entry.compare(0, Prefix.size(), Prefix) != 0) continue;
         std::istringstream Ids(Entry.substr(Prefix.size()));
@@ -72,20 +102,9 @@ bool MarkedAsOurs(pid_t Pid) {
 }
 
 int EndMarkedChildren(std::chrono::milliseconds Timeout) {
-    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-    int Killed = 0;
-    for (;;) {
-        ReapEnded();
-        int Found = 0;
-        for (const pid_t Child : LiveChildren()) {
-            if (!MarkedAsOurs(Child)) continue;
-            ++Found;
-            ::kill(-Child, SIGKILL);
-            if (::kill(Child, SIGKILL) == 0) ++Killed;
-        }
-        if (Found == 0 || std::chrono::steady_clock::now() >= Deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ReapEnded();
-    return Killed;
+    return EndMarked(::getpid(), true, Timeout);
+}
+
+int EndMarkedDescendants(pid_t Ancestor, std::chrono::milliseconds Timeout) {
+    return EndMarked(Ancestor, false, Timeout);
 }

@@ -58,6 +58,27 @@ int DaemonIsAdoptedAndEnded() {
     return Alive(Daemon) ? 5 : 0;
 }
 
+// A grandchild in a session of its own, whose parent is still there, is neither a child of
+// this process nor in its child's group: EndMarkedDescendants finds it by its mark. 0 on
+// success.
+int GrandchildIsFoundByItsMark() {
+    TChildPipes Pipes;
+    const pid_t Shell = SpawnChild({"sh", "-c", "setsid sleep 60 & echo $!; wait"},
+                                   TChildOptions{"", false}, Pipes);
+    const pid_t Grandchild = pid_t(std::atol(ReadLine(Pipes.Output).c_str()));
+    if (Grandchild <= 0 || !Alive(Grandchild)) return 1;
+    // While it execs, a process's environment reads empty for a moment.
+    for (int Round = 0; Round < 200 && !MarkedAsDescendantOf(Grandchild, ::getpid()); ++Round)
+        std::this_thread::sleep_for(10ms);
+    if (!MarkedAsDescendantOf(Grandchild, ::getpid()) || MarkedAsDescendantOf(Grandchild, 1))
+        return 2;
+    if (EndMarkedDescendants(::getpid(), 2s) < 2) return 3;
+    ReapChild(Shell);
+    for (int Round = 0; Round < 200 && Alive(Grandchild); ++Round)
+        std::this_thread::sleep_for(10ms);
+    return Alive(Grandchild) ? 4 : 0;
+}
+
 // A child started without SpawnChild carries no mark and survives. 0 on success.
 int UnmarkedChildIsLeftAlone() {
     const pid_t Child = ::fork();
@@ -81,6 +102,10 @@ TEST(Descendants, MarkValueAppendsThisProgramsId) {
 
 TEST(Descendants, SpawnedChildCarriesTheMarkAndItsDaemonIsEnded) {
     EXPECT_EQ(InOwnProcess(DaemonIsAdoptedAndEnded), 0);
+}
+
+TEST(Descendants, AGrandchildIsFoundByItsMarkWhereverItStands) {
+    EXPECT_EQ(InOwnProcess(GrandchildIsFoundByItsMark), 0);
 }
 
 TEST(Descendants, ChildWithoutTheMarkIsLeftAlone) {
