@@ -329,7 +329,7 @@ std::string TCraftyThinker::AwaitAnswer() {
     const auto Deadline = steady_clock::now() + FReplyTimeout;
     TReplyScan Found;
     const auto Settled = [&] {
-        Found = ScanReply(FOutput, FScanAt, FLastMove);
+        Found = ScanReply(FOutput, FScanAt, {FLastMove});
         return Found.Kind != TReplyKind::None || FEngineEnded || FCancelled ||
                FOutput.size() > OutputLimit;
     };
