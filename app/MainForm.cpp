@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -13,26 +12,22 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <iostream>
+
 #include "AboutForm.h"
 #include "AppInfo.h"
 #include "BoardControl.h"
 #include "CraftyOpponent.h"
+#include "EngineLocation.h"
 #include "ui_MainForm.h"
 
 namespace {
 
-// Where the engine's program is looked for, relative to the current folder.
-const QString EnginePath = QStringLiteral("crafty/crafty");
 // The client area of the stored layout: the board panel, the log panel and the advert strip.
 constexpr QSize ClientSize(546, 363);
 // What a desktop's title bar sets beside a caption (window icon, up to three buttons,
 // margins), in lines of the title font.
 constexpr int TitleBarControlLines = 6;
-
-// The real hard level: the Crafty engine driver.
-std::unique_ptr<THardOpponent> MakeCrafty() {
-    return std::make_unique<TCraftyOpponent>();
-}
 
 // Widens Box so that a title bar has room for its whole caption; the box's own parts stay.
 void FitCaption(QMessageBox& Box) {
@@ -48,7 +43,8 @@ void FitCaption(QMessageBox& Box) {
 } // namespace
 
 TMainForm::TMainForm(QWidget* Parent)
-    : QMainWindow(Parent), Controller(*this, MakeCrafty), ui(std::make_unique<Ui::TMainForm>()) {
+    : QMainWindow(Parent), Controller(*this, [this] { return MakeEngine(); }),
+      ui(std::make_unique<Ui::TMainForm>()) {
     AppInfo::InstallFontFallbacks();
     ui->setupUi(this);
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
@@ -88,11 +84,30 @@ void TMainForm::FormCreate() {
     connect(Board, &TBoardControl::UserMoved, this, &TMainForm::ArmTimer);
     Controller.NewGame();
     TickGrid.start();
-    EngineFound = QFileInfo(EnginePath).isFile();
-    ui->miLvlHard->setEnabled(EngineFound);
+    FindEngine();
 }
 
-// The timer stops first: ending the engine handles events while it waits for the end.
+// The hard level is offered when its engine is found; otherwise its item says why, and so
+// does a line on standard error.
+void TMainForm::FindEngine() {
+    const TEngineLocation found = FindEngineProgram(
+        QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
+    EngineProgram = found.Program;
+    EngineFound = !EngineProgram.empty();
+    ui->miLvlHard->setEnabled(EngineFound);
+    if (EngineFound) return;
+    ui->miLvlHard->setToolTip(found.Reason);
+    ui->N11->setToolTipsVisible(true);
+    std::cerr << found.Reason.toStdString() << std::endl;
+}
+
+// The real hard level: the Crafty engine driver with the program found at start-up.
+std::unique_ptr<THardOpponent> TMainForm::MakeEngine() {
+    TCraftySettings settings;
+    settings.Program = EngineProgram;
+    return std::make_unique<TCraftyOpponent>(settings);
+}
+
 void TMainForm::FormDestroy() {
     Timer->stop();
     Controller.ReleaseEngine();
@@ -100,14 +115,13 @@ void TMainForm::FormDestroy() {
     Board = nullptr;
 }
 
-// While the computer thinks the window hides and the engine's wait is cut short; the
-// controller closes the window for good as soon as the reply is given up, and the engine
-// ends with it.
+// While the computer thinks (or a box of the game's is open) the window hides, and the
+// controller cuts the engine's wait short and closes the window for good as soon as that is
+// over; the engine ends with it.
 void TMainForm::closeEvent(QCloseEvent* Event) {
     if (!Controller.RequestClose()) {
         Event->ignore();
         hide();
-        if (Controller.Engine) Controller.Engine->CancelWait();
         return;
     }
     Timer->stop();
@@ -178,8 +192,10 @@ void TMainForm::miLvlEasyClick() {
     Controller.ChooseLevel(false);
 }
 
+// Plain text, as the texts may quote what an engine printed.
 void TMainForm::DefaultMessageBox(const QString& Text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Шахматы"), Text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     FitCaption(box);
     box.exec();
 }
