@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,31 +16,61 @@
 
 namespace {
 
+// The numbers of the entries of Folder that are numbers (process or thread ids).
+std::vector<pid_t> NumberedEntries(const std::string& Folder) {
+    std::vector<pid_t> Ids;
+    DIR* Entries = ::opendir(Folder.c_str());
+    if (Entries == nullptr) return Ids;
+    while (const dirent* Entry = ::readdir(Entries)) {
+        char* End = nullptr;
+        const long Id = std::strtol(Entry->d_name, &End, 10);
+        if (End != Entry->d_name && *End == '\0') Ids.push_back(pid_t(Id));
+    }
+    ::closedir(Entries);
+    return Ids;
+}
+
+// The state letter and parent of process Pid from /proc; false when it is gone.
+bool ReadState(pid_t Pid, char& State, pid_t& Parent) {
+    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+    const std::string Text((std::istreambuf_iterator<char>(Stat)),
+                           std::istreambuf_iterator<char>());
+    // The command name may hold blanks and brackets: the fields go on after the last ')'.
+    const std::size_t Close = Text.rfind(')');
+    if (Close == std::string::npos) return false;
+    std::istringstream Fields(Text.substr(Close + 1));
+    long Id = 0;
+    if (!(Fields >> State >> Id)) return false;
+    Parent = pid_t(Id);
+    return true;
+}
+
+// The children of this process, from the lists its threads keep; false when the system
+// keeps none.
+bool ListedChildren(std::vector<pid_t>& Children) {
+    bool Listed = false;
+    for (const pid_t Thread : NumberedEntries("/proc/self/task")) {
+        std::ifstream List("/proc/self/task/" + std::to_string(Thread) + "/children");
+        Listed = Listed || List.is_open();
+        for (long Child; List >> Child;) Children.push_back(pid_t(Child));
+    }
+    return Listed;
+}
+
 // The ids of the live (not zombie) processes other than this one, read from /proc; only the
 // children of this process when ChildrenOnly.
 std::vector<pid_t> LiveProcesses(bool ChildrenOnly) {
-    std::vector<pid_t> Found;
-    DIR* Folder = ::opendir("/proc");
-    if (Folder == nullptr) return Found;
     const pid_t Self = ::getpid();
-    while (const dirent* Entry = ::readdir(Folder)) {
-        char* End = nullptr;
-        const long Pid = std::strtol(Entry->d_name, &End, 10);
-        if (End == Entry->d_name || *End != '\0') continue;
-        std::ifstream Stat("/proc/" + std::string(Entry->d_name) + "/stat");
-        const std::string Text((std::istreambuf_iterator<char>(Stat)),
-                               std::istreambuf_iterator<char>());
-        // The command name may hold blanks and brackets: the fields go on after the last ')'.
-        const std::size_t Close = Text.rfind(')');
-        if (Close == std::string::npos) continue;
-        std::istringstream Fields(Text.substr(Close + 1));
+    std::vector<pid_t> Candidates;
+    const bool Listed = ChildrenOnly && ListedChildren(Candidates);
+    if (!Listed) Candidates = NumberedEntries("/proc");
+    std::vector<pid_t> Found;
+    for (const pid_t Pid : Candidates) {
         char State = '?';
-        long Parent = 0;
-        if (Fields >> State >> Parent && State != 'Z' && pid_t(Pid) != Self &&
-            (!ChildrenOnly || Parent == Self))
-            Found.push_back(pid_t(Pid));
+        pid_t Parent = 0;
+        if (Pid == Self || !ReadState(Pid, State, Parent) || State == 'Z') continue;
+        if (!ChildrenOnly || Parent == Self) Found.push_back(Pid);
     }
-    ::closedir(Folder);
     return Found;
 }
 
