@@ -7,9 +7,11 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include "CommandWords.h"
 #include "ConsoleChannel.h"
+#include "EngineFiles.h"
 #include "OSError.h"
 #include "PrintableText.h"
 
@@ -55,6 +57,9 @@ const char* const OffBoardText = QT_TRANSLATE_NOOP(
 const char* const EngineSaysText =
     QT_TRANSLATE_NOOP("TCraftyThinker", "Сообщение программы: «%1».");
 const char* const ReasonText = QT_TRANSLATE_NOOP("TCraftyThinker", "ошибка %1: %2");
+const char* const UnprotectedText = QT_TRANSLATE_NOOP(
+    "TCraftyThinker",
+    "Файлы %1 слишком велики, чтобы сохранить их копию: шахматная программа может их изменить.");
 
 // Source translated in the driver's context.
 QString Tr(const char* Source) {
@@ -106,6 +111,16 @@ TCraftyThinker::TCraftyThinker(TCraftySettings Settings, TEngineChannelFactory F
     if (FSettings.ReplyTimeout) SetReplyTimeout(*FSettings.ReplyTimeout);
     FRun.SetQuitWait(FSettings.QuitWait);
     StartEngine();
+    WarnOfUnprotectedFiles();
+}
+
+void TCraftyThinker::WarnOfUnprotectedFiles() const {
+    if (FRun.Files() == nullptr || FRun.Files()->Unprotected().empty()) return;
+    QStringList Names;
+    for (const std::string& Name : FRun.Files()->Unprotected())
+        Names << QString::fromStdString(Name);
+    std::cerr << Tr(UnprotectedText).arg(Names.join(QStringLiteral(", "))).toStdString()
+              << std::endl;
 }
 
 TCraftyThinker::~TCraftyThinker() = default;

@@ -87,6 +87,8 @@ class TCraftyThinker {
 
     // Starts a run of the engine and sends it the set-up lines; raises EEngineError.
     void StartEngine();
+    // Names on standard error the user's files that are too large to be kept safe.
+    void WarnOfUnprotectedFiles() const;
     // Passes a line to the engine; raises EEngineError when it cannot. An engine that reads
     // no more is not an error here: its end is told when it comes.
     void SendLine(const std::string& Line);

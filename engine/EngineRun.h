@@ -50,6 +50,9 @@ class TEngineRun {
     // True while output of the current run is on its way.
     bool OutputPending() const;
 
+    // The engine's files noted before the first start; none before it.
+    const TEngineFiles* Files() const { return FFiles.get(); }
+
     // How long a run that was let go may take to end after "quit" (2 s unless set).
     void SetQuitWait(std::chrono::milliseconds Wait) { FQuitWait = Wait; }
     std::chrono::milliseconds QuitWait() const { return FQuitWait; }

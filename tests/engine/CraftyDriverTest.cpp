@@ -426,6 +426,22 @@ TEST_F(CraftyDriverTest, FilesAreCleanedOnceEveryRunHasEnded) {
     EXPECT_EQ(ReadFile(Folder / "log.003"), "the user's");
 }
 
+// A user's file of the engine's names that is too large to keep safe is named on standard
+// error when the engine starts.
+TEST_F(CraftyDriverTest, AFileTooLargeToKeepIsNamedOnStandardError) {
+    TTempFolder Folder;
+    TFolderGuard Here(Folder.Path());
+    WriteFile(Folder / "game.002", "");
+    std::filesystem::resize_file(Folder / "game.002", 17u << 20);
+    TMemoryEngine Memory;
+    std::ostringstream Said;
+    std::streambuf* const Previous = std::cerr.rdbuf(Said.rdbuf());
+    { TCraftyThinker Engine({}, Memory.Factory()); }
+    std::cerr.rdbuf(Previous);
+    EXPECT_EQ(Said.str(), "Файлы game.002 слишком велики, чтобы сохранить их копию: шахматная "
+                          "программа может их изменить.\n");
+}
+
 // The stand-in for today's Crafty as a child at crafty/crafty: a game, a new game that
 // starts it afresh, and no process left.
 TEST_F(CraftyDriverTest, PlaysAndStartsANewGameWithARealChild) {
