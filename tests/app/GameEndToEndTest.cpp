@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
@@ -84,6 +85,15 @@ QByteArray ScriptEngine(const QByteArray& Move, const QByteArray& Quit = "exit 0
 // An engine that answers the n-th move with the n-th of Replies, as "Black(n): <move>".
 QByteArray Answering(const QByteArray& Replies) {
     return "set -- " + Replies + "; shift $((n-1)); printf 'Black(%d): %s\\n' $n \"$1\"";
+}
+
+// True when process Pid has ended (a zombie not yet reaped counts as ended).
+bool Ended(pid_t Pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
 // The process ids listed one a line in File.
@@ -436,10 +446,15 @@ class GameEndToEndTest : public QObject {
         QVERIFY(boxes.isEmpty());
         Drag(*window.Board, {4, 1}, {4, 3});
         QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
-        // The current engine ends: its end is told when nothing else is under way, and the
+        // The current engine ends, and the user's next move meets the broken pipe before its
+        // end is handled: the end is told once, the easy level answers the move, and the hard
         // level can be chosen again at once.
-        ::kill(PidsOf(QStringLiteral("engine.pid")).last(), SIGKILL);
+        const pid_t current = PidsOf(QStringLiteral("engine.pid")).last();
+        ::kill(current, SIGKILL);
+        while (!Ended(current)) QThread::msleep(5);
+        Drag(*window.Board, {3, 1}, {3, 3});
         QTRY_COMPARE(boxes.size(), 1);
+        QTRY_COMPARE(LogText(window).count(u'\n'), 1);
         QVERIFY(boxes[0].contains(QStringLiteral("завершила работу")));
         QVERIFY(easy->isChecked());
         hard->trigger();

@@ -283,6 +283,31 @@ TEST_F(CraftyDriverTest, AnEngineThatEndsAtOnceIsToldAndRefusesTheNextCommand) {
     ExpectEngineError([&] { Engine.NewGame(); }, Message);
 }
 
+// A command that meets a broken pipe before the engine's end is handled does not fail on
+// its own: the end, with the engine's last words, is told as the end of an engine, by the
+// wait for the answer when one follows, once.
+TEST_F(CraftyDriverTest, ABrokenPipeIsToldAsTheEnginesEnd) {
+    TMemoryEngine Memory;
+    Memory.NewProcess = [] {
+        TFakeProcess Process;
+        Process.Answer = [](const std::string& Line) {
+            return Line == "new" ? TFakeAnswer{{}, "bye\n", true} : TFakeAnswer{};
+        };
+        return Process;
+    };
+    TCraftyThinker Engine({}, Memory.Factory());
+    int Told = 0;
+    Engine.OnFailed = [&](const std::string&) { ++Told; };
+    Engine.NewGame();
+    ASSERT_FALSE(Memory.Last().Running);
+    Engine.SendMove(Coordinates("e2e4"));
+    TChessMove Reply;
+    ExpectEngineError([&] { Engine.ReadReply(TChessPosition(), Reply); },
+                      std::string(Ended) + " Сообщение программы: «bye».");
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(Told, 0);
+}
+
 // Notes on standard error come once, gathered, as they arrive; each also goes to this
 // program's standard error, and none counts as the engine's message.
 TEST_F(CraftyDriverTest, NotesAreToldOnceAndCopiedToStandardError) {
