@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Descendants.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
@@ -57,21 +58,51 @@ bool ListedChildren(std::vector<pid_t>& Children) {
     return Listed;
 }
 
-// The ids of the live (not zombie) processes other than this one, read from /proc; only the
-// children of this process when ChildrenOnly.
-std::vector<pid_t> LiveProcesses(bool ChildrenOnly) {
+// A live (not zombie) process and its parent.
+struct TProcess {
+    pid_t Pid = 0;
+    pid_t Parent = 0;
+};
+
+// The live processes other than this one, read from /proc; only the children of this
+// process when ChildrenOnly.
+std::vector<TProcess> LiveProcesses(bool ChildrenOnly) {
     const pid_t Self = ::getpid();
     std::vector<pid_t> Candidates;
     const bool Listed = ChildrenOnly && ListedChildren(Candidates);
     if (!Listed) Candidates = NumberedEntries("/proc");
-    std::vector<pid_t> Found;
+    std::vector<TProcess> Found;
     for (const pid_t Pid : Candidates) {
         char State = '?';
         pid_t Parent = 0;
         if (Pid == Self || !ReadState(Pid, State, Parent) || State == 'Z') continue;
-        if (!ChildrenOnly || Parent == Self) Found.push_back(Pid);
+        if (!ChildrenOnly || Parent == Self) Found.push_back({Pid, Parent});
     }
     return Found;
+}
+
+// Those of Processes that carry Ancestor's mark, with every process that descends from one
+// of them by parentage (a process in the middle of an exec shows no environment for a
+// moment, but still has its parent).
+std::vector<pid_t> MarkedAmong(const std::vector<TProcess>& Processes, pid_t Ancestor) {
+    std::vector<pid_t> Marked;
+    std::vector<bool> Taken(Processes.size(), false);
+    for (std::size_t i = 0; i < Processes.size(); ++i)
+        if (MarkedAsDescendantOf(Processes[i].Pid, Ancestor)) {
+            Taken[i] = true;
+            Marked.push_back(Processes[i].Pid);
+        }
+    for (bool Grew = !Marked.empty(); Grew;) {
+        Grew = false;
+        for (std::size_t i = 0; i < Processes.size(); ++i) {
+            if (Taken[i] ||
+                std::find(Marked.begin(), Marked.end(), Processes[i].Parent) == Marked.end())
+                continue;
+            Taken[i] = Grew = true;
+            Marked.push_back(Processes[i].Pid);
+        }
+    }
+    return Marked;
 }
 
 // Reaps every ended child without waiting.
@@ -85,18 +116,16 @@ void ReapEnded() {
 int EndMarked(pid_t Ancestor, bool ChildrenOnly, std::chrono::milliseconds Timeout) {
     const auto Deadline = std::chrono::steady_clock::now() + Timeout;
     int Killed = 0;
-    // A process in the middle of an exec shows no environment for a moment: one empty round
+    // An orphan in the middle of an exec shows no environment for a moment: one empty round
     // is not enough to end the search.
     for (int EmptyRounds = 0;;) {
         ReapEnded();
-        int Found = 0;
-        for (const pid_t Process : LiveProcesses(ChildrenOnly)) {
-            if (!MarkedAsDescendantOf(Process, Ancestor)) continue;
-            ++Found;
+        const std::vector<pid_t> Found = MarkedAmong(LiveProcesses(ChildrenOnly), Ancestor);
+        for (const pid_t Process : Found) {
             ::kill(-Process, SIGKILL);
             if (::kill(Process, SIGKILL) == 0) ++Killed;
         }
-        EmptyRounds = Found == 0 ? EmptyRounds + 1 : 0;
+        EmptyRounds = Found.empty() ? EmptyRounds + 1 : 0;
         if (EmptyRounds == 2 || std::chrono::steady_clock::now() >= Deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -26,6 +26,16 @@ bool Alive(pid_t Pid) {
     return Read == 1 && State != 'Z';
 }
 
+// True once Pid carries the mark of this process, polling for up to two seconds: while it
+// execs, a process's environment reads empty for a moment.
+bool MarkedSoon(pid_t Pid) {
+    for (int Round = 0; Round < 200; ++Round) {
+        if (MarkedAsOurs(Pid)) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 // Runs Body in a forked process of its own, so that becoming a subreaper and adopting
 // orphans touch nothing of the test program; Body's result is the exit status.
 int InOwnProcess(int (*Body)()) {
@@ -53,7 +63,7 @@ int DaemonIsAdoptedAndEnded() {
                                    TChildOptions{"", false}, Pipes);
     const pid_t Daemon = pid_t(std::atol(ReadLine(Pipes.Output).c_str()));
     if (Daemon <= 0 || ReapChild(Shell) != 0) return 2;
-    if (!Alive(Daemon) || !MarkedAsOurs(Daemon)) return 3;
+    if (!Alive(Daemon) || !MarkedSoon(Daemon)) return 3;
     if (EndMarkedChildren(2s) < 1) return 4;
     return Alive(Daemon) ? 5 : 0;
 }
@@ -67,11 +77,7 @@ int GrandchildIsFoundByItsMark() {
                                    TChildOptions{"", false}, Pipes);
     const pid_t Grandchild = pid_t(std::atol(ReadLine(Pipes.Output).c_str()));
     if (Grandchild <= 0 || !Alive(Grandchild)) return 1;
-    // While it execs, a process's environment reads empty for a moment.
-    for (int Round = 0; Round < 200 && !MarkedAsDescendantOf(Grandchild, ::getpid()); ++Round)
-        std::this_thread::sleep_for(10ms);
-    if (!MarkedAsDescendantOf(Grandchild, ::getpid()) || MarkedAsDescendantOf(Grandchild, 1))
-        return 2;
+    if (!MarkedSoon(Grandchild) || MarkedAsDescendantOf(Grandchild, 1)) return 2;
     if (EndMarkedDescendants(::getpid(), 2s) < 2) return 3;
     ReapChild(Shell);
     for (int Round = 0; Round < 200 && Alive(Grandchild); ++Round)
