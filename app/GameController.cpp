@@ -215,14 +215,15 @@ void TGameController::StartEngine() {
     Engine->OnNotes = [this](const std::vector<std::string>& Notes) { EngineNotes(Notes); };
 }
 
+// The engine is not ended inside its own call: the news is handled from the event loop.
 void TGameController::EngineFailed(const std::string& Message) {
     PendingFailure = Message;
-    Settle();
+    Window.CallLater([this] { Settle(); });
 }
 
 void TGameController::EngineNotes(const std::vector<std::string>& Notes) {
     PendingNotes.insert(PendingNotes.end(), Notes.begin(), Notes.end());
-    Settle();
+    Window.CallLater([this] { Settle(); });
 }
 
 void TGameController::LeaveHardLevel(const std::string& Reason, bool DropEngine) {

@@ -259,3 +259,7 @@ void TMainForm::SetHardLevel(bool Hard) {
 void TMainForm::CloseWindow() {
     if (close() && QGuiApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
 }
+
+void TMainForm::CallLater(std::function<void()> Call) {
+    QTimer::singleShot(0, this, std::move(Call));
+}

@@ -112,4 +112,5 @@ class TMainForm : public QMainWindow, private TGameWindow {
     bool HardLevel() const override;
     void SetHardLevel(bool Hard) override;
     void CloseWindow() override;
+    void CallLater(std::function<void()> Call) override;
 };

@@ -59,6 +59,12 @@ class TFakeWindow : public TGameWindow {
     bool HardLevel() const override { return Hard; }
     void SetHardLevel(bool Value) override { Hard = Value; }
     void CloseWindow() override { ++Closes; }
+    // Later calls wait for RunLater, as they wait for the event loop.
+    void CallLater(std::function<void()> Call) override { Later.push_back(std::move(Call)); }
+    std::vector<std::function<void()>> Later;
+    void RunLater() {
+        for (auto calls = std::exchange(Later, {}); const auto& call : calls) call();
+    }
 
     // The user's move as the board makes it: applied, remembered, hand-off raised.
     void UserMoves(TChessMove Move) {
@@ -555,6 +561,9 @@ TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay)
         const std::string when = c.When;
         if (when == "idle") {
             engine.OnFailed(Failed);
+            EXPECT_TRUE(window.Messages.empty()) << "shown inside the engine's own call";
+            EXPECT_TRUE(controller.Engine) << "ended inside its own call";
+            window.RunLater();
             EXPECT_EQ(window.Messages, std::vector<std::string>{Shown}) << c.Name;
             EXPECT_FALSE(controller.Engine) << c.Name;
             EXPECT_FALSE(window.Hard) << c.Name;
@@ -576,6 +585,7 @@ TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay)
             };
         }
         controller.TimerTimer();
+        window.RunLater();
         std::vector<std::string> expected{Shown};
         if (when == "box") expected.insert(expected.begin(), "Белые выиграли.");
         EXPECT_EQ(window.Messages, expected) << c.Name;
@@ -594,6 +604,8 @@ TEST_F(GameControllerTest, NotesAreShownInOneBoxAndTheLevelStaysHard) {
                             "= 9999 is too big\nИгра продолжается на уровне «Сложный (Crafty)».";
     GoHard();
     Engine().OnNotes(Notes);
+    EXPECT_TRUE(Window.Messages.empty()) << "shown inside the engine's own call";
+    Window.RunLater();
     EXPECT_EQ(Window.Messages, std::vector<std::string>{Box});
     EXPECT_TRUE(Window.Hard);
     EXPECT_TRUE(Controller.Engine);
@@ -615,6 +627,7 @@ TEST_F(GameControllerTest, NotesAreShownInOneBoxAndTheLevelStaysHard) {
     };
     Window.UserMoves(Move(3, 1, 3, 3));
     Tick();
+    Window.RunLater();
     ASSERT_EQ(Window.Messages.size(), 1u);
     EXPECT_EQ(Window.Messages[0].find("Замечания"), std::string::npos);
 }
@@ -625,6 +638,7 @@ TEST_F(GameControllerTest, CloseDuringANotesBoxFollowsTheBox) {
     GoHard();
     Window.OnMessage = [this](const std::string&) { EXPECT_FALSE(Controller.RequestClose()); };
     Engine().OnNotes({"a note"});
+    Window.RunLater();
     EXPECT_EQ(Window.Messages.size(), 1u);
     EXPECT_EQ(Window.Closes, 1);
 }
