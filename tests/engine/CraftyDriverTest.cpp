@@ -125,8 +125,8 @@ TEST_F(CraftyDriverTest, TheFirstNewGoesOutAndStartsNothing) {
 }
 
 // The engine keeps its old game at "new": a new game starts it afresh with the same set-up,
-// and the game goes on from the initial position. The engine it replaces is not waited for: it is
-// told to quit, and one that ignores "quit" is ended after its grace period.
+// and the game goes on from the initial position. The engine it replaces is not waited
+// for: it is told to quit, and one that ignores "quit" is ended after its grace period.
 TEST_F(CraftyDriverTest, ANewGameStartsAnEngineThatRefusesNewAfresh) {
     for (const bool EndsOnQuit : {true, false}) {
         TMemoryEngine Memory;
