@@ -2,26 +2,32 @@
 // The hard level's opponent played by the Crafty engine driver.
 #pragma once
 
+#include <utility>
+
 #include "CraftyThinker.h"
 #include "HardOpponent.h"
 
-// Passes the game controller's calls to a TCraftyThinker started with it.
+// Passes the game controller's calls to a TCraftyThinker started with it, and the driver's
+// news to the controller.
 class TCraftyOpponent : public THardOpponent {
   public:
-    // Starts crafty/crafty below the current folder; throws std::runtime_error when it cannot.
-    TCraftyOpponent() = default;
-    // Tells the engine to quit.
-    ~TCraftyOpponent() override = default;
+    // Starts the engine as Settings say; throws std::runtime_error when it cannot.
+    explicit TCraftyOpponent(TCraftySettings Settings = {}) : FThinker(std::move(Settings)) {
+        FThinker.OnFailed = [this](const std::string& Message) {
+            if (OnFailed) OnFailed(Message);
+        };
+        FThinker.OnNotes = [this](const std::vector<std::string>& Notes) {
+            if (OnNotes) OnNotes(Notes);
+        };
+    }
 
     void NewGame() override { FThinker.NewGame(); }
     void SendMove(TChessMove Move) override { FThinker.SendMove(Move); }
-    void ReadReply(const TChessPosition& Position, TChessMove& Move) override {
-        FThinker.ReadReply(Position, Move);
+    TReplyOutcome ReadReply(const TChessPosition& Position, TChessMove& Move) override {
+        return FThinker.ReadReply(Position, Move) ? TReplyOutcome::Answered
+                                                  : TReplyOutcome::Cancelled;
     }
     void CancelWait() override { FThinker.CancelWait(); }
-
-    // The driver, for settings such as the reply timeout.
-    TCraftyThinker& Thinker() { return FThinker; }
 
   private:
     TCraftyThinker FThinker;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameWindow.h"
 #include "HardOpponent.h"
@@ -18,9 +19,10 @@ using THardOpponentFactory = std::function<std::unique_ptr<THardOpponent>()>;
 // Answers each user move at the chosen level from the window's tick, writes the move log,
 // announces the game's end and starts new games. The ticks fall on a 100 ms grid that
 // starts when the window is created; the window asks for one only while a tick has work
-// to do. It holds the hard level's engine from the first choice of that level
-// until it is released. An engine that fails or answers with an illegal move hands the
-// game to the easy level.
+// to do. It holds the hard level's engine from the first choice of that level until it is
+// released. An engine that fails, on a move or on its own, hands the game to the easy
+// level; its notes for the user are shown as they come. A message that comes while a reply
+// is computed or a box is open is shown right after, one box at a time.
 class TGameController {
   public:
     // The period of the tick grid, in milliseconds.
@@ -36,7 +38,8 @@ class TGameController {
 
     // The turn hand-off, run on every tick: replies when the user has moved.
     void TimerTimer();
-    // Computes, applies and logs the computer's reply; sets GameOverText at the end.
+    // Computes, applies and logs the computer's reply; sets GameOverText at the end. A
+    // wait for the engine that is cancelled ends the engine and leaves the game as it is.
     void ComputerReply();
     // Shows Text in the "Шахматы" box and returns when the user has closed it.
     void ShowMessageText(const std::string& Text);
@@ -56,8 +59,8 @@ class TGameController {
     // A level choice: sets the marks, makes the engine for the hard level when there is
     // none yet, and starts a new game; refused while the computer thinks.
     void ChooseLevel(bool Hard);
-    // True when the window may close now; otherwise the close is carried out as soon as
-    // the reply in progress is done.
+    // True when the window may close now. Otherwise (a reply under way, or a box open) the
+    // engine's wait is cut short and the close is carried out as soon as that is over.
     bool RequestClose();
     // Ends the engine, if there is one.
     void ReleaseEngine();
@@ -65,24 +68,43 @@ class TGameController {
     void SetEngineFactory(THardOpponentFactory Factory) { EngineFactory = std::move(Factory); }
 
   private:
+    // How the engine's part of a reply went.
+    enum class TEngineTurn { Answered, Failed, Cancelled };
+
     TGameWindow& Window;
     THardOpponentFactory EngineFactory;
     // Why the hard level was left, waiting to be shown.
     std::string Notice;
+    // The engine's failure and notes, as they came, waiting to be handled.
+    std::string PendingFailure;
+    std::vector<std::string> PendingNotes;
     bool CloseRequested = false;
     bool Busy = false;
+    // A box of the controller's is open.
+    bool InBox = false;
 
-    // The engine's reply to User in Reply; false, with the easy level selected and
-    // Notice set, when the engine failed or its reply is not legal in Analyser's position.
-    bool EngineReply(const TChessMove& User, TChessThinker& Analyser, TChessMove& Reply);
+    // The engine's reply to User in Reply; on failure the easy level is selected and Notice
+    // set.
+    TEngineTurn EngineReply(const TChessMove& User, TChessMove& Reply);
     // The built-in opponent's reply to the game's position, flipped orientation.
     TChessMove EasyReply();
     // Raises or lowers the busy state and shows it over the board.
     void SetBusy(bool Value);
     // Ends the engine when asked, selects the easy level and keeps Reason for the user.
     void LeaveHardLevel(const std::string& Reason, bool DropEngine);
-    // Makes the engine; on failure leaves the hard level.
+    // Makes the engine and listens to it; on failure leaves the hard level.
     void StartEngine();
-    // Shows Notice and then GameOverText, emptying both; nothing once a close is pending.
+    // The engine failed on its own.
+    void EngineFailed(const std::string& Message);
+    // The engine has notes for the user.
+    void EngineNotes(const std::vector<std::string>& Notes);
+    // The next message to show (the reason the hard level was left, the engine's notes, the
+    // game's end), taken; empty when none waits.
+    std::string TakeMessage();
+    // Shows every message that waits, one box at a time, including those that come
+    // meanwhile; nothing once a close is pending.
     void ShowPendingMessages();
+    // Handles what came meanwhile and carries out a close asked for, once nothing is under
+    // way.
+    void Settle();
 };

@@ -2,12 +2,14 @@
 // The few services of the main window that the game controller uses.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ChessPosition.h"
 
 // What the game controller needs of the window: the board's busy pointer, position,
-// last move and hand-off flag, the move log, the message box and the level marks.
+// last move and hand-off flag, the move log, the message box, the level marks and a later
+// call from the event loop.
 class TGameWindow {
   public:
     virtual ~TGameWindow() = default;
@@ -37,4 +39,7 @@ class TGameWindow {
     virtual void SetHardLevel(bool Hard) = 0;
     // Closes the window; used when a close asked for during a reply is carried out.
     virtual void CloseWindow() = 0;
+    // Runs Call from the window's event loop, once the handler now running has returned
+    // (so that news from the engine is handled outside the engine's own calls).
+    virtual void CallLater(std::function<void()> Call) = 0;
 };

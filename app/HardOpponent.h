@@ -2,7 +2,14 @@
 // The hard level's opponent as the game controller sees it.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ChessPosition.h"
+
+// How a wait for the engine's answer ended, when it did not fail.
+enum class TReplyOutcome { Answered, Cancelled };
 
 // An outside engine that answers the user's moves. Every operation may throw
 // std::runtime_error (or a class derived from it) whose what() is fit for the user.
@@ -10,13 +17,22 @@ class THardOpponent {
   public:
     virtual ~THardOpponent() = default;
 
+    // Set by the game controller. The engine failed on its own between the controller's
+    // calls; Message is for the user. Called from the window's event loop, never inside a
+    // call of the controller's, at most once.
+    std::function<void(const std::string& Message)> OnFailed;
+    // Set by the game controller. The engine's notes for the user, one a line, as they come;
+    // called as OnFailed is.
+    std::function<void(const std::vector<std::string>& Notes)> OnNotes;
+
     // Tells the engine that a new game begins.
     virtual void NewGame() = 0;
     // Passes the user's move, board orientation; Capture is not read.
     virtual void SendMove(TChessMove Move) = 0;
-    // Waits for the engine's answer and stores its coordinates in Move, flipped
-    // orientation; Capture keeps the value passed in.
-    virtual void ReadReply(const TChessPosition& Position, TChessMove& Move) = 0;
-    // Makes a ReadReply in progress end at once with an error; nothing otherwise.
-    virtual void CancelWait() {}
+    // Waits for the engine's answer and stores its coordinates in Move, flipped orientation;
+    // Capture keeps the value passed in. Cancelled, with Move untouched, when the wait was
+    // cancelled or the application is quitting.
+    virtual TReplyOutcome ReadReply(const TChessPosition& Position, TChessMove& Move) = 0;
+    // Makes a ReadReply in progress end at once as cancelled; nothing otherwise.
+    virtual void CancelWait() = 0;
 };

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -13,35 +12,23 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <iostream>
+
 #include "AboutForm.h"
 #include "Announcer.h"
 #include "AppInfo.h"
 #include "BoardControl.h"
 #include "CraftyOpponent.h"
+#include "EngineLocation.h"
 #include "ui_MainForm.h"
 
 namespace {
 
-// Where the engine's program is looked for, relative to the current folder.
-const QString EnginePath = QStringLiteral("crafty/crafty");
 // The client area of the stored layout: the board panel, the log panel and the advert strip.
 constexpr QSize ClientSize(546, 363);
 // What a desktop's title bar sets beside a caption (window icon, up to three buttons,
 // margins), in lines of the title font.
 constexpr int TitleBarControlLines = 6;
-// The context in which the game controller's messages are translated.
-constexpr char ControllerContext[] = "TGameController";
-// The game controller's messages, for lupdate: the window translates them as it shows them.
-[[maybe_unused]] constexpr const char* ControllerTexts[] = {
-    QT_TRANSLATE_NOOP("TGameController", "Ничья."),
-    QT_TRANSLATE_NOOP("TGameController", "Белые выиграли."),
-    QT_TRANSLATE_NOOP("TGameController", "Чёрные выиграли."),
-};
-
-// The real hard level: the Crafty engine driver.
-std::unique_ptr<THardOpponent> MakeCrafty() {
-    return std::make_unique<TCraftyOpponent>();
-}
 
 // Widens Box so that a title bar has room for its whole caption; the box's own parts stay.
 void FitCaption(QMessageBox& Box) {
@@ -57,7 +44,8 @@ void FitCaption(QMessageBox& Box) {
 } // namespace
 
 TMainForm::TMainForm(QWidget* Parent)
-    : QMainWindow(Parent), Controller(*this, MakeCrafty), ui(std::make_unique<Ui::TMainForm>()) {
+    : QMainWindow(Parent), Controller(*this, [this] { return MakeEngine(); }),
+      ui(std::make_unique<Ui::TMainForm>()) {
     AppInfo::InstallFontFallbacks();
     ui->setupUi(this);
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
@@ -113,11 +101,30 @@ void TMainForm::FormCreate() {
     connect(Board, &TBoardControl::UserMoved, this, &TMainForm::ArmTimer);
     Controller.NewGame();
     TickGrid.start();
-    EngineFound = QFileInfo(EnginePath).isFile();
-    ui->miLvlHard->setEnabled(EngineFound);
+    FindEngine();
 }
 
-// The timer stops first: ending the engine handles events while it waits for the end.
+// The hard level is offered when its engine is found; otherwise its item says why, and so
+// does a line on standard error.
+void TMainForm::FindEngine() {
+    const TEngineLocation found = FindEngineProgram(
+        QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
+    EngineProgram = found.Program;
+    EngineFound = !EngineProgram.empty();
+    ui->miLvlHard->setEnabled(EngineFound);
+    if (EngineFound) return;
+    ui->miLvlHard->setToolTip(found.Reason);
+    ui->N11->setToolTipsVisible(true);
+    std::cerr << found.Reason.toStdString() << std::endl;
+}
+
+// The real hard level: the Crafty engine driver with the program found at start-up.
+std::unique_ptr<THardOpponent> TMainForm::MakeEngine() {
+    TCraftySettings settings;
+    settings.Program = EngineProgram;
+    return std::make_unique<TCraftyOpponent>(settings);
+}
+
 void TMainForm::FormDestroy() {
     Timer->stop();
     Controller.ReleaseEngine();
@@ -125,14 +132,13 @@ void TMainForm::FormDestroy() {
     Board = nullptr;
 }
 
-// While the computer thinks the window hides and the engine's wait is cut short; the
-// controller closes the window for good as soon as the reply is given up, and the engine
-// ends with it.
+// While the computer thinks (or a box of the game's is open) the window hides, and the
+// controller cuts the engine's wait short and closes the window for good as soon as that is
+// over; the engine ends with it.
 void TMainForm::closeEvent(QCloseEvent* Event) {
     if (!Controller.RequestClose()) {
         Event->ignore();
         hide();
-        if (Controller.Engine) Controller.Engine->CancelWait();
         return;
     }
     Timer->stop();
@@ -203,8 +209,10 @@ void TMainForm::miLvlEasyClick() {
     Controller.ChooseLevel(false);
 }
 
+// Plain text, as the texts may quote what an engine printed.
 void TMainForm::DefaultMessageBox(const QString& Text) {
     QMessageBox box(QMessageBox::NoIcon, tr("Шахматы"), Text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     FitCaption(box);
     box.exec();
 }
@@ -250,9 +258,8 @@ void TMainForm::ClearLog() {
     ui->mmLog->clear();
 }
 
-// The controller's message, translated when it is one of the controller's texts.
 void TMainForm::ShowMessage(const std::string& Text) {
-    MessageBox(QCoreApplication::translate(ControllerContext, Text.c_str()));
+    MessageBox(QString::fromStdString(Text));
 }
 
 bool TMainForm::HardLevel() const {
@@ -269,4 +276,8 @@ void TMainForm::SetHardLevel(bool Hard) {
 // is asked for here, as closing the visible window would.
 void TMainForm::CloseWindow() {
     if (close() && QGuiApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
+}
+
+void TMainForm::CallLater(std::function<void()> Call) {
+    QTimer::singleShot(0, this, std::move(Call));
 }

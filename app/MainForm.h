@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "GameController.h"
 #include "GameWindow.h"
@@ -43,11 +44,11 @@ class TMainForm : public QMainWindow, private TGameWindow {
 
     // Replaces the message box (tests pass one that does not block).
     void SetMessageBox(TMessageBox Box) { MessageBox = std::move(Box); }
-    // True when the hard level could be chosen: crafty/crafty was found at start-up.
+    // True when the hard level could be chosen: its engine program was found at start-up.
     bool CraftyFound() const { return EngineFound; }
 
   protected:
-    // Closes now, ending the engine, or hides the window and cuts the engine's wait short.
+    // Closes now, ending the engine, or hides the window until the controller closes it.
     void closeEvent(QCloseEvent* Event) override;
     // A left click on the advert strip opens the maker's site.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -81,13 +82,19 @@ class TMainForm : public QMainWindow, private TGameWindow {
     std::unique_ptr<Ui::TMainForm> ui;
     TMessageBox MessageBox;
     bool EngineFound = false;
+    // The hard level's engine program, found at start-up; empty when none was.
+    std::string EngineProgram;
     // The level whose mark miLvlHard shows; the actions flip their marks on their own.
     bool HardSelected = false;
     // Time since the grid of ticks began; invalid until FormCreate.
     QElapsedTimer TickGrid;
 
-    // Board, new game, the tick grid started, hard level enabled when crafty/crafty exists.
+    // Board, new game, the tick grid started, hard level enabled when its engine is found.
     void FormCreate();
+    // Looks for the engine program and offers the hard level, or says why it cannot.
+    void FindEngine();
+    // The hard level's engine, started.
+    std::unique_ptr<THardOpponent> MakeEngine();
     // Engine ended, timer off, board freed.
     void FormDestroy();
     // Connects the menu items and actions to their handlers.
@@ -114,4 +121,5 @@ class TMainForm : public QMainWindow, private TGameWindow {
     bool HardLevel() const override;
     void SetHardLevel(bool Hard) override;
     void CloseWindow() override;
+    void CallLater(std::function<void()> Call) override;
 };

@@ -1,23 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Chess Tervix: the user plays White against the built-in opponent or the Crafty engine.
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
+
+#include <chrono>
 
 #include "AppInfo.h"
 #include "AppLanguage.h"
 #include "CloseSignals.h"
 #include "ConsoleIO.h"
+#include "Descendants.h"
 #include "MainForm.h"
+#include "RetiredEngines.h"
+#include "Watchdog.h"
+
+namespace {
+
+// How long the end of the program looks for what its engines left behind.
+constexpr std::chrono::milliseconds LastSweep{500};
 
 // The application's report of an error raised while engine output was handled: a box
-// with the error's text.
-static void ReportException(const std::string& Message) {
-    QMessageBox::critical(nullptr, QApplication::applicationName(),
-                          QString::fromStdString(Message));
+// with the error's text, as plain text since it may quote an engine.
+void ReportException(const std::string& Message) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                    QString::fromStdString(Message), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 // Closes the game as "Выйти" does, once the dialogs open over the main window are closed.
-static void CloseGame(TMainForm& MainForm) {
+void CloseGame(TMainForm& MainForm) {
     for (int Open = 0; Open < 16; ++Open) {
         QWidget* Dialog = QApplication::activeModalWidget();
         if (Dialog == nullptr || Dialog == &MainForm || !Dialog->close()) break;
@@ -25,16 +38,41 @@ static void CloseGame(TMainForm& MainForm) {
     MainForm.close();
 }
 
+// Lets the engines that were told to quit end on their own, each for its grace period at
+// most (it is killed then), and ends what is left; at once when there is none.
+void EndEngines() {
+    TRetiredEngines& Engines = TRetiredEngines::Instance();
+    if (Engines.Count() > 0) {
+        QEventLoop Loop;
+        Engines.OnAllEnded = [&Loop] { Loop.quit(); };
+        Loop.exec();
+        Engines.OnAllEnded = nullptr;
+    }
+    Engines.EndAll();
+}
+
+} // namespace
+
 // Creates the main window from its layout in the user's language, shows it and runs the
 // message loop. A request to end from the system (SIGTERM, SIGINT, SIGHUP) closes the
 // window, which ends the engine.
+// Whatever the engines started ends with the program: orphans come to it (it is their
+// subreaper) and are ended at its end, and a watchdog ends them when the program is killed.
 int main(int argc, char* argv[]) {
+    StartWatchdog();
+    BecomeSubreaper();
     QApplication application(argc, argv);
     AppLanguage::InstallForUser();
     QApplication::setWindowIcon(AppInfo::ProgramIcon());
     TConsoleIO::ExceptionReport = ReportException;
-    TMainForm mainForm;
-    const TCloseSignals closeSignals([&](int) { CloseGame(mainForm); });
-    mainForm.show();
-    return QApplication::exec();
+    int result = 0;
+    {
+        TMainForm mainForm;
+        const TCloseSignals closeSignals([&](int) { CloseGame(mainForm); });
+        mainForm.show();
+        result = QApplication::exec();
+    }
+    EndEngines();
+    EndMarkedChildren(LastSweep);
+    return result;
 }

@@ -37,3 +37,11 @@ void TConsoleChannel::Start() {
 void TConsoleChannel::Send(const std::string& Text) {
     FConsole->SendLine(Text);
 }
+
+std::size_t TConsoleChannel::Unsent() const {
+    return FConsole->Unsent();
+}
+
+bool TConsoleChannel::OutputPending() const {
+    return FConsole->OutputPending();
+}

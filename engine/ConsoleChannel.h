@@ -9,8 +9,8 @@
 
 class TConsoleIO;
 
-// Runs CommandLine in the current folder through a TConsoleIO that passes every chunk of
-// output on unsplit.
+// Runs CommandLine (words as SplitCommandWords reads them) in the current folder through a
+// TConsoleIO that passes every chunk of output on unsplit.
 class TConsoleChannel : public TEngineChannel {
   public:
     explicit TConsoleChannel(std::string CommandLine);
@@ -19,6 +19,8 @@ class TConsoleChannel : public TEngineChannel {
 
     void Start() override;
     void Send(const std::string& Text) override;
+    std::size_t Unsent() const override;
+    bool OutputPending() const override;
 
   private:
     std::string FCommandLine;

@@ -7,30 +7,46 @@
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <sys/ioctl.h>
+
 #include "ChildProcess.h"
-#include "CommandLine.h"
+#include "CommandWords.h"
 #include "ConsoleWorkers.h"
+#include "ProgramFile.h"
 
 std::function<void(const std::string&)> TConsoleIO::ExceptionReport;
 
 namespace {
 
-// The current folder, raising the OS error when it cannot be read.
-std::string CurrentFolder() {
-    char Buffer[4096];
-    if (::getcwd(Buffer, sizeof Buffer) == nullptr) throw EOSError(errno);
-    return Buffer;
+// The words of CommandLine; raises the OS error ENOENT when it names no program.
+std::vector<std::string> CommandItems(const std::string& CommandLine) {
+    std::vector<std::string> Items;
+    std::string Error;
+    if (!SplitCommandWords(CommandLine, Items, Error)) throw EOSError(ENOENT);
+    return Items;
 }
 
-// Spawns Items (program first, a relative path taken from the current folder) in Folder on
-// three new pipes, whose owner's ends go to Pipes; raises the OS error.
+// The program file of Program: a bare name in the current folder first, then on PATH; a
+// relative path made absolute when the child starts in another Folder.
+std::string ProgramFile(const std::string& Program, const std::string& Folder) {
+    const std::string File = FindProgram(Program, ":" + ProgramSearchPath());
+    if (Folder.empty() || File.empty() || File.front() == '/' ||
+        File.find('/') == std::string::npos)
+        return File;
+    return CurrentFolder() + "/" + File;
+}
+
+// Spawns Items (program first) in Folder on three new pipes, whose owner's ends go to
+// Pipes; raises the OS error.
 pid_t Spawn(std::vector<std::string> Items, const std::string& Folder, TChildPipes& Pipes) {
-    Items.front() = ResolveProgram(Items.front(), CurrentFolder());
     try {
+        Items.front() = ProgramFile(Items.front(), Folder);
         return SpawnChild(Items, TChildOptions{Folder, true}, Pipes);
     } catch (const std::system_error& Failure) {
         throw EOSError(Failure.code().value());
@@ -59,8 +75,7 @@ void TConsoleIO::Start(const std::string& CommandLine, const std::string& Folder
     FWorkers.clear();
     FRun.reset();
 
-    const std::vector<std::string> Items = SplitCommandLine(CommandLine);
-    if (Items.empty()) throw EOSError(ENOENT);
+    const std::vector<std::string> Items = CommandItems(CommandLine);
     auto Run = std::make_shared<TConsoleRun>();
     int Wake[2];
     if (::pipe2(Wake, O_CLOEXEC) < 0) throw EOSError(errno);
@@ -74,6 +89,13 @@ void TConsoleIO::Start(const std::string& CommandLine, const std::string& Folder
     FOutputRead = Pipes.Output;
     FErrorRead = Pipes.Error;
     FProcess = Run->Process;
+    FUnsent.clear();
+    FWriteError = 0;
+    // Only this end of the pipe: the child's end keeps blocking reads.
+    ::fcntl(FInputWrite, F_SETFL, ::fcntl(FInputWrite, F_GETFL) | O_NONBLOCK);
+    FInputRoom = new QSocketNotifier(FInputWrite, QSocketNotifier::Write, this);
+    FInputRoom->setEnabled(false);
+    connect(FInputRoom, &QSocketNotifier::activated, this, [this] { Flush(); });
     StartWorkers();
     // The child is held from here on; the workers run, so the change can be told.
     if (OnProcessStatusChange) OnProcessStatusChange(this, true);
@@ -106,9 +128,31 @@ void TConsoleIO::Stop() {
 }
 
 void TConsoleIO::SendLine(const std::string& Text) {
-    const std::string Data = SplitSend ? Text + LineEnd(SplitMode, SplitChar) : Text;
     if (FInputWrite < 0) throw EOSError(EBADF);
-    if (const int Error = WriteFully(FInputWrite, Data.data(), Data.size())) throw EOSError(Error);
+    if (FWriteError == 0) {
+        FUnsent += SplitSend ? Text + LineEnd(SplitMode, SplitChar) : Text;
+        Flush();
+    }
+    if (FWriteError != 0) throw EOSError(FWriteError);
+}
+
+void TConsoleIO::Flush() {
+    std::size_t Written = 0;
+    const int Error =
+        FUnsent.empty() ? 0 : WriteSome(FInputWrite, FUnsent.data(), FUnsent.size(), Written);
+    FUnsent.erase(0, Written);
+    if (Error != 0 && Error != EAGAIN) {
+        FWriteError = Error;
+        FUnsent.clear();
+    }
+    if (FInputRoom) FInputRoom->setEnabled(!FUnsent.empty());
+}
+
+bool TConsoleIO::OutputPending() const {
+    int Waiting = 0;
+    if (FOutputRead >= 0 && ::ioctl(FOutputRead, FIONREAD, &Waiting) == 0 && Waiting > 0)
+        return true;
+    return FRun && FRun->Unhandled > 0;
 }
 
 bool TConsoleIO::event(QEvent* Event) {
@@ -188,14 +232,17 @@ void TConsoleIO::SetProcess(pid_t Process) {
     if (OnProcessStatusChange) OnProcessStatusChange(this, IsRunning());
 }
 
+// The child's group goes with it: a helper it left behind is not to outlive it.
 void TConsoleIO::CloseProcess() {
     if (!IsRunning()) return;
-    const int Error = ReapChild(FProcess);
+    const int Error = ReapChildGroup(FProcess);
     SetProcess(0);
     if (Error != 0) throw EOSError(Error);
 }
 
 void TConsoleIO::ClosePipes() {
+    delete std::exchange(FInputRoom, nullptr);
+    FUnsent.clear();
     CloseDescriptor(FInputWrite);
     CloseDescriptor(FOutputRead);
     CloseDescriptor(FErrorRead);
@@ -205,6 +252,7 @@ void TConsoleIO::ClosePipes() {
 // workers and reaps it.
 void TConsoleIO::Abandon(std::int32_t GraceMilliseconds) {
     if (IsRunning()) {
+        delete std::exchange(FInputRoom, nullptr);
         CloseDescriptor(FInputWrite);
         if (!WaitForExit(FProcess, std::chrono::milliseconds(GraceMilliseconds)))
             KillProcessGroup(FProcess);

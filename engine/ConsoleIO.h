@@ -15,6 +15,7 @@
 #include "LineSplit.h"
 #include "OSError.h"
 
+class QSocketNotifier;
 class TConsoleIO;
 struct TConsoleRun;
 
@@ -51,14 +52,24 @@ class TConsoleIO : public QObject {
 
     // True while a child is held (from Start until its end has been handled).
     bool IsRunning() const { return FProcess > 0; }
+    // The bytes sent that the child has not taken yet.
+    std::size_t Unsent() const { return FUnsent.size(); }
+    // True while standard output the child has written is on its way to OnReceiveOutput:
+    // still in the pipe, or read and waiting for the owner's thread to handle it.
+    bool OutputPending() const;
 
-    // Starts the program named first in CommandLine in Folder (empty: the current folder);
-    // a relative program path is taken from the current folder. Visible has no effect here.
-    // The child is killed when the calling thread ends, even when this program is killed.
+    // Starts the program named first in CommandLine (words as SplitCommandWords reads them)
+    // in Folder (empty: the current folder); a program path without '/' is looked for in
+    // the current folder, then on PATH, and a relative path is taken from the current
+    // folder. Visible has no effect here. The child is killed when the calling thread ends,
+    // even when this program is killed.
     void Start(const std::string& CommandLine, const std::string& Folder, bool Visible);
     // Sends TerminateCommand; with EnableKill waits up to WaitTimeout ms, then terminates.
     void Stop();
-    // Writes Text and the line end of the settings to the child's standard input.
+    // Sends Text and the line end of the settings to the child's standard input without
+    // blocking: what the child does not take at once waits, in order, and goes out as the
+    // child reads (on the owner's thread). Raises the OS error of a failed write, also of one
+    // that failed while its bytes waited (EPIPE once the child reads no more).
     void SendLine(const std::string& Text);
 
     // Receives the messages of exceptions raised by event handlers; a warning when empty.
@@ -82,6 +93,9 @@ class TConsoleIO : public QObject {
     void CloseProcess();
     // Closes the owner's ends of the three pipes.
     void ClosePipes();
+    // Writes what waits in FUnsent as far as the child takes it, and watches the pipe for
+    // room while anything is left.
+    void Flush();
     // Starts the workers of the child just spawned.
     void StartWorkers();
     // Ends child, workers and pipes (destruction, failed start); of the events only the
@@ -94,6 +108,11 @@ class TConsoleIO : public QObject {
     int FErrorRead = -1;
     pid_t FProcess = 0;
     std::string FReceived;
+    // Bytes sent that the child has not taken yet, and the failure of the last write.
+    std::string FUnsent;
+    int FWriteError = 0;
+    // Watches the input pipe for room while FUnsent is not empty.
+    QSocketNotifier* FInputRoom = nullptr;
     std::shared_ptr<TConsoleRun> FRun;
     std::vector<std::thread> FWorkers;
 };

@@ -39,6 +39,7 @@ THandoffEvent::THandoffEvent(std::shared_ptr<TConsoleRun> ARun, std::shared_ptr<
 THandoffEvent::~THandoffEvent() {
     // A hand-off dropped unhandled was not looked at before.
     MarkReceived(this);
+    --Run->Unhandled;
     std::lock_guard<std::mutex> Guard(Run->Lock);
     *FDone = true;
     Run->Changed.notify_all();
@@ -57,6 +58,7 @@ bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const 
         ++Run->Posting;
     }
     auto Done = std::make_shared<bool>(false);
+    ++Run->Unhandled;
     auto* Event = new THandoffEvent(Run, Done, Kind, Data, Size);
     MarkPosted(Event);
     QCoreApplication::postEvent(Run->Receiver, Event);

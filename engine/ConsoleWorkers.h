@@ -32,6 +32,8 @@ struct TConsoleRun {
     std::atomic<bool> ChildEnded{false};
     int Posting = 0;
     int ReadersDone = 0;
+    // Hand-offs posted and not yet handled or dropped.
+    std::atomic<int> Unhandled{0};
 
     ~TConsoleRun();
     // Makes every reader's wait return.

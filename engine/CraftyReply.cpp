@@ -2,15 +2,16 @@
 #include "CraftyReply.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
 
-const std::string ReplyEnd = "\x1b[0m\n";
-// The attribute reset without its LF, as it ends an answer line.
+// The attribute reset that ends an answer line, before its LF.
 const std::string ResetCode = "\x1b[0m";
 const std::string AnswerStart = "Black(";
 const std::string RefusalStart = "Illegal move";
@@ -49,15 +50,40 @@ std::size_t PromptLength(std::string_view Line) {
     return i + 3;
 }
 
-// The move of an answer line "Black(<n>): <move>" (trailing blanks allowed), or "".
-std::string AnswerMove(std::string_view Line) {
-    if (!Line.starts_with(AnswerStart)) return "";
+// Line without its ECMA-48 control sequences (ESC "[", parameters, a final letter).
+std::string WithoutCodes(std::string_view Line) {
+    std::string Text;
+    for (std::size_t i = 0; i < Line.size(); ++i) {
+        if (Line[i] != '\x1b' || i + 1 == Line.size() || Line[i + 1] != '[') {
+            Text += Line[i];
+            continue;
+        }
+        i += 2;
+        while (i < Line.size() && !std::isalpha(static_cast<unsigned char>(Line[i]))) ++i;
+    }
+    return Text;
+}
+
+// An answer line "Black(<n>): <move>" (trailing blanks allowed): its number and its move.
+struct TAnswerLine {
+    int Number = 0;
+    std::string Move;
+};
+
+// The answer that Line (without control sequences) announces, if it is one.
+std::optional<TAnswerLine> AnswerLine(std::string_view Line) {
+    if (!Line.starts_with(AnswerStart)) return std::nullopt;
     const std::size_t Prompt = PromptLength(Line);
-    if (Prompt == 0) return "";
+    if (Prompt == 0) return std::nullopt;
     std::string_view Move = Line.substr(Prompt);
     while (!Move.empty() && Move.back() == ' ') Move.remove_suffix(1);
-    if (Move.empty() || Move.find_first_of(" \t\x1b") != std::string_view::npos) return "";
-    return std::string(Move);
+    if (Move.empty() || Move.find_first_of(" \t\x1b") != std::string_view::npos)
+        return std::nullopt;
+    TAnswerLine Answer;
+    const char* const Digits = Line.data() + AnswerStart.size();
+    std::from_chars(Digits, Line.data() + Prompt, Answer.Number);
+    Answer.Move = std::string(Move);
+    return Answer;
 }
 
 // The text of Line without its prompts when it refuses Sent, or "".
@@ -70,11 +96,26 @@ std::string Refusal(std::string_view Line, const std::string& Sent) {
 
 } // namespace
 
-std::size_t FindReplyEnd(const std::string& Output) {
-    return Output.find(ReplyEnd);
+namespace {
+
+// What one complete line, from Start to its end at End, says in return for Awaited.
+TReplyScan ScanLine(const std::string& Output, std::size_t Start, std::size_t End,
+                    const TAwaitedReply& Awaited) {
+    const std::string_view Line(Output.data() + Start, End - Start);
+    if (const auto Answer = AnswerLine(WithoutCodes(Line))) {
+        if (Awaited.Number != 0 && Answer->Number != Awaited.Number) return {};
+        return {TReplyKind::Answer, Answer->Move};
+    }
+    if (Output[End] == '\n' && Line.ends_with(ResetCode))
+        return {TReplyKind::Answer, ReplyMoveText(ReplyWindow(Output, End - ResetCode.size()))};
+    if (std::string Text = Refusal(Line, Awaited.Sent); !Text.empty())
+        return {TReplyKind::Refusal, std::move(Text)};
+    return {};
 }
 
-TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const std::string& Sent) {
+} // namespace
+
+TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const TAwaitedReply& Awaited) {
     std::size_t Start = std::min(At.LineStart, Output.size());
     std::size_t Search = std::clamp(At.Searched, Start, Output.size());
     for (;;) {
@@ -83,26 +124,11 @@ TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const std::strin
             Search = Output.size();
             break;
         }
-        std::size_t Next = End + 1;
-        bool Complete = true;
-        if (Output[End] == '\r') {
-            if (Next == Output.size()) { // a CR LF may be on its way
-                Search = End;
-                break;
-            }
-            Complete = Output[Next] == '\n';
-            Next += Complete ? 1 : 0;
-        }
-        const std::string_view Line(Output.data() + Start, End - Start);
-        if (Complete && Output[End] == '\n' && Line.ends_with(ResetCode))
-            return {TReplyKind::Answer, ReplyMoveText(ReplyWindow(Output, End - 4))};
-        if (Complete) {
-            if (std::string Move = AnswerMove(Line); !Move.empty())
-                return {TReplyKind::Answer, std::move(Move)};
-            if (std::string Text = Refusal(Line, Sent); !Text.empty())
-                return {TReplyKind::Refusal, std::move(Text)};
-        }
-        Start = Search = Next;
+        // A CR ends the line by itself; the LF of a CR LF then ends an empty one.
+        if (TReplyScan Found = ScanLine(Output, Start, End, Awaited);
+            Found.Kind != TReplyKind::None)
+            return Found;
+        Start = Search = End + 1;
     }
     At = {Start, Search};
     return {};
@@ -126,8 +152,8 @@ TChessMove ParseReplyMove(const std::string& Text) {
     if (IsOneOf(Body.front(), "BKNQR")) Body.erase(0, 1);
     DropLast(Body, '+');
     DropLast(Body, '#');
-    if (Body == "O-O-O") return TChessMove{4, 0, 2, 0, 0};
-    if (Body == "O-O") return TChessMove{4, 0, 6, 0, 0};
+    if (Body == "O-O-O" || Body == "0-0-0") return TChessMove{4, 0, 2, 0, 0};
+    if (Body == "O-O" || Body == "0-0") return TChessMove{4, 0, 6, 0, 0};
     DropPromotion(Body);
     if (Body.size() < 2) return Move;
     const std::size_t n = Body.size();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine conversation as plain text: the move line sent and the answer read back.
+// The engine conversation as plain text: how an answer is recognised in the engine's output
+// and read as a move.
 #pragma once
 
 #include <chrono>
@@ -8,9 +9,6 @@
 #include <string>
 
 #include "ChessPosition.h"
-
-// Position of the ESC of the first ESC "[0m" LF in Output, or std::string::npos.
-std::size_t FindReplyEnd(const std::string& Output);
 
 // What the engine's output holds so far in return for a move.
 enum class TReplyKind { None, Answer, Refusal };
@@ -21,6 +19,13 @@ struct TReplyScan {
     std::string Text;
 };
 
+// What the output is searched for: the answer to the move Sent (coordinate text, empty for
+// any), the Number-th of the engine's game (0 for any).
+struct TAwaitedReply {
+    std::string Sent;
+    int Number = 0;
+};
+
 // Where a scan of growing output goes on: the start of the first line not yet complete,
 // and how far that line has been searched for its end.
 struct TScanPoint {
@@ -28,13 +33,15 @@ struct TScanPoint {
     std::size_t Searched = 0;
 };
 
-// The first answer or refusal among the complete lines of Output, looked for from At on:
-// a line ending in ESC "[0m" LF (the move text of its window), a line "Black(<n>): <move>"
-// ended by LF or CR LF, or a line "Illegal move..." after any prompts that names Sent (any
-// such line when Sent is empty). Lines ended by a bare CR are search lines and count for
-// nothing. At moves on past what has been scanned, so that a later call with more output
-// goes on from there.
-TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const std::string& Sent = "");
+// The first answer or refusal among the complete lines of Output (ended by LF, CR LF or a
+// bare CR), looked for from At on. An answer is a line "Black(<n>): <move>" (trailing
+// blanks and ECMA-48 attribute codes such as ESC "[0m" anywhere in it allowed) whose n is
+// Awaited.Number, or else a line ending in ESC "[0m" LF, whose move text is the nine
+// characters before its blank (ReplyWindow). A line "Black(<n>): ..." with another n is a
+// stale answer and counts for nothing. A refusal is a line "Illegal move..." after any
+// prompts that names Awaited.Sent. At moves on past what has been scanned, so that a later
+// call with more output goes on from there.
+TReplyScan ScanReply(const std::string& Output, TScanPoint& At, const TAwaitedReply& Awaited = {});
 
 // The nine characters that end two before the ESC at Esc; the first nine when fewer precede it.
 std::string ReplyWindow(const std::string& Output, std::size_t Esc);
@@ -44,7 +51,8 @@ std::string ReplyWindow(const std::string& Output, std::size_t Esc);
 std::string ReplyMoveText(const std::string& Window);
 
 // The engine's move in the flipped orientation. Texts under 3 characters give (0,0)->(1,1);
-// castling is given unmirrored; a promotion piece (e2e1q, e2e1=Q) is dropped.
+// castling (O-O, O-O-O, or with zeros) is given unmirrored; a promotion piece (e2e1q,
+// e2e1=Q) is dropped.
 TChessMove ParseReplyMove(const std::string& Text);
 
 // True when all four coordinates lie on the board.

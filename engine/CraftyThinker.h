@@ -3,40 +3,61 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
 #include "ChessPosition.h"
-#include "CraftyReply.h"
+#include "CraftyConversation.h"
 #include "EngineChannel.h"
+#include "EngineError.h"
+#include "EngineRun.h"
+#include "ReplyWait.h"
 
-class QEventLoop;
-class QObject;
-
-// The engine has ended, stayed silent, answered nonsense or could not be started;
-// what() is a text for the user.
-class EEngineError : public std::runtime_error {
-    using runtime_error::runtime_error;
+// How the driver runs the engine.
+struct TCraftySettings {
+    // The engine's program: crafty/crafty below the current folder, or another path.
+    std::string Program = "crafty/crafty";
+    // The lines each start of the engine is set up with; the last "st" gives the move time.
+    std::vector<std::string> Setup = {"log off",    "hash 64m",  "egtb",         "st 3",
+                                      "ponder off", "alarm off", "draw nooffer", "output long"};
+    // How long ReadReply waits at most; unset: the move time and 12 s (30 s at most).
+    std::optional<std::chrono::milliseconds> ReplyTimeout;
+    // How long an engine let go may take to end after "quit".
+    std::chrono::milliseconds QuitWait{2000};
 };
 
-// Runs crafty/crafty below the current folder, passes it the user's moves and reads its
-// answers. The driver follows the game it has told the engine about, so that it can mark
-// promotions and refuse answers the rules do not allow. An engine that answers "new" with
-// its notice that it cannot start a new game is started afresh for the next game.
+// Runs the engine in the current folder, passes it the user's moves and reads its answers.
+// Nothing of it waits but ReadReply: an engine let go (at the driver's end, or when one that
+// refuses "new" is started afresh for a new game) is told to quit and killed after the
+// grace period, without being waited for, and its files in the folder are cleaned once it
+// has ended. Trouble that comes between the controller's calls (the engine's end, an engine
+// that does not read) is told through OnFailed, and the engine's notes for the user through
+// OnNotes, always from the event loop and never during ReadReply.
 class TCraftyThinker {
   public:
-    // Starts crafty/crafty and sets it up; raises EEngineError when it cannot.
-    TCraftyThinker();
+    // Starts Settings.Program and sets it up; raises EEngineError when it cannot.
+    explicit TCraftyThinker(TCraftySettings Settings = {});
     // The same with the engine behind the channels that Factory makes.
-    explicit TCraftyThinker(TEngineChannelFactory Factory);
-    // Tells the engine to quit, handles events for up to 2 s while it ends, then
-    // terminates it, and deletes the files it left.
+    TCraftyThinker(TCraftySettings Settings, TEngineChannelFactory Factory);
+    // Lets the engine go (see above). Not while ReadReply waits: the controller never frees
+    // its engine then.
     ~TCraftyThinker();
     TCraftyThinker(const TCraftyThinker&) = delete;
     TCraftyThinker& operator=(const TCraftyThinker&) = delete;
+
+    // The engine failed on its own; Message is for the user. Told once.
+    std::function<void(const std::string& Message)> OnFailed;
+    // The engine's notes for the user ("crafty: note: <text>" lines on its standard error),
+    // gathered into one call; each is also copied to this program's standard error.
+    std::function<void(const std::vector<std::string>& Notes)> OnNotes;
 
     // Starts a new game on the engine: "new", or a fresh start of an engine that has
     // refused "new" once its game has begun.
@@ -44,92 +65,66 @@ class TCraftyThinker {
     // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion.
     void SendMove(TChessMove Move);
     // Waits for the engine's answer and stores it in Move in the flipped orientation;
-    // Capture is kept. Raises EEngineError when no sound answer comes in time, when the
-    // engine refuses the move, or when the wait is cancelled.
-    void ReadReply(const TChessPosition& Position, TChessMove& Move);
-    // Ends a ReadReply in progress at once with an EEngineError; nothing otherwise.
+    // Capture is kept. True with the answer; false, Move untouched, when the wait was
+    // cancelled. Raises EEngineError when no readable answer comes in time or the engine
+    // refuses the move, has ended or does not read.
+    bool ReadReply(const TChessPosition& Position, TChessMove& Move);
+    // Ends a ReadReply in progress at once, as cancelled; nothing otherwise.
     void CancelWait();
 
-    // Sets the engine's board to Fen, a position with White to move; Game is the same
-    // position in the board orientation, which the driver follows from then on.
-    void SetBoard(const std::string& Fen, const TChessPosition& Game);
-    // Sends one more command line to the engine, and again after each fresh start;
-    // "st <seconds>" also sets the reply timeout to that move time and a margin.
-    void SendCommand(const std::string& Line);
-    // How long ReadReply waits at most (30 s at the very most).
+    // How long ReadReply waits at most: the move time and 12 s unless set (30 s at most).
     void SetReplyTimeout(std::chrono::milliseconds Timeout);
     std::chrono::milliseconds ReplyTimeout() const { return FReplyTimeout; }
-    // The engine output collected since the last ReadReply began.
-    const std::string& Output() const { return FOutput; }
-    // How many times the engine has been started.
-    int Starts() const { return FStarts; }
+    // How long an engine let go may take to end after "quit" (2 s unless set).
+    void SetQuitWait(std::chrono::milliseconds Wait) { FRun.SetQuitWait(Wait); }
+    std::chrono::milliseconds QuitWait() const { return FRun.QuitWait(); }
 
   private:
+    friend struct TCraftyThinkerAccess;
+
+    // What has gone wrong with the engine, if anything.
+    enum class TFault { None, Ended, NotReading };
+
     // Starts a run of the engine and sends it the set-up lines; raises EEngineError.
     void StartEngine();
-    // Asks the engine and any retired one to quit, handles events until they have ended
-    // (2 s at most), then ends what is left of them.
-    void StopEngine();
-    // A new run of the engine in place of the old one, which is retired.
-    void Restart();
-    // Asks the running engine to quit and lets it end on its own, for 2 s at most, while
-    // the driver goes on.
-    void Retire();
-    // Ends and forgets the retired run Channel.
-    void Forget(const TEngineChannel* Channel);
-    // Takes a chunk of the engine's output.
-    void Receive(const std::string& Chunk);
-    // Writes Text as it stands; raises EEngineError when the engine does not take it.
-    void Send(const std::string& Text);
-    // Handles events until Done() is true, the deadline passes or the driver is freed;
-    // true when Done() became true.
-    bool WaitUntil(const std::function<bool()>& Done,
-                   std::chrono::steady_clock::time_point Deadline);
-    // Makes every wait in progress look at its condition again.
-    void Wake();
-    // " Сообщение программы: «...»." with the engine's last line on standard error, or "".
-    std::string EngineMessage() const;
-    // Handles events until an answer or a refusal has come; raises EEngineError on end,
-    // flood, silence, refusal or cancel. Returns the answer's move text.
-    std::string AwaitAnswer();
-    // The answer's move in the flipped orientation, once the rules allow it.
-    TChessMove CheckedReply(const std::string& Text);
-    // Deletes the engine's files that did not exist when the driver was made.
-    void DeleteEngineFiles() const;
+    // Names on standard error the user's files that are too large to be kept safe.
+    void WarnOfUnprotectedFiles() const;
+    // Passes a line to the engine; raises EEngineError when it cannot. An engine that reads
+    // no more is not an error here: its end is told when it comes.
+    void SendLine(const std::string& Line);
+    // Takes a chunk of the engine's standard error: keeps its lines, passes its notes on.
+    void ReceiveErrors(const std::string& Chunk);
+    // The run has ended by itself.
+    void EngineEnded();
+    // Watches the bytes the engine has not taken: an engine that takes none of them within
+    // the reply bound has failed.
+    void WatchInput();
+    // Tells Fault (from the event loop, not during ReadReply).
+    void TellFailure(TFault Fault);
+    // The text for the user of Fault.
+    std::string FaultText(TFault Fault) const;
+    // " Сообщение программы: «...»." with the engine's last line on standard error (not a
+    // note), or "".
+    QString EngineMessage() const;
+    // The error of a wait that ended without an answer.
+    EEngineError WaitError() const;
 
-    TEngineChannelFactory FFactory;
-    std::unique_ptr<TEngineChannel> FChannel;
-    // Runs told to quit that may not have ended yet, and whether each has.
-    std::vector<std::pair<std::unique_ptr<TEngineChannel>, bool>> FRetired;
-    // The context of the driver's timers: they go with it.
-    std::unique_ptr<QObject> FTimers;
-    std::string FOutput;
-    // Where the scan of FOutput goes on.
-    TScanPoint FScanAt;
-    // The end of the engine's standard error, for error messages.
-    std::string FErrors;
-    // The end of the output, where the notice about "new" may begin.
-    std::string FTail;
-    // The lines each run of the engine is set up with.
-    std::vector<std::string> FSettings;
-    // The game as the engine knows it, board orientation.
-    TChessPosition FGame;
-    // The last move sent, as sent.
-    std::string FLastMove;
-    std::string FFolder;
-    std::vector<std::string> FFilesToDelete;
+    TCraftySettings FSettings;
+    TEngineRun FRun;
+    TCraftyConversation FTalk;
+    TReplyWait FWait;
+    TFault FFault = TFault::None;
     std::chrono::milliseconds FReplyTimeout;
-    std::vector<QEventLoop*> FWaits;
-    int FStarts = 0;
-    bool FEngineEnded = false;
-    bool FReading = false;
-    bool FCancelled = false;
-    // The engine has said that it does not implement "new".
-    bool FNewRefused = false;
-    // The engine's game has left the position it started with.
-    bool FGameBegun = false;
-    // "new" went out to an engine whose game had begun.
-    bool FNewSentMidGame = false;
-    // Cleared by the destructor; lets a wait that outlives the driver notice.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    // The last lines of the engine's standard error, and the one not yet complete.
+    std::deque<std::string> FErrorLines;
+    std::string FErrorLine;
+    // Notes not yet told, and the short wait that gathers them into one call.
+    std::vector<std::string> FNotes;
+    QTimer FNoteGathering;
+    // The watch of the engine's input, and how much it had taken when the watch began.
+    QTimer FInputWatch;
+    std::size_t FSent = 0;
+    std::size_t FTakenAtWatch = 0;
+    // The context of posted calls: they go with the driver.
+    QObject FPosted;
 };

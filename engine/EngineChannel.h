@@ -3,6 +3,7 @@
 // text and the program's end come back.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,8 +21,13 @@ class TEngineChannel {
 
     // Starts the program; raises EOSError when it cannot.
     virtual void Start() = 0;
-    // Writes Text as it stands; raises EOSError, with EPIPE once the program reads no more.
+    // Passes Text on as it stands, without blocking: what the program does not take at once
+    // waits. Raises EOSError, with EPIPE once the program reads no more.
     virtual void Send(const std::string& Text) = 0;
+    // The bytes sent that the program has not taken yet.
+    virtual std::size_t Unsent() const = 0;
+    // True while output that the program has written has not reached OnOutput yet.
+    virtual bool OutputPending() const = 0;
 };
 
 // Makes the channel of each start of the engine.

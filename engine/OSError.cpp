@@ -8,8 +8,11 @@ EOSError::EOSError(int ErrorCode)
 
 std::string OSErrorMessage(int Code) {
     if (Code == 0) return "A call to an OS function failed";
+    return "System Error.  Code: " + std::to_string(Code) + ".\r\n" + SystemErrorText(Code);
+}
+
+std::string SystemErrorText(int Code) {
     char Text[256];
     // strerror_r (GNU) returns the text, in Text or in static storage.
-    const char* Description = strerror_r(Code, Text, sizeof Text);
-    return "System Error.  Code: " + std::to_string(Code) + ".\r\n" + Description;
+    return strerror_r(Code, Text, sizeof Text);
 }

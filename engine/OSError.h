@@ -23,3 +23,6 @@ class EAssertionFailed : public std::runtime_error {
 
 // "System Error.  Code: <code>.\r\n<system text>", or the generic text for code 0.
 std::string OSErrorMessage(int Code);
+
+// The system's description of error Code ("No such file or directory").
+std::string SystemErrorText(int Code);

@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Splits arbitrary command lines into items and checks that the items, quoted and joined
-// again, split back to themselves; that a line without quotes splits at its blanks; and
-// that the program file is resolved by its rules.
+// Splits arbitrary command lines into words and checks that the words, quoted and joined
+// again, split back to themselves; that a line without quotes or backslashes splits at its
+// blanks; and that a program path is never looked up.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include "CommandWords.h"
+#include "ProgramFile.h"
 
 namespace {
 
-// The items joined with blanks, each in double quotes.
-std::string Quoted(const std::vector<std::string>& Items) {
-    std::string Line;
-    for (const std::string& Item : Items) Line += (Line.empty() ? "\"" : " \"") + Item + "\"";
-    return Line;
-}
-
 // The pieces of Line between blanks and tabs, empty ones left out.
-std::vector<std::string> Words(const std::string& Line) {
+std::vector<std::string> Pieces(const std::string& Line) {
     std::vector<std::string> Items;
     std::string Item;
     for (const char c : Line + ' ') {
@@ -38,21 +32,21 @@ std::vector<std::string> Words(const std::string& Line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string Line(reinterpret_cast<const char*>(Data), Size);
-    const std::vector<std::string> Items = SplitCommandLine(Line);
-    for (const std::string& Item : Items)
-        if (Item.find('"') != std::string::npos) std::abort();
-    if (SplitCommandLine(Quoted(Items)) != Items) std::abort();
-    if (Line.find('"') == std::string::npos && Items != Words(Line)) std::abort();
-    const std::string Folder = "/nonexistent-folder";
-    for (const std::string& Program : Items) {
-        const std::string File = ResolveProgram(Program, Folder);
-        if (Program.empty() || Program.front() == '/') {
-            if (File != Program) std::abort();
-        } else if (Program.find('/') != std::string::npos) {
-            if (File != Folder + "/" + Program) std::abort();
-        } else if (File != Program) {
-            std::abort();
-        }
+    std::vector<std::string> Words;
+    std::string Error;
+    const bool Read = SplitCommandWords(Line, Words, Error);
+    if (!Read && Error.empty()) std::abort();
+    if (Line.find_first_of("'\"\\") == std::string::npos) {
+        const std::vector<std::string> Expected = Pieces(Line);
+        if (Read != !Expected.empty() || (Read && Words != Expected)) std::abort();
     }
+    if (!Read) return 0;
+    std::string Quoted;
+    for (const std::string& Word : Words) Quoted += QuoteCommandWord(Word) + " ";
+    std::vector<std::string> Again;
+    if (!SplitCommandWords(Quoted, Again, Error) || Again != Words) std::abort();
+    for (const std::string& Word : Words)
+        if (Word.find('/') != std::string::npos && FindProgram(Word, "/nonexistent") != Word)
+            std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "ChildProcess.h"
 
 #include "Descendants.h"
+#include "ProgramFile.h"
 
 #include <cerrno>
 #include <csignal>
@@ -35,24 +36,6 @@ struct TPipe {
     }
     int Release(int Which) { return std::exchange(Ends[Which], -1); }
 };
-
-// The file to execute for Program: as given when it has a '/', else the first executable
-// match on PATH (or Program itself, so that the exec reports ENOENT).
-std::string FindProgram(const std::string& Program) {
-    if (Program.find('/') != std::string::npos) return Program;
-    const char* Path = std::getenv("PATH");
-    std::string Folders = Path != nullptr ? Path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t Begin = 0;
-    while (Begin <= Folders.size()) {
-        std::size_t End = Folders.find(':', Begin);
-        if (End == std::string::npos) End = Folders.size();
-        const std::string Folder = End > Begin ? Folders.substr(Begin, End - Begin) : ".";
-        const std::string Candidate = Folder + "/" + Program;
-        if (::access(Candidate.c_str(), X_OK) == 0) return Candidate;
-        Begin = End + 1;
-    }
-    return Program;
-}
 
 // Moves Fd above the standard streams, so that placing one stream cannot close another
 // and dup2 always makes a copy (a copy is not closed on exec); false on failure.
@@ -148,7 +131,7 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
     std::vector<char*> Items = ExecList(Argv);
     const std::vector<std::string> EnvironmentItems = ChildEnvironment();
     std::vector<char*> Environment = ExecList(EnvironmentItems);
-    const std::string File = FindProgram(Argv.front());
+    const std::string File = FindProgram(Argv.front(), ProgramSearchPath());
 
     TPipe Input, Output, Report;
     std::unique_ptr<TPipe> Error = Options.PipeError ? std::make_unique<TPipe>() : nullptr;
@@ -175,8 +158,9 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
     return Child;
 }
 
-int WriteFully(int Fd, const char* Data, std::size_t Size) {
-    while (Size > 0) {
+int WriteSome(int Fd, const char* Data, std::size_t Size, std::size_t& Written) {
+    Written = 0;
+    while (Written < Size) {
         // MSG_NOSIGNAL works on sockets only; pipes need SIGPIPE blocked around the write.
         sigset_t PipeSignal, Old, Pending;
         sigemptyset(&PipeSignal);
@@ -184,8 +168,8 @@ int WriteFully(int Fd, const char* Data, std::size_t Size) {
         ::pthread_sigmask(SIG_BLOCK, &PipeSignal, &Old);
         sigpending(&Pending);
         const bool WasPending = sigismember(&Pending, SIGPIPE);
-        const ssize_t Written = ::write(Fd, Data, Size);
-        const int Error = Written < 0 ? errno : 0;
+        const ssize_t Put = ::write(Fd, Data + Written, Size - Written);
+        const int Error = Put < 0 ? errno : 0;
         if (Error == EPIPE && !WasPending) {
             const timespec Zero{0, 0};
             while (::sigtimedwait(&PipeSignal, nullptr, &Zero) < 0 && errno == EINTR) {
@@ -194,10 +178,14 @@ int WriteFully(int Fd, const char* Data, std::size_t Size) {
         ::pthread_sigmask(SIG_SETMASK, &Old, nullptr);
         if (Error == EINTR) continue;
         if (Error != 0) return Error;
-        Data += Written;
-        Size -= std::size_t(Written);
+        Written += std::size_t(Put);
     }
     return 0;
+}
+
+int WriteFully(int Fd, const char* Data, std::size_t Size) {
+    std::size_t Written = 0;
+    return WriteSome(Fd, Data, Size, Written);
 }
 
 bool WaitForExit(pid_t Child, std::chrono::milliseconds Timeout) {
@@ -218,6 +206,11 @@ void KillProcessGroup(pid_t Child) {
     if (Child <= 0) return;
     ::kill(-Child, SIGKILL);
     ::kill(Child, SIGKILL);
+}
+
+int ReapChildGroup(pid_t Child) {
+    if (Child > 0) ::kill(-Child, SIGKILL);
+    return ReapChild(Child);
 }
 
 int ReapChild(pid_t Child) {

@@ -37,6 +37,10 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
 // SIGPIPE. Returns 0 or the errno.
 int WriteFully(int Fd, const char* Data, std::size_t Size);
 
+// As WriteFully, and for a non-blocking Fd too: Written gets how many bytes went out; a
+// full pipe ends the writing with EAGAIN.
+int WriteSome(int Fd, const char* Data, std::size_t Size, std::size_t& Written);
+
 // True once Child has ended, waiting at most Timeout; the child is not reaped.
 bool WaitForExit(pid_t Child, std::chrono::milliseconds Timeout);
 
@@ -45,6 +49,11 @@ void KillProcessGroup(pid_t Child);
 
 // Reaps Child, waiting for its end; 0 or the errno of waitpid.
 int ReapChild(pid_t Child);
+
+// Kills what is left of Child's process group, then reaps Child: until Child is reaped its
+// id, and so its group's, cannot be taken by another process. For a child that has ended
+// or is ending; 0 or the errno of waitpid.
+int ReapChildGroup(pid_t Child);
 
 // Closes Fd when it is open and sets it to -1.
 void CloseDescriptor(int& Fd);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Descendants.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,36 +17,120 @@
 
 namespace {
 
-// The ids of the live (not zombie) children of this process, read from /proc.
-std::vector<pid_t> LiveChildren() {
-    std::vector<pid_t> Children;
-    DIR* Folder = ::opendir("/proc");
-    if (Folder == nullptr) return Children;
-    const pid_t Self = ::getpid();
-    while (const dirent* Entry = ::readdir(Folder)) {
+// The numbers of the entries of Folder that are numbers (process or thread ids).
+std::vector<pid_t> NumberedEntries(const std::string& Folder) {
+    std::vector<pid_t> Ids;
+    DIR* Entries = ::opendir(Folder.c_str());
+    if (Entries == nullptr) return Ids;
+    while (const dirent* Entry = ::readdir(Entries)) {
         char* End = nullptr;
-        const long Pid = std::strtol(Entry->d_name, &End, 10);
-        if (End == Entry->d_name || *End != '\0') continue;
-        std::ifstream Stat("/proc/" + std::string(Entry->d_name) + "/stat");
-        const std::string Text((std::istreambuf_iterator<char>(Stat)),
-                               std::istreambuf_iterator<char>());
-        // The command name may hold blanks and brackets: the fields go on after the last ')'.
-        const std::size_t Close = Text.rfind(')');
-        if (Close == std::string::npos) continue;
-        std::istringstream Fields(Text.substr(Close + 1));
-        char State = '?';
-        long Parent = 0;
-        if (Fields >> State >> Parent && Parent == Self && State != 'Z')
-            Children.push_back(pid_t(Pid));
+        const long Id = std::strtol(Entry->d_name, &End, 10);
+        if (End != Entry->d_name && *End == '\0') Ids.push_back(pid_t(Id));
     }
-    ::closedir(Folder);
-    return Children;
+    ::closedir(Entries);
+    return Ids;
+}
+
+// The state letter and parent of process Pid from /proc; false when it is gone.
+bool ReadState(pid_t Pid, char& State, pid_t& Parent) {
+    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+    const std::string Text((std::istreambuf_iterator<char>(Stat)),
+                           std::istreambuf_iterator<char>());
+    // The command name may hold blanks and brackets: the fields go on after the last ')'.
+    const std::size_t Close = Text.rfind(')');
+    if (Close == std::string::npos) return false;
+    std::istringstream Fields(Text.substr(Close + 1));
+    long Id = 0;
+    if (!(Fields >> State >> Id)) return false;
+    Parent = pid_t(Id);
+    return true;
+}
+
+// The children of this process, from the lists its threads keep; false when the system
+// keeps none.
+bool ListedChildren(std::vector<pid_t>& Children) {
+    bool Listed = false;
+    for (const pid_t Thread : NumberedEntries("/proc/self/task")) {
+        std::ifstream List("/proc/self/task/" + std::to_string(Thread) + "/children");
+        Listed = Listed || List.is_open();
+        for (long Child; List >> Child;) Children.push_back(pid_t(Child));
+    }
+    return Listed;
+}
+
+// A live (not zombie) process and its parent.
+struct TProcess {
+    pid_t Pid = 0;
+    pid_t Parent = 0;
+};
+
+// The live processes other than this one, read from /proc; only the children of this
+// process when ChildrenOnly.
+std::vector<TProcess> LiveProcesses(bool ChildrenOnly) {
+    const pid_t Self = ::getpid();
+    std::vector<pid_t> Candidates;
+    const bool Listed = ChildrenOnly && ListedChildren(Candidates);
+    if (!Listed) Candidates = NumberedEntries("/proc");
+    std::vector<TProcess> Found;
+    for (const pid_t Pid : Candidates) {
+        char State = '?';
+        pid_t Parent = 0;
+        if (Pid == Self || !ReadState(Pid, State, Parent) || State == 'Z') continue;
+        if (!ChildrenOnly || Parent == Self) Found.push_back({Pid, Parent});
+    }
+    return Found;
+}
+
+// Those of Processes that carry Ancestor's mark, with every process that descends from one
+// of them by parentage (a process in the middle of an exec shows no environment for a
+// moment, but still has its parent).
+std::vector<pid_t> MarkedAmong(const std::vector<TProcess>& Processes, pid_t Ancestor) {
+    std::vector<pid_t> Marked;
+    std::vector<bool> Taken(Processes.size(), false);
+    for (std::size_t i = 0; i < Processes.size(); ++i)
+        if (MarkedAsDescendantOf(Processes[i].Pid, Ancestor)) {
+            Taken[i] = true;
+            Marked.push_back(Processes[i].Pid);
+        }
+    for (bool Grew = !Marked.empty(); Grew;) {
+        Grew = false;
+        for (std::size_t i = 0; i < Processes.size(); ++i) {
+            if (Taken[i] ||
+                std::find(Marked.begin(), Marked.end(), Processes[i].Parent) == Marked.end())
+                continue;
+            Taken[i] = Grew = true;
+            Marked.push_back(Processes[i].Pid);
+        }
+    }
+    return Marked;
 }
 
 // Reaps every ended child without waiting.
 void ReapEnded() {
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+}
+
+// Kills the marked processes (children only, or any) with their groups until none is left
+// or Timeout has passed, reaping what ends among this process's children.
+int EndMarked(pid_t Ancestor, bool ChildrenOnly, std::chrono::milliseconds Timeout) {
+    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+    int Killed = 0;
+    // An orphan in the middle of an exec shows no environment for a moment: one empty round
+    // is not enough to end the search.
+    for (int EmptyRounds = 0;;) {
+        ReapEnded();
+        const std::vector<pid_t> Found = MarkedAmong(LiveProcesses(ChildrenOnly), Ancestor);
+        for (const pid_t Process : Found) {
+            ::kill(-Process, SIGKILL);
+            if (::kill(Process, SIGKILL) == 0) ++Killed;
+        }
+        EmptyRounds = Found.empty() ? EmptyRounds + 1 : 0;
+        if (EmptyRounds == 2 || std::chrono::steady_clock::now() >= Deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ReapEnded();
+    return Killed;
 }
 
 } // namespace
@@ -59,9 +145,13 @@ bool BecomeSubreaper() {
 }
 
 bool MarkedAsOurs(pid_t Pid) {
+    return MarkedAsDescendantOf(Pid, ::getpid());
+}
+
+bool MarkedAsDescendantOf(pid_t Pid, pid_t Ancestor) {
     std::ifstream File("/proc/" + std::to_string(Pid) + "/environ", std::ios::binary);
     const std::string Prefix = std::string(DescendantMark) + "=";
-    const std::string Self = std::to_string(::getpid());
+    const std::string Self = std::to_string(Ancestor);
     for (std::string Entry; std::getline(File, Entry, '\0');) {
         if (Entry.compare(0, Prefix.size(), Prefix) != 0) continue;
         std::istringstream Ids(Entry.substr(Prefix.size()));
@@ -72,20 +162,9 @@ bool MarkedAsOurs(pid_t Pid) {
 }
 
 int EndMarkedChildren(std::chrono::milliseconds Timeout) {
-    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-    int Killed = 0;
-    for (;;) {
-        ReapEnded();
-        int Found = 0;
-        for (const pid_t Child : LiveChildren()) {
-            if (!MarkedAsOurs(Child)) continue;
-            ++Found;
-            ::kill(-Child, SIGKILL);
-            if (::kill(Child, SIGKILL) == 0) ++Killed;
-        }
-        if (Found == 0 || std::chrono::steady_clock::now() >= Deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ReapEnded();
-    return Killed;
+    return EndMarked(::getpid(), true, Timeout);
+}
+
+int EndMarkedDescendants(pid_t Ancestor, std::chrono::milliseconds Timeout) {
+    return EndMarked(Ancestor, false, Timeout);
 }

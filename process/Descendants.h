@@ -23,8 +23,16 @@ bool BecomeSubreaper();
 // True when the environment of process Pid marks it as a descendant of this process.
 bool MarkedAsOurs(pid_t Pid);
 
+// True when the environment of process Pid marks it as a descendant of process Ancestor.
+bool MarkedAsDescendantOf(pid_t Pid, pid_t Ancestor);
+
 // Kills every child of this process that carries this program's mark (with its process
 // group) and reaps it, until no marked child is left or Timeout has passed; descendants
 // re-parented here meanwhile are ended too. Children without the mark (a browser opened
 // for the user) are left alone. Returns how many processes were killed.
 int EndMarkedChildren(std::chrono::milliseconds Timeout);
+
+// Kills every process (wherever it stands in the process tree) that carries the mark of
+// process Ancestor, with its process group, until none is left or Timeout has passed; what
+// ends among this process's children is reaped. Returns how many processes were killed.
+int EndMarkedDescendants(pid_t Ancestor, std::chrono::milliseconds Timeout);

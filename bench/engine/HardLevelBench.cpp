@@ -35,21 +35,28 @@ struct TTurnClock {
 class TTimedOpponent : public THardOpponent {
   public:
     TTimedOpponent(const QElapsedTimer& AClock, TTurnClock& ATurn, const std::string& MoveTime)
-        : Clock(AClock), Turn(ATurn) {
-        Crafty.Thinker().SendCommand("st " + MoveTime);
-    }
+        : Clock(AClock), Turn(ATurn), Crafty(WithMoveTime(MoveTime)) {}
     void NewGame() override { Crafty.NewGame(); }
     void SendMove(TChessMove Move) override {
         Turn.Asked = Clock.nsecsElapsed();
         Crafty.SendMove(Move);
     }
-    void ReadReply(const TChessPosition& Position, TChessMove& Move) override {
-        Crafty.ReadReply(Position, Move);
+    TReplyOutcome ReadReply(const TChessPosition& Position, TChessMove& Move) override {
+        const TReplyOutcome Outcome = Crafty.ReadReply(Position, Move);
         Turn.Answered = Clock.nsecsElapsed();
+        return Outcome;
     }
     void CancelWait() override { Crafty.CancelWait(); }
 
   private:
+    // The default set-up with the move time "st <Seconds>".
+    static TCraftySettings WithMoveTime(const std::string& Seconds) {
+        TCraftySettings Settings;
+        for (std::string& Line : Settings.Setup)
+            if (Line.rfind("st ", 0) == 0) Line = "st " + Seconds;
+        return Settings;
+    }
+
     const QElapsedTimer& Clock;
     TTurnClock& Turn;
     TCraftyOpponent Crafty;

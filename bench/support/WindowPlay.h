@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "BoardControl.h"
+#include "BoardDrag.h"
 #include "ChessThinker2.h"
 
 // White's move as the built-in opponent would choose it; FromX is -1 when none is left.
@@ -21,11 +22,7 @@ inline TChessMove WhiteMove(const TChessPosition& Position) {
 
 // Drags the piece of Move with the left button, as the user does.
 inline void Drag(TBoardControl& Board, const TChessMove& Move) {
-    const QPoint start = Board.SquareRect(Move.FromX, Move.FromY).center();
-    const QPoint end = Board.SquareRect(Move.ToX, Move.ToY).center();
-    QTest::mousePress(&Board, Qt::LeftButton, {}, start);
-    QTest::mouseMove(&Board, end);
-    QTest::mouseRelease(&Board, Qt::LeftButton, {}, end);
+    DragMove(Board, Move);
 }
 
 // Remembers when the window's timer last fired.

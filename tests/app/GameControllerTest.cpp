@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "ChessThinker.h"
-#include "ChessThinker2.h"
+#include "FakeEngine.h"
+#include "FenBoard.h"
 #include "GameController.h"
+#include "Random.h"
 
 namespace {
 
@@ -57,6 +59,12 @@ class TFakeWindow : public TGameWindow {
     bool HardLevel() const override { return Hard; }
     void SetHardLevel(bool Value) override { Hard = Value; }
     void CloseWindow() override { ++Closes; }
+    // Later calls wait for RunLater, as they wait for the event loop.
+    void CallLater(std::function<void()> Call) override { Later.push_back(std::move(Call)); }
+    std::vector<std::function<void()>> Later;
+    void RunLater() {
+        for (auto calls = std::exchange(Later, {}); const auto& call : calls) call();
+    }
 
     // The user's move as the board makes it: applied, remembered, hand-off raised.
     void UserMoves(TChessMove Move) {
@@ -64,47 +72,6 @@ class TFakeWindow : public TGameWindow {
         Position.MakeMove(Move);
         LastMove = Move;
         ToMove = true;
-    }
-};
-
-// What the fake engines did, shared with the test after they are gone.
-struct TEngineLog {
-    int Made = 0;
-    int Ended = 0;
-    int NewGames = 0;
-    std::vector<TChessMove> Sent;
-};
-
-// An engine that answers with a fixed move, or throws where told to.
-class TFakeEngine : public THardOpponent {
-  public:
-    TChessMove Reply{};
-    std::string FailIn; // "NewGame", "SendMove" or "ReadReply"
-    std::function<void()> DuringWait;
-
-    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) { ++Log.Made; }
-    ~TFakeEngine() override { ++Log.Ended; }
-    void NewGame() override {
-        FailWhen("NewGame");
-        ++Log.NewGames;
-    }
-    void SendMove(TChessMove Move) override {
-        FailWhen("SendMove");
-        Log.Sent.push_back(Move);
-    }
-    void ReadReply(const TChessPosition&, TChessMove& Move) override {
-        if (DuringWait) DuringWait();
-        FailWhen("ReadReply");
-        Move.FromX = Reply.FromX;
-        Move.FromY = Reply.FromY;
-        Move.ToX = Reply.ToX;
-        Move.ToY = Reply.ToY;
-    }
-
-  private:
-    TEngineLog& Log;
-    void FailWhen(const std::string& Where) {
-        if (FailIn == Where) throw std::runtime_error("Движок Crafty перестал отвечать.");
     }
 };
 
@@ -116,32 +83,18 @@ const TChessMove E2E4 = Move(4, 1, 4, 3);
 // E7-E5 as Black sees it (flipped orientation).
 const TChessMove E7E5Flipped = Move(4, 1, 4, 3);
 
-// An empty board in board orientation, no castling, no en passant.
-void ClearBoard(TChessPosition& Position) {
-    Position.Reset();
-    for (TChessSquare& square : Position.Squares) square = TChessSquare{};
-    for (auto& right : Position.CastlingRights) right = 0;
-    Position.EnPassant = TPoint{-1, -1};
-}
+// White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates; Qg1-g6 stalemates.
+const char* const QueenMates = "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1";
+const TChessMove QueenG7 = Move(6, 0, 6, 6);
+// White: Ka1 Rd1; Black: Ka8 pawns a7 b7, Be7, Rd8. Rd1xd8+ leaves Black the single reply
+// Be7xd8, which is (4,1)->(3,0) flipped.
+const char* const RookTakesWithCheck = "k2r4/pp2b3/8/8/8/8/8/K2R4 w - - 0 1";
+// Fool's mate after 1.f3 e5: 2.g4 Qh4#.
+const char* const FoolsMate = "rnbqkbnr/pppp1ppp/8/4p3/8/5P2/PPPPP1PP/RNBQKBNR w KQkq - 0 2";
+const TChessMove G2G4 = Move(6, 1, 6, 3);
+const TChessMove QueenH4Flipped = Move(3, 0, 7, 4);
 
-// Plays Moves from Position, White first, every move in board orientation.
-void Play(TChessPosition& Position, const std::vector<TChessMove>& Moves) {
-    bool white = true;
-    for (const TChessMove& move : Moves) {
-        if (white) {
-            Position.MakeMove(move);
-        } else {
-            Position.Flip();
-            Position.MakeMove(TChessPosition::MirrorMove(move));
-            Position.Flip();
-        }
-        white = !white;
-    }
-}
-
-void Put(TChessPosition& Position, int X, int Y, TChessPiece Piece, bool White) {
-    Position.SetSquare({X, Y}, TChessSquare{Piece, std::uint8_t(White ? 1 : 0)});
-}
+const char* const Ending = "Игра продолжается на уровне «Простой (Tervix)».";
 
 class GameControllerTest : public ::testing::Test {
   protected:
@@ -159,7 +112,7 @@ class GameControllerTest : public ::testing::Test {
 
     TFakeEngine& Engine() { return static_cast<TFakeEngine&>(*Controller.Engine); }
     // The hard level chosen with an engine that answers Reply.
-    void GoHard(TChessMove Reply) {
+    void GoHard(TChessMove Reply = E7E5Flipped) {
         Prepare = [Reply](TFakeEngine& engine) { engine.Reply = Reply; };
         Controller.ChooseLevel(true);
         ASSERT_TRUE(Window.Hard);
@@ -185,7 +138,7 @@ TEST_F(GameControllerTest, TickWithoutUserMoveOrWhileBusyDoesNothing) {
         EXPECT_EQ(window.Busy, hourglass);
         EXPECT_TRUE(window.BusyShown.empty());
     }
-    GoHard(E7E5Flipped);
+    GoHard();
     Window.UserMoves(E2E4);
     bool nestedDidNothing = false;
     Engine().DuringWait = [&] {
@@ -206,13 +159,9 @@ TEST_F(GameControllerTest, TickWithoutUserMoveOrWhileBusyDoesNothing) {
 // The busy state is the controller's own: an hourglass that the pointer already shows does
 // not hold the reply back, and the controller shows it once for the reply and hides it after.
 TEST_F(GameControllerTest, TheHourglassOnlyShowsTheBusyState) {
-    // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates, and the box shows while the state is busy.
-    ClearBoard(Window.Position);
-    Put(Window.Position, 5, 5, cpKing, true);
-    Put(Window.Position, 6, 0, cpQueen, true);
-    Put(Window.Position, 7, 7, cpKing, false);
+    Window.Position = BoardFromFen(QueenMates);
     Window.Busy = true;
-    Window.UserMoves(Move(6, 0, 6, 6));
+    Window.UserMoves(QueenG7);
     EXPECT_FALSE(Controller.Thinking());
     EXPECT_TRUE(Controller.TickWanted());
     bool thinkingInBox = false;
@@ -230,7 +179,7 @@ TEST_F(GameControllerTest, TheHourglassOnlyShowsTheBusyState) {
 // move, not during the engine's wait, not while the game-end box is open.
 TEST_F(GameControllerTest, TickIsWantedOnlyWhileAReplyIsPending) {
     EXPECT_FALSE(Controller.TickWanted());
-    GoHard(E7E5Flipped);
+    GoHard();
     Window.UserMoves(E2E4);
     EXPECT_TRUE(Controller.TickWanted());
     bool wantedInWait = true;
@@ -238,12 +187,11 @@ TEST_F(GameControllerTest, TickIsWantedOnlyWhileAReplyIsPending) {
     Tick();
     EXPECT_FALSE(wantedInWait);
     EXPECT_FALSE(Controller.TickWanted());
-    // Fool's mate: the reply mates and the box opens.
     Controller.ChooseLevel(true);
-    Engine().Reply = Move(3, 0, 7, 4);
+    Engine().Reply = QueenH4Flipped;
     Engine().DuringWait = nullptr;
-    Play(Window.Position, {Move(5, 1, 5, 2), Move(4, 6, 4, 4)});
-    Window.UserMoves(Move(6, 1, 6, 3));
+    Window.Position = BoardFromFen(FoolsMate);
+    Window.UserMoves(G2G4);
     bool wantedInBox = true;
     Window.OnMessage = [&](const std::string&) { wantedInBox = Controller.TickWanted(); };
     Tick();
@@ -283,7 +231,7 @@ TEST_F(GameControllerTest, EasyLevelAnswersE2E4WithE7E5OnAFreshStart) {
 }
 
 TEST_F(GameControllerTest, HardLevelSendsTheUserMoveAndLogsTheEngineReply) {
-    GoHard(E7E5Flipped);
+    GoHard();
     Window.UserMoves(E2E4);
     Tick();
     ASSERT_EQ(Engines.Sent.size(), 1u);
@@ -292,20 +240,6 @@ TEST_F(GameControllerTest, HardLevelSendsTheUserMoveAndLogsTheEngineReply) {
     EXPECT_EQ(Window.Position.GetSquare({4, 4}).Piece, cpPawn);
     EXPECT_TRUE(Window.Hard);
     EXPECT_TRUE(Window.Messages.empty());
-}
-
-// White: Ka1 Rd1; Black: Ka8 pawns a7 b7, Be7, Rd8. The user's Rd1xd8+ leaves Black the
-// single reply Be7xd8.
-void RookTakesWithCheck(TFakeWindow& Window) {
-    ClearBoard(Window.Position);
-    Put(Window.Position, 0, 0, cpKing, true);
-    Put(Window.Position, 3, 0, cpRook, true);
-    Put(Window.Position, 0, 7, cpKing, false);
-    Put(Window.Position, 0, 6, cpPawn, false);
-    Put(Window.Position, 1, 6, cpPawn, false);
-    Put(Window.Position, 4, 6, cpBishop, false);
-    Put(Window.Position, 3, 7, cpRook, false);
-    Window.UserMoves(Move(3, 0, 3, 7));
 }
 
 TEST_F(GameControllerTest, LogMarksCapturesOnlyInTheEasyLevelsReply) {
@@ -322,7 +256,8 @@ TEST_F(GameControllerTest, LogMarksCapturesOnlyInTheEasyLevelsReply) {
             return engine;
         });
         controller.ChooseLevel(c.Hard);
-        RookTakesWithCheck(window);
+        window.Position = BoardFromFen(RookTakesWithCheck);
+        window.UserMoves(Move(3, 0, 3, 7));
         controller.TimerTimer();
         EXPECT_EQ(window.Log, std::vector<std::string>{c.Line}) << "hard " << c.Hard;
         EXPECT_EQ(window.Position.GetSquare({3, 7}).Piece, cpBishop);
@@ -337,16 +272,12 @@ TEST_F(GameControllerTest, UserMoveThatEndsTheGameIsAnnouncedWithoutALogLine) {
         TChessMove UserMove;
         const char* Message;
     };
-    // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates; Qg1-g6 stalemates.
-    for (const Case c : {Case{"mate", Move(6, 0, 6, 6), "Белые выиграли."},
+    for (const Case c : {Case{"mate", QueenG7, "Белые выиграли."},
                          Case{"stalemate", Move(6, 0, 6, 5), "Ничья."}}) {
         TFakeWindow window;
         TGameController controller(window, nullptr);
         window.Log.clear();
-        ClearBoard(window.Position);
-        Put(window.Position, 5, 5, cpKing, true);
-        Put(window.Position, 6, 0, cpQueen, true);
-        Put(window.Position, 7, 7, cpKing, false);
+        window.Position = BoardFromFen(QueenMates);
         window.UserMoves(c.UserMove);
         const TChessPosition afterUser = window.Position;
         bool clearedFirst = false, busyInBox = false;
@@ -368,31 +299,17 @@ TEST_F(GameControllerTest, UserMoveThatEndsTheGameIsAnnouncedWithoutALogLine) {
 TEST_F(GameControllerTest, ReplyThatEndsTheGameIsLoggedThenAnnounced) {
     struct Case {
         const char* Name;
-        std::function<void(TChessPosition&)> SetUp;
+        const char* Fen;
         TChessMove UserMove;
         TChessMove Reply; // flipped orientation
         const char* Line;
         const char* Message;
     };
-    // Fool's mate: 1.f3 e5 2.g4 Qh4#.
-    const Case mate{
-        "mate",           [](TChessPosition& p) { Play(p, {Move(5, 1, 5, 2), Move(4, 6, 4, 4)}); },
-        Move(6, 1, 6, 3), Move(3, 0, 7, 4),
-        "G2-G4 D8-H4",    "Чёрные выиграли."};
     // White: Ka1, Pb2; Black: Kc2, Qb8. 1.b3 Qxb3 leaves White no move and not in check.
-    const Case stalemate{"stalemate",
-                         [](TChessPosition& p) {
-                             ClearBoard(p);
-                             Put(p, 0, 0, cpKing, true);
-                             Put(p, 1, 1, cpPawn, true);
-                             Put(p, 2, 1, cpKing, false);
-                             Put(p, 1, 7, cpQueen, false);
-                         },
-                         Move(1, 1, 1, 2),
-                         Move(1, 0, 1, 5),
-                         "B2-B3 B8-B3",
-                         "Ничья."};
-    for (const Case& c : {mate, stalemate}) {
+    for (const Case& c :
+         {Case{"mate", FoolsMate, G2G4, QueenH4Flipped, "G2-G4 D8-H4", "Чёрные выиграли."},
+          Case{"stalemate", "1q6/8/8/8/8/8/1Pk5/K7 w - - 0 1", Move(1, 1, 1, 2), Move(1, 0, 1, 5),
+               "B2-B3 B8-B3", "Ничья."}}) {
         TFakeWindow window;
         TEngineLog log;
         TGameController controller(window, [&] {
@@ -401,7 +318,7 @@ TEST_F(GameControllerTest, ReplyThatEndsTheGameIsLoggedThenAnnounced) {
             return engine;
         });
         controller.ChooseLevel(true);
-        c.SetUp(window.Position);
+        window.Position = BoardFromFen(c.Fen);
         std::size_t linesAtBox = 0;
         window.OnMessage = [&](const std::string&) { linesAtBox = window.Log.size(); };
         window.UserMoves(c.UserMove);
@@ -417,7 +334,7 @@ TEST_F(GameControllerTest, ReplyThatEndsTheGameIsLoggedThenAnnounced) {
 }
 
 TEST_F(GameControllerTest, NewGameResetsTheGameAndTellsAnEngineOnEitherLevel) {
-    GoHard(E7E5Flipped);
+    GoHard();
     Controller.ChooseLevel(false);
     ASSERT_TRUE(Controller.Engine) << "the engine outlives a return to the easy level";
     Window.UserMoves(E2E4);
@@ -443,7 +360,8 @@ TEST_F(GameControllerTest, ChoosingTheHardLevelTwiceMakesOneEngineAndTwoNewGames
     EXPECT_EQ(Engines.Ended, 1);
 }
 
-// Engine replies that are not Black's legal moves after E2-E4, flipped orientation.
+// Engine replies that are not Black's legal moves after E2-E4, flipped orientation: the one
+// check of the answer, with its one message; the engine ends and the easy level answers.
 TEST_F(GameControllerTest, IllegalEngineReplyHandsTheMoveToTheEasyLevel) {
     struct Case {
         const char* Name;
@@ -466,12 +384,16 @@ TEST_F(GameControllerTest, IllegalEngineReplyHandsTheMoveToTheEasyLevel) {
         controller.TimerTimer();
         EXPECT_EQ(window.Log, std::vector<std::string>{"E2-E4 E7-E5"}) << c.Name;
         EXPECT_EQ(window.Position.GetSquare({4, 4}).Piece, cpPawn) << c.Name;
-        ASSERT_EQ(window.Messages.size(), 1u) << c.Name;
-        EXPECT_NE(window.Messages[0].find("не допускают правила"), std::string::npos);
-        EXPECT_NE(window.Messages[0].find("Простой (Tervix)"), std::string::npos);
+        EXPECT_EQ(window.Messages,
+                  std::vector<std::string>{
+                      "Шахматная программа ответила ходом, который не допускают правила.\n" +
+                      std::string(Ending)})
+            << c.Name;
         EXPECT_FALSE(window.Hard) << c.Name;
         EXPECT_FALSE(window.Busy) << c.Name;
         EXPECT_FALSE(window.ToMove) << c.Name;
+        EXPECT_FALSE(controller.Engine) << c.Name << ": an engine off the game is kept";
+        EXPECT_EQ(log.Ended, 1) << c.Name;
     }
 }
 
@@ -483,7 +405,6 @@ TEST_F(GameControllerTest, EngineErrorHandsTheMoveToTheEasyLevelAndAFreshEngineF
         std::string failIn = where;
         TGameController controller(window, [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
-            engine->Reply = E7E5Flipped;
             engine->FailIn = failIn;
             return engine;
         });
@@ -491,8 +412,9 @@ TEST_F(GameControllerTest, EngineErrorHandsTheMoveToTheEasyLevelAndAFreshEngineF
         window.UserMoves(E2E4);
         controller.TimerTimer();
         EXPECT_EQ(window.Log, std::vector<std::string>{"E2-E4 E7-E5"}) << where;
-        ASSERT_EQ(window.Messages.size(), 1u) << where;
-        EXPECT_NE(window.Messages[0].find("перестал отвечать"), std::string::npos) << where;
+        EXPECT_EQ(window.Messages, std::vector<std::string>{"Движок Crafty перестал отвечать.\n" +
+                                                            std::string(Ending)})
+            << where;
         EXPECT_FALSE(window.Hard) << where;
         EXPECT_FALSE(controller.Engine) << where;
         EXPECT_EQ(log.Ended, 1) << where;
@@ -530,7 +452,7 @@ TEST_F(GameControllerTest, EngineThatCannotStartOrTakeANewGameLeavesTheEasyLevel
         EXPECT_EQ(log.Made, log.Ended) << c.Name;
         EXPECT_EQ(window.Position, TChessPosition()) << c.Name;
         ASSERT_EQ(window.Messages.size(), 1u) << c.Name;
-        EXPECT_NE(window.Messages[0].find("Простой (Tervix)"), std::string::npos) << c.Name;
+        EXPECT_NE(window.Messages[0].find(Ending), std::string::npos) << c.Name;
     }
 }
 
@@ -538,12 +460,13 @@ TEST_F(GameControllerTest, FactoryWithoutEngineLeavesTheEasyLevel) {
     TGameController controller(Window, [] { return std::unique_ptr<THardOpponent>(); });
     controller.ChooseLevel(true);
     EXPECT_FALSE(Window.Hard);
-    EXPECT_EQ(Window.Messages.size(), 1u);
+    EXPECT_EQ(Window.Messages,
+              std::vector<std::string>{"Шахматная программа недоступна.\n" + std::string(Ending)});
 }
 
 // Commands given while the engine is awaited are refused; the reply lands as usual.
 TEST_F(GameControllerTest, CommandsDuringTheEnginesWaitAreRefused) {
-    GoHard(E7E5Flipped);
+    GoHard();
     Engine().DuringWait = [this] {
         EXPECT_TRUE(Controller.Thinking());
         Controller.NewGameCommand();
@@ -564,34 +487,158 @@ TEST_F(GameControllerTest, CommandsDuringTheEnginesWaitAreRefused) {
     EXPECT_EQ(Engines.NewGames, told + 1);
 }
 
-TEST_F(GameControllerTest, CloseDuringTheWaitIsCarriedOutWhenTheReplyIsDone) {
+// A close asked for during the engine's wait cuts the wait short: the engine ends, nothing
+// answers in its place, the log and the board stay, and the window closes once. A wait
+// cancelled without a close (the application quits) leaves the window to the application.
+TEST_F(GameControllerTest, ACancelledWaitEndsTheEngineWithoutAReply) {
     EXPECT_TRUE(Controller.RequestClose()) << "an idle window closes at once";
-    // Fool's mate again: the close wins over the game-end box.
-    GoHard(Move(3, 0, 7, 4));
-    Play(Window.Position, {Move(5, 1, 5, 2), Move(4, 6, 4, 4)});
-    bool refused = false;
-    Engine().DuringWait = [&] { refused = !Controller.RequestClose(); };
-    Window.UserMoves(Move(6, 1, 6, 3));
-    Tick();
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(Window.Closes, 1);
-    EXPECT_TRUE(Window.Messages.empty());
-    EXPECT_EQ(Window.Log, std::vector<std::string>{"G2-G4 D8-H4"});
-    EXPECT_FALSE(Window.Busy);
-    EXPECT_TRUE(Controller.RequestClose());
-    Tick();
-    EXPECT_EQ(Window.Closes, 1) << "a carried-out close is not repeated";
+    for (const bool closing : {true, false}) {
+        TFakeWindow window;
+        TEngineLog log;
+        TGameController controller(window, [&] { return std::make_unique<TFakeEngine>(log); });
+        controller.ChooseLevel(true);
+        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        bool refused = false;
+        engine.DuringWait = [&] {
+            if (closing)
+                refused = !controller.RequestClose();
+            else
+                engine.CancelWait();
+        };
+        window.UserMoves(E2E4);
+        const TChessPosition afterUser = window.Position;
+        controller.TimerTimer();
+        EXPECT_EQ(refused, closing);
+        EXPECT_EQ(log.Cancels, 1) << closing;
+        EXPECT_EQ(log.Ended, 1) << closing;
+        EXPECT_FALSE(controller.Engine) << closing;
+        EXPECT_TRUE(window.Log.empty()) << closing;
+        EXPECT_EQ(window.Position, afterUser) << closing;
+        EXPECT_TRUE(window.Messages.empty()) << closing;
+        EXPECT_FALSE(window.Busy) << closing;
+        EXPECT_EQ(window.Closes, closing ? 1 : 0);
+        EXPECT_TRUE(controller.RequestClose());
+        controller.TimerTimer();
+        EXPECT_EQ(window.Closes, closing ? 1 : 0) << "a carried-out close is not repeated";
+    }
 }
 
 TEST_F(GameControllerTest, CloseWhileTheEndMessageIsShownFollowsTheBox) {
-    // White: Kf6, Qg1; Black: Kh8; Qg7 mates.
-    ClearBoard(Window.Position);
-    Put(Window.Position, 5, 5, cpKing, true);
-    Put(Window.Position, 6, 0, cpQueen, true);
-    Put(Window.Position, 7, 7, cpKing, false);
-    Window.UserMoves(Move(6, 0, 6, 6));
+    Window.Position = BoardFromFen(QueenMates);
+    Window.UserMoves(QueenG7);
     Window.OnMessage = [this](const std::string&) { EXPECT_FALSE(Controller.RequestClose()); };
     Tick();
+    EXPECT_EQ(Window.Messages.size(), 1u);
+    EXPECT_EQ(Window.Closes, 1);
+}
+
+// An engine that fails on its own (its end, an engine that does not read) hands the game to
+// the easy level at once when nothing else is under way; during a reply or a box the news
+// waits until that is over; a failure the reply has met already is told once.
+TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay) {
+    const std::string Failed = "Шахматная программа завершила работу.";
+    const std::string Shown = Failed + "\n" + Ending;
+    struct Case {
+        const char* Name;
+        // When the failure comes: "idle", "wait" (inside the reply), "box" (in the game-end box).
+        const char* When;
+        // The reply meets the failure as well.
+        bool ReplyFails;
+    };
+    for (const Case c : {Case{"idle", "idle", false}, Case{"during the wait", "wait", false},
+                         Case{"and the reply", "wait", true}, Case{"in a box", "box", false}}) {
+        TFakeWindow window;
+        TEngineLog log;
+        TGameController controller(window, [&] { return std::make_unique<TFakeEngine>(log); });
+        controller.ChooseLevel(true);
+        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        const auto fail = [&] {
+            const std::size_t shown = window.Messages.size();
+            engine.OnFailed(Failed);
+            EXPECT_EQ(window.Messages.size(), shown) << c.Name << ": shown at once";
+            EXPECT_TRUE(controller.Engine) << c.Name << ": ended at once";
+        };
+        const std::string when = c.When;
+        if (when == "idle") {
+            engine.OnFailed(Failed);
+            EXPECT_TRUE(window.Messages.empty()) << "shown inside the engine's own call";
+            EXPECT_TRUE(controller.Engine) << "ended inside its own call";
+            window.RunLater();
+            EXPECT_EQ(window.Messages, std::vector<std::string>{Shown}) << c.Name;
+            EXPECT_FALSE(controller.Engine) << c.Name;
+            EXPECT_FALSE(window.Hard) << c.Name;
+            continue;
+        }
+        if (when == "wait") {
+            engine.DuringWait = fail;
+            if (c.ReplyFails) {
+                engine.FailIn = "ReadReply";
+                engine.Failure = Failed;
+            }
+            window.UserMoves(E2E4);
+        } else {
+            window.Position = BoardFromFen(QueenMates);
+            window.UserMoves(QueenG7);
+            window.OnMessage = [&](const std::string&) {
+                window.OnMessage = nullptr;
+                fail();
+            };
+        }
+        controller.TimerTimer();
+        window.RunLater();
+        std::vector<std::string> expected{Shown};
+        if (when == "box") expected.insert(expected.begin(), "Белые выиграли.");
+        EXPECT_EQ(window.Messages, expected) << c.Name;
+        EXPECT_FALSE(controller.Engine) << c.Name;
+        EXPECT_EQ(log.Ended, 1) << c.Name;
+        EXPECT_FALSE(window.Hard) << c.Name;
+        EXPECT_FALSE(window.Busy) << c.Name;
+    }
+}
+
+// The engine's notes come in one box, the level staying hard; during a reply they wait for
+// it, and notes of an engine that has failed meanwhile are not shown.
+TEST_F(GameControllerTest, NotesAreShownInOneBoxAndTheLevelStaysHard) {
+    const std::vector<std::string> Notes{"no option Skill, left out", "Hash = 9999 is too big"};
+    const std::string Box = "Замечания шахматной программы:\nno option Skill, left out\nHash "
+                            "= 9999 is too big\nИгра продолжается на уровне «Сложный (Crafty)».";
+    GoHard();
+    Engine().OnNotes(Notes);
+    EXPECT_TRUE(Window.Messages.empty()) << "shown inside the engine's own call";
+    Window.RunLater();
+    EXPECT_EQ(Window.Messages, std::vector<std::string>{Box});
+    EXPECT_TRUE(Window.Hard);
+    EXPECT_TRUE(Controller.Engine);
+    Window.Messages.clear();
+    std::size_t shownInWait = 1;
+    Engine().DuringWait = [&] {
+        Engine().OnNotes(Notes);
+        shownInWait = Window.Messages.size();
+    };
+    Window.UserMoves(E2E4);
+    Tick();
+    EXPECT_EQ(shownInWait, 0u);
+    EXPECT_EQ(Window.Messages, std::vector<std::string>{Box});
+    EXPECT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    Window.Messages.clear();
+    Engine().DuringWait = [&] {
+        Engine().OnNotes(Notes);
+        Engine().OnFailed("Шахматная программа завершила работу.");
+    };
+    Window.UserMoves(Move(3, 1, 3, 3));
+    Tick();
+    Window.RunLater();
+    ASSERT_EQ(Window.Messages.size(), 1u);
+    EXPECT_EQ(Window.Messages[0].find("Замечания"), std::string::npos);
+}
+
+// A close asked for while a box of the controller's is open outside a reply (the notes)
+// follows that box.
+TEST_F(GameControllerTest, CloseDuringANotesBoxFollowsTheBox) {
+    GoHard();
+    Window.OnMessage = [this](const std::string&) { EXPECT_FALSE(Controller.RequestClose()); };
+    Engine().OnNotes({"a note"});
+    Window.RunLater();
     EXPECT_EQ(Window.Messages.size(), 1u);
     EXPECT_EQ(Window.Closes, 1);
 }

@@ -9,25 +9,28 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "BoardControl.h"
+#include "BoardDrag.h"
 #include "CraftyOpponent.h"
+#include "FolderGuard.h"
 #include "MainForm.h"
+#include "ProcessScan.h"
 #include "Random.h"
+#include "RetiredEngines.h"
 
 namespace {
 
 // Drags the piece on From to To with the left button, as the user does.
 void Drag(TBoardControl& Board, TPoint From, TPoint To) {
-    const QPoint start = Board.SquareRect(From.X, From.Y).center();
-    const QPoint end = Board.SquareRect(To.X, To.Y).center();
-    QTest::mousePress(&Board, Qt::LeftButton, {}, start);
-    QTest::mouseMove(&Board, (start + end) / 2);
-    QTest::mouseMove(&Board, end);
-    QTest::mouseRelease(&Board, Qt::LeftButton, {}, end);
+    DragMove(Board, TChessMove{From.X, From.Y, To.X, To.Y, 0});
 }
 
 QString LogText(TMainForm& Window) {
@@ -38,21 +41,6 @@ bool StockfishInstalled() {
     return !QStandardPaths::findExecutable(QStringLiteral("stockfish")).isEmpty() ||
            QFile::exists(QStringLiteral("/usr/games/stockfish"));
 }
-
-// Makes Folder the current folder for the guard's lifetime, whatever way the test ends.
-class TCurrentFolder {
-  public:
-    explicit TCurrentFolder(const QString& Folder) : Previous(QDir::currentPath()) {
-        Entered = QDir::setCurrent(Folder);
-    }
-    ~TCurrentFolder() { QDir::setCurrent(Previous); }
-    TCurrentFolder(const TCurrentFolder&) = delete;
-    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-    bool Entered = false;
-
-  private:
-    QString Previous;
-};
 
 // Writes Text to Path below Folder, creating its folder, executable when asked.
 bool PutFile(const QString& Folder, const QString& Path, const QByteArray& Text,
@@ -66,40 +54,56 @@ bool PutFile(const QString& Folder, const QString& Path, const QByteArray& Text,
            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The hard level with the engine at crafty/crafty, waiting at most Bound for each answer
+// and letting an engine go for QuitWait.
+void UseEngine(TMainForm& Window, int Bound, int QuitWait = 2000) {
+    Window.Controller.SetEngineFactory([Bound, QuitWait] {
+        TCraftySettings settings;
+        settings.ReplyTimeout = std::chrono::milliseconds(Bound);
+        settings.QuitWait = std::chrono::milliseconds(QuitWait);
+        return std::make_unique<TCraftyOpponent>(settings);
+    });
+}
+
+// A script engine: notes its id in engine.pid and each line it reads in input.log; runs
+// Begin first, Quit at "quit", New at "new" and Move (with $n counting moves and $line the
+// move) at each move.
+QByteArray ScriptEngine(const QByteArray& Move, const QByteArray& Quit = "exit 0",
+                        const QByteArray& Begin = ":", const QByteArray& New = ":") {
+    return "#!/bin/sh\necho $$ >> engine.pid\ncr=$(printf '\\r')\nn=0\n" + Begin +
+           "\nwhile IFS= read -r raw; do\n  line=${raw%\"$cr\"}\n"
+           "  printf '%s\\n' \"$line\" >> input.log\n  case \"$line\" in\n"
+           "    quit) " +
+           Quit + " ;;\n    new) " + New +
+           " ;;\n"
+           "    [a-h][1-8][a-h][1-8]*) n=$((n+1)); " +
+           Move +
+           " ;;\n"
+           "  esac\ndone\n";
+}
+
+// An engine that answers the n-th move with the n-th of Replies, as "Black(n): <move>".
+QByteArray Answering(const QByteArray& Replies) {
+    return "set -- " + Replies + "; shift $((n-1)); printf 'Black(%d): %s\\n' $n \"$1\"";
+}
+
+// True when process Pid has ended (a zombie not yet reaped counts as ended).
+bool Ended(pid_t Pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || close + 2 >= text.size() || text[close + 2] == 'Z';
+}
+
 // The process ids listed one a line in File.
-QList<pid_t> PidsIn(const QString& File) {
+QList<pid_t> PidsOf(const QString& File) {
     QFile file(File);
     QList<pid_t> pids;
     if (!file.open(QIODevice::ReadOnly)) return pids;
     for (const QByteArray& line : file.readAll().split('\n'))
         if (!line.trimmed().isEmpty()) pids << pid_t(line.trimmed().toInt());
     return pids;
-}
-
-// True while the process exists in any state.
-bool ProcessExists(pid_t Pid) {
-    return Pid > 0 && (::kill(Pid, 0) == 0 || errno == EPERM);
-}
-
-// The hard level's driver of the window's engine, or none.
-TCraftyThinker* Driver(TMainForm& Window) {
-    auto* crafty = dynamic_cast<TCraftyOpponent*>(Window.Controller.Engine.get());
-    return crafty ? &crafty->Thinker() : nullptr;
-}
-
-// A script engine: notes its id in engine.pid and each line it reads in input.log; runs
-// Quit at "quit" and Move (with $n counting moves and $line the move) at each move.
-QByteArray ScriptEngine(const QByteArray& Move, const QByteArray& Quit = "exit 0") {
-    return "#!/bin/sh\necho $$ >> engine.pid\ncr=$(printf '\\r')\nn=0\n"
-           "while IFS= read -r raw; do\n  line=${raw%\"$cr\"}\n"
-           "  printf '%s\\n' \"$line\" >> input.log\n  case \"$line\" in\n"
-           "    quit) " +
-           Quit +
-           " ;;\n"
-           "    [a-h][1-8][a-h][1-8]*) n=$((n+1)); " +
-           Move +
-           " ;;\n"
-           "  esac\ndone\n";
 }
 
 } // namespace
@@ -109,12 +113,22 @@ class GameEndToEndTest : public QObject {
   private:
     QTemporaryDir Folder;
 
+    // True once no process started by the test is left, within a few seconds of handled
+    // events (engines let go are ended from the event loop).
+    static bool NoneLeft(const TProcessMarker& Marker) {
+        QDeadlineTimer deadline(5000);
+        while (!Marker.Marked().empty()) {
+            if (deadline.hasExpired()) return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
   private slots:
     void initTestCase() { QVERIFY(Folder.isValid()); }
 
     void easyLevelAnswersTheUsersDrag() {
-        TCurrentFolder here(Folder.path());
-        QVERIFY(here.Entered);
+        TFolderGuard here(Folder.path().toStdString());
         RandSeed = 0;
         TMainForm window;
         QStringList boxes;
@@ -132,18 +146,26 @@ class GameEndToEndTest : public QObject {
 
     // Hostile engines: each ends with a message that names the trouble and the easy
     // level, which answers the same move and keeps the game; no wait outlasts its bound,
-    // the window's events go on meanwhile, and no engine process is left.
+    // the window's events go on meanwhile, and nothing the engine started is left. An
+    // engine that cannot start is told as soon as the level is chosen (Moves 0).
     void brokenEngineHandsTheGameToTheEasyLevel_data() {
         QTest::addColumn<QByteArray>("Script");
         QTest::addColumn<int>("Moves");
         QTest::addColumn<QString>("Message");
         QTest::addColumn<int>("Bound");
-        const QString ended = QStringLiteral("завершила работу");
+        const QString ended = QStringLiteral("завершила работу и больше не принимает ходы.");
         const QString unreadable = QStringLiteral("Не удалось разобрать ответ");
         // Only the silent engine meets its bound; the others fail well before theirs.
         const int bound = 20000;
+        QTest::newRow("cannot start")
+            << QByteArray("#!/bin/sh\necho $$ >> engine.pid\necho 'crafty: note: x' >&2\n"
+                          "echo 'crafty: cannot start the chess engine x' >&2\nexit 2\n")
+            << 0
+            << QStringLiteral("Шахматная программа завершила работу и больше не принимает ходы. "
+                              "Сообщение программы: «crafty: cannot start the chess engine x».")
+            << bound;
         QTest::newRow("ends at once")
-            << QByteArray("#!/bin/sh\necho $$ >> engine.pid\nexit 0\n") << 1 << ended << bound;
+            << QByteArray("#!/bin/sh\necho $$ >> engine.pid\nexit 0\n") << 0 << ended << bound;
         QTest::newRow("ends mid-game")
             << ScriptEngine("[ $n = 1 ] && printf 'Black(1): e7e5\\n' || exit 0") << 2 << ended
             << bound;
@@ -161,6 +183,9 @@ class GameEndToEndTest : public QObject {
                                  << QStringLiteral("не приняла ход e2e4") << bound;
         QTest::newRow("ignores quit") << ScriptEngine("printf 'Black(1): zz99\\n'", ": > quit.seen")
                                       << 1 << unreadable << bound;
+        QTest::newRow("helper left behind")
+            << ScriptEngine("printf 'Black(1): zz99\\n'", "exit 0", "sleep 600 &") << 1
+            << unreadable << bound;
     }
     void brokenEngineHandsTheGameToTheEasyLevel() {
         QFETCH(QByteArray, Script);
@@ -169,29 +194,28 @@ class GameEndToEndTest : public QObject {
         QFETCH(int, Bound);
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"), Script, true));
-        TCurrentFolder here(folder.path());
-        QVERIFY(here.Entered);
+        TFolderGuard here(folder.path().toStdString());
+        const TProcessMarker marker;
         RandSeed = 0;
         bool lingeredWithEvents = false;
         {
             TMainForm window;
             QStringList boxes;
             window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            UseEngine(window, Bound, 300);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            // The events go on while an engine that ignores "quit" is waited for.
+            // The events go on while an engine that ignores "quit" is let go.
             QTimer watch;
             connect(&watch, &QTimer::timeout, [&] {
-                if (!QFile::exists(QStringLiteral("quit.seen"))) return;
-                for (const pid_t pid : PidsIn(QStringLiteral("engine.pid")))
-                    lingeredWithEvents = lingeredWithEvents || ProcessExists(pid);
+                lingeredWithEvents =
+                    lingeredWithEvents ||
+                    (QFile::exists(QStringLiteral("quit.seen")) && !marker.Marked().empty());
             });
             watch.start(20);
             QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
             QAction* easy = window.findChild<QAction*>(QStringLiteral("miLvlEasy"));
             hard->trigger();
-            if (TCraftyThinker* driver = Driver(window))
-                driver->SetReplyTimeout(std::chrono::milliseconds(Bound));
             const TPoint userMoves[][2] = {{{4, 1}, {4, 3}}, {{3, 1}, {3, 3}}};
             for (int i = 0; i < Moves && hard->isChecked(); ++i) {
                 Drag(*window.Board, userMoves[i][0], userMoves[i][1]);
@@ -201,17 +225,105 @@ class GameEndToEndTest : public QObject {
             QVERIFY(easy->isChecked());
             QVERIFY(!hard->isChecked());
             QVERIFY2(boxes[0].contains(Message), qPrintable(boxes[0]));
-            QVERIFY(boxes[0].contains(QStringLiteral("Простой (Tervix)")));
+            QVERIFY(boxes[0].endsWith(
+                QStringLiteral("\nИгра продолжается на уровне «Простой (Tervix)».")));
             QCOMPARE(window.Controller.Engine, nullptr);
             if (!window.Board->ComputerToMove() && LogText(window).isEmpty())
                 Drag(*window.Board, {4, 1}, {4, 3});
             QTRY_VERIFY(LogText(window).startsWith(QStringLiteral("E2-E4 E7-E5")));
-            QCOMPARE(LogText(window).count(u'\n'), Moves - 1);
+            QCOMPARE(LogText(window).count(u'\n'), std::max(Moves, 1) - 1);
             QCOMPARE(boxes.size(), 1);
-            for (const pid_t pid : PidsIn(QStringLiteral("engine.pid")))
-                QVERIFY2(!ProcessExists(pid), "an engine process is left");
+            QVERIFY2(NoneLeft(marker), "a process of the engine is left");
         }
         if (QFile::exists(QStringLiteral("quit.seen"))) QVERIFY(lingeredWithEvents);
+    }
+
+    // Answers in the forms engines really use: a complete line wins over the nine-character
+    // window, attribute codes around the move, a line ended by a bare CR, and a stale
+    // answer sent unasked after the right one, which is passed over.
+    void answerFormsAreRead_data() {
+        QTest::addColumn<QByteArray>("Move");
+        QTest::addColumn<QString>("Log");
+        const QString opening = QStringLiteral("E2-E4 E7-E5\nD2-D4 D7-D6");
+        QTest::newRow("code after the move")
+            << QByteArray(
+                   "set -- e7e5 d7d6; shift $((n-1)); printf 'Black(%d): %s\\033[0m\\n' $n $1")
+            << opening;
+        QTest::newRow("bold move") << QByteArray("set -- e7e5 d7d6; shift $((n-1)); "
+                                                 "printf 'Black(%d): \\033[1m%s\\033[0m\\n' $n $1")
+                                   << opening;
+        QTest::newRow("bare CR")
+            << QByteArray("set -- e7e5 d7d6; shift $((n-1)); printf 'Black(%d): %s\\r' $n $1")
+            << opening;
+        QTest::newRow("stale answer")
+            << QByteArray("if [ $n = 1 ]; then printf 'Black(1): e7e5\\n'; sleep 0.3; "
+                          "printf 'Black(1): g8f6\\n'; else sleep 0.5; "
+                          "printf 'Black(2): d7d6\\n'; fi")
+            << opening;
+    }
+    void answerFormsAreRead() {
+        QFETCH(QByteArray, Move);
+        QFETCH(QString, Log);
+        QTemporaryDir folder;
+        QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"), ScriptEngine(Move), true));
+        TFolderGuard here(folder.path().toStdString());
+        const TProcessMarker marker;
+        {
+            TMainForm window;
+            QStringList boxes;
+            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            UseEngine(window, 5000);
+            window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
+            Drag(*window.Board, {4, 1}, {4, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!window.Board->ComputerToMove(), 10000);
+            // The stale answer comes while the user thinks.
+            QTest::qWait(400);
+            Drag(*window.Board, {3, 1}, {3, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!window.Board->ComputerToMove(), 10000);
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+            QCOMPARE(LogText(window), Log);
+            QVERIFY(window.findChild<QAction*>(QStringLiteral("miLvlHard"))->isChecked());
+        }
+        QVERIFY(NoneLeft(marker));
+    }
+
+    // The engine's notes come once, in one box, as soon as the level is chosen; the game goes
+    // on at the hard level, and each note is also on the game's standard error.
+    void theEnginesNotesAreShownAndTheLevelStays() {
+        QTemporaryDir folder;
+        QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"),
+                        ScriptEngine(Answering("e7e5"), "exit 0",
+                                     "printf 'crafty: note: the engine has no option Skill "
+                                     "Level, left out\\ncrafty: note: Hash = 9999 is above 1024, "
+                                     "left out\\n' >&2"),
+                        true));
+        TFolderGuard here(folder.path().toStdString());
+        const TProcessMarker marker;
+        std::ostringstream said;
+        std::streambuf* const previous = std::cerr.rdbuf(said.rdbuf());
+        {
+            TMainForm window;
+            QStringList boxes;
+            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            UseEngine(window, 5000);
+            QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+            hard->trigger();
+            QTRY_COMPARE(boxes.size(), 1);
+            QCOMPARE(boxes[0], QStringLiteral("Замечания шахматной программы:\n"
+                                              "the engine has no option Skill Level, left out\n"
+                                              "Hash = 9999 is above 1024, left out\n"
+                                              "Игра продолжается на уровне «Сложный (Crafty)»."));
+            QVERIFY(hard->isChecked());
+            Drag(*window.Board, {4, 1}, {4, 3});
+            QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
+            QCOMPARE(boxes.size(), 1);
+        }
+        std::cerr.rdbuf(previous);
+        QVERIFY2(said.str().find("crafty: note: the engine has no option Skill Level, left out\n"
+                                 "crafty: note: Hash = 9999 is above 1024, left out\n") !=
+                     std::string::npos,
+                 said.str().c_str());
+        QVERIFY(NoneLeft(marker));
     }
 
     // The stand-in for today's Crafty at crafty/crafty: a whole game to Black's mate with a
@@ -224,8 +336,8 @@ class GameEndToEndTest : public QObject {
                             QDir(folder.path()).filePath(QStringLiteral("crafty/crafty"))));
         QVERIFY(
             PutFile(folder.path(), QStringLiteral("fake-crafty.txt"), "resign 1\ne7e5\nd8h4\n"));
-        TCurrentFolder here(folder.path());
-        QVERIFY(here.Entered);
+        TFolderGuard here(folder.path().toStdString());
+        const TProcessMarker marker;
         {
             TMainForm window;
             QStringList boxes;
@@ -250,46 +362,147 @@ class GameEndToEndTest : public QObject {
             QTRY_COMPARE_WITH_TIMEOUT(LogText(window), QStringLiteral("E2-E4 E7-E5"), 10000);
             QCOMPARE(boxes.size(), 1);
             QVERIFY(hard->isChecked());
-            QCOMPARE(Driver(window)->Starts(), 2);
             QVERIFY(window.close());
         }
-        const QList<pid_t> pids = PidsIn(QStringLiteral("crafty.pid"));
-        QCOMPARE(pids.size(), 2);
-        for (const pid_t pid : pids) QVERIFY2(!ProcessExists(pid), "an engine process is left");
+        QCOMPARE(PidsOf(QStringLiteral("crafty.pid")).size(), 2);
+        QVERIFY2(NoneLeft(marker), "an engine process is left");
     }
 
-    // Closing the window while a silent engine thinks ends the wait at once, well before
-    // its 30 s bound, and the program and the engine end with it.
-    void closingDuringTheWaitEndsTheProgram() {
+    // Closing the window, or the application's quit (which closes the window first), while a
+    // silent engine thinks ends the wait at once, well before its 30 s bound: the engine
+    // ends, nothing answers in its place, and the program ends.
+    void endingDuringTheWaitEndsTheProgram_data() {
+        QTest::addColumn<bool>("Close");
+        QTest::newRow("close") << true;
+        QTest::newRow("quit") << false;
+    }
+    void endingDuringTheWaitEndsTheProgram() {
+        QFETCH(bool, Close);
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"),
                         ScriptEngine(":", "exec sleep 60"), true));
-        TCurrentFolder here(folder.path());
-        QVERIFY(here.Entered);
+        TFolderGuard here(folder.path().toStdString());
+        const TProcessMarker marker;
         TMainForm window;
         window.SetMessageBox([](const QString&) {});
+        UseEngine(window, 30000, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
-        QVERIFY(Driver(window));
-        Driver(window)->SetReplyTimeout(std::chrono::seconds(30));
         Drag(*window.Board, {4, 1}, {4, 3});
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
+        QTimer ender;
+        connect(&ender, &QTimer::timeout, [&] {
             QFile log(QStringLiteral("input.log"));
-            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("e2e4")) {
-                closer.stop();
+            if (!log.open(QIODevice::ReadOnly) || !log.readAll().contains("e2e4")) return;
+            ender.stop();
+            if (Close)
                 window.close();
-            }
+            else
+                QCoreApplication::quit();
         });
-        closer.start(20);
+        ender.start(20);
         QObject guard;
         QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(2); });
         QCOMPARE(QCoreApplication::exec(), 0);
+        // The application's quit asks its windows to close first.
         QVERIFY(!window.isVisible());
         QCOMPARE(window.Controller.Engine, nullptr);
-        for (const pid_t pid : PidsIn(QStringLiteral("engine.pid")))
-            QVERIFY2(!ProcessExists(pid), "an engine process is left");
+        QVERIFY(LogText(window).isEmpty());
+        QVERIFY(window.Board->Position() != TChessPosition());
+        QVERIFY2(NoneLeft(marker), "an engine process is left");
+    }
+
+    // Commands given while an engine let go is still ending (it refuses "new" and ignores
+    // "quit"), and after an engine's end, act at once: no command waits for an engine, none
+    // starts a second one, and "Выйти" closes the window at once.
+    void commandsDuringAnEngineStopAndAfterItsEnd() {
+        QTemporaryDir folder;
+        const QByteArray refuses =
+            "printf 'NOTICE:  new command not implemented, please exit and\\n'";
+        QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"),
+                        ScriptEngine(Answering("e7e5 d7d5"), "exec sleep 60", ":", refuses), true));
+        TFolderGuard here(folder.path().toStdString());
+        const TProcessMarker marker;
+        TMainForm window;
+        QStringList boxes;
+        window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+        UseEngine(window, 5000, 1500);
+        QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+        QAction* easy = window.findChild<QAction*>(QStringLiteral("miLvlEasy"));
+        hard->trigger();
+        Drag(*window.Board, {4, 1}, {4, 3});
+        QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
+        // The first "new" meets the notice; the second starts the engine afresh and lets the
+        // old one go, which ignores "quit" for its grace period.
+        window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        QTest::qWait(300);
+        window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        QTRY_COMPARE(marker.Marked().size(), std::size_t(2));
+        easy->trigger();
+        hard->trigger();
+        window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        QCOMPARE(marker.Marked().size(), std::size_t(2));
+        QVERIFY(hard->isChecked());
+        QVERIFY(boxes.isEmpty());
+        Drag(*window.Board, {4, 1}, {4, 3});
+        QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
+        // The current engine ends, and the user's next move meets the broken pipe before its
+        // end is handled: the end is told once, the easy level answers the move, and the hard
+        // level can be chosen again at once.
+        const pid_t current = PidsOf(QStringLiteral("engine.pid")).last();
+        ::kill(current, SIGKILL);
+        while (!Ended(current)) QThread::msleep(5);
+        Drag(*window.Board, {3, 1}, {3, 3});
+        QTRY_COMPARE(boxes.size(), 1);
+        QTRY_COMPARE(LogText(window).count(u'\n'), 1);
+        QVERIFY(boxes[0].contains(QStringLiteral("завершила работу")));
+        QVERIFY(easy->isChecked());
+        hard->trigger();
+        QVERIFY(hard->isChecked());
+        Drag(*window.Board, {4, 1}, {4, 3});
+        QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
+        window.findChild<QAction*>(QStringLiteral("N2"))->trigger();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.Controller.Engine, nullptr);
+        QVERIFY2(NoneLeft(marker), "an engine process is left");
+    }
+
+    // A game started in a folder whose path is longer than 4096 bytes plays the hard level.
+    void aFolderPathOver4096BytesPlays() {
+        QTemporaryDir folder;
+        TFolderGuard here(folder.path().toStdString());
+        const std::string step(200, 'd');
+        std::size_t length = folder.path().size();
+        int depth = 0;
+        for (; length <= 4096; ++depth) {
+            std::filesystem::create_directory(step);
+            std::filesystem::current_path(step);
+            length += step.size() + 1;
+        }
+        std::filesystem::create_directory("crafty");
+        std::filesystem::create_symlink(CHESS_FAKE_CRAFTY, "crafty/crafty");
+        const TProcessMarker marker;
+        {
+            TMainForm window;
+            QStringList boxes;
+            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+            QVERIFY(hard->isEnabled());
+            hard->trigger();
+            Drag(*window.Board, {4, 1}, {4, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!window.Board->ComputerToMove(), 10000);
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+            QVERIFY(hard->isChecked());
+            QVERIFY(LogText(window).startsWith(QStringLiteral("E2-E4 ")));
+        }
+        QVERIFY(NoneLeft(marker));
+        // Too deep for a removal by full paths: taken apart from the bottom.
+        for (const char* name : {"crafty/crafty", "crafty", "crafty.pid"})
+            std::filesystem::remove(name);
+        for (; depth > 0; --depth) {
+            std::filesystem::current_path("..");
+            std::filesystem::remove(step);
+        }
     }
 
     void hardLevelAnswersThroughTheBridge() {
@@ -298,32 +511,37 @@ class GameEndToEndTest : public QObject {
         if (!StockfishInstalled()) QSKIP("stockfish is not installed");
         QVERIFY(QFile::link(QStringLiteral(CHESS_BUILD_DIR "/crafty"),
                             QDir(Folder.path()).filePath(QStringLiteral("crafty"))));
-        TCurrentFolder here(Folder.path());
-        QVERIFY(here.Entered);
-        TMainForm window;
-        QStringList boxes;
-        window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
-        QVERIFY(hard->isEnabled());
-        hard->trigger();
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
-        QVERIFY(hard->isChecked());
-        Drag(*window.Board, {4, 1}, {4, 3});
-        QTRY_VERIFY_WITH_TIMEOUT(!LogText(window).isEmpty(), 30000);
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
-        const QRegularExpression line(QStringLiteral("^E2-E4 [A-H][5-8]-[A-H][1-8]$"));
-        QVERIFY2(line.match(LogText(window)).hasMatch(), qPrintable(LogText(window)));
-        QVERIFY(hard->isChecked());
-        QTRY_VERIFY(!window.Board->ComputerToMove());
-        int black = 0;
-        for (const TChessSquare& square : window.Board->Position().Squares)
-            black += square.Piece != cpEmpty && square.Color == 0;
-        QCOMPARE(black, 16);
-        QVERIFY(window.Board->Position() != TChessPosition());
-        QVERIFY(window.close());
+        TFolderGuard here(Folder.path().toStdString());
+        const TProcessMarker marker;
+        {
+            TMainForm window;
+            QStringList boxes;
+            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+            QVERIFY(hard->isEnabled());
+            hard->trigger();
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+            QVERIFY(hard->isChecked());
+            Drag(*window.Board, {4, 1}, {4, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!LogText(window).isEmpty(), 30000);
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+            const QRegularExpression line(QStringLiteral("^E2-E4 [A-H][5-8]-[A-H][1-8]$"));
+            QVERIFY2(line.match(LogText(window)).hasMatch(), qPrintable(LogText(window)));
+            QVERIFY(hard->isChecked());
+            QTRY_VERIFY(!window.Board->ComputerToMove());
+            int black = 0;
+            for (const TChessSquare& square : window.Board->Position().Squares)
+                black += square.Piece != cpEmpty && square.Color == 0;
+            QCOMPARE(black, 16);
+            QVERIFY(window.Board->Position() != TChessPosition());
+            QVERIFY(window.close());
+        }
+        QVERIFY2(NoneLeft(marker), "a process of the bridge or its engine is left");
     }
+
+    void cleanupTestCase() { TRetiredEngines::Instance().EndAll(); }
 };
 
 // Runs headless unless a platform is named.

@@ -1,33 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's end against a stubborn engine: the system's requests to end close the game in
-// order, and a killed game takes its engine along.
+// The game's end against hostile engines, as the real program: the system's requests to end
+// close the game in order, and whatever an engine started (a helper in its group, a daemon
+// in a session of its own) ends with the game, also when the game is killed. Every process
+// is found by a marker in its environment, not by its name.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "ChildProcess.h"
+#include "ProcessScan.h"
 #include "TestSupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using std::chrono::steady_clock;
 
 // An engine that ignores "quit", end of input and the polite signals, leaves a log and a
 // game file and keeps a helper process of its own. Every line it gets goes to seen.txt.
-const char* const StubbornEngine = R"(#!/bin/sh
+const char* const Stubborn = R"(#!/bin/sh
 trap '' TERM INT HUP
 : > log.001
 : > game.001
 sleep 600 &
-echo $! > helper.pid
 echo $$ > engine.pid
 while :; do
     if read -r line; then printf '%s\n' "$line" >> seen.txt; else exec sleep 600; fi
 done
+)";
+
+// An engine that leaves a helper in its process group and ends on "quit".
+const char* const Helper = R"(#!/bin/sh
+sleep 600 &
+echo $$ > engine.pid
+while read -r line; do case $line in quit*) exit 0;; esac; done
+)";
+
+// An engine that leaves a daemon: a double fork into a session of its own.
+const char* const Daemon = R"(#!/bin/sh
+setsid -f sleep 600
+echo $$ > engine.pid
+while read -r line; do case $line in quit*) exit 0;; esac; done
+)";
+
+// An engine that stops reading once it runs.
+const char* const Deaf = R"(#!/bin/sh
+echo $$ > engine.pid
+exec sleep 600
 )";
 
 class GameLifetimeTest : public ::testing::Test {
@@ -41,23 +66,20 @@ class GameLifetimeTest : public ::testing::Test {
     static void SetUpTestSuite() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
     ~GameLifetimeTest() override {
-        for (const char* Name : {"engine.pid", "helper.pid"})
-            if (const pid_t Pid = ReadPid(Folder / Name); Pid > 0) ::kill(Pid, SIGKILL);
         if (Game > 0) KillProcessGroup(Game);
         while (::waitpid(-1, nullptr, WNOHANG) > 0) {
         }
         for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
     }
 
-    // Starts the game at the hard level in the folder, with the stubborn engine as
-    // crafty/crafty, and waits until the engine runs.
-    void StartGame(const std::vector<std::string>& Arguments = {}) {
-        WriteFile(Folder / "crafty/crafty", StubbornEngine, true);
-        std::vector<std::string> Argv{GAME_PROGRAM};
+    // Starts the game at the hard level in the folder, with Engine as crafty/crafty and a
+    // short grace for an engine let go, and waits until the engine runs.
+    void StartGame(const char* Engine, const std::vector<std::string>& Arguments = {}) {
+        WriteFile(Folder / "crafty/crafty", Engine, true);
+        std::vector<std::string> Argv{GAME_PROGRAM, "--quit-wait", "100"};
         Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
         Game = SpawnChild(Argv, TChildOptions{Folder.Path(), false}, Pipes);
         ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "engine.pid") > 0; }));
-        ASSERT_TRUE(ProcessRunning(ReadPid(Folder / "helper.pid")));
     }
 
     // The game's exit status once it has ended within the wait, or -1.
@@ -69,6 +91,55 @@ class GameLifetimeTest : public ::testing::Test {
         return Status;
     }
 };
+
+struct TEndCase {
+    const char* Name;
+    const char* Engine;
+    int Signal;
+    std::vector<std::string> Arguments;
+};
+
+void PrintTo(const TEndCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class GameEndTest : public GameLifetimeTest, public ::testing::WithParamInterface<TEndCase> {};
+
+// Whatever the engine is and however the game is ended, nothing the game started is left a
+// few seconds on. A request to end closes the game in order (exit status 0); a killed game
+// has its leftovers ended by its watchdog. The time from the signal to nothing left is
+// written out, for the record.
+TEST_P(GameEndTest, NothingTheGameStartedOutlivesIt) {
+    const TEndCase& Case = GetParam();
+    const TProcessMarker Marker;
+    StartGame(Case.Engine, Case.Arguments);
+    ASSERT_GE(Marker.Marked().size(), 3u) << "the game, its watchdog and its engine";
+    const auto Sent = steady_clock::now();
+    ASSERT_EQ(::kill(Game, Case.Signal), 0);
+    const int Status = GameStatus();
+    if (Case.Signal == SIGKILL) {
+        EXPECT_TRUE(WIFSIGNALED(Status)) << "status " << Status;
+    } else {
+        ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+        EXPECT_EQ(WEXITSTATUS(Status), 0);
+    }
+    EXPECT_TRUE(Marker.NoneLeftWithin(10s));
+    const auto Took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - Sent);
+    std::cout << "[ figure ] " << Case.Name << ": nothing left " << Took.count()
+              << " ms after the signal\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEndTest,
+                         ::testing::Values(TEndCase{"StubbornTerm", Stubborn, SIGTERM, {}},
+                                           TEndCase{"StubbornKill", Stubborn, SIGKILL, {}},
+                                           TEndCase{"HelperTerm", Helper, SIGTERM, {}},
+                                           TEndCase{"HelperKill", Helper, SIGKILL, {}},
+                                           TEndCase{"DaemonTerm", Daemon, SIGTERM, {}},
+                                           TEndCase{"DaemonKill", Daemon, SIGKILL, {}},
+                                           TEndCase{"DeafTerm", Deaf, SIGTERM, {"--play"}},
+                                           TEndCase{"DeafKill", Deaf, SIGKILL, {"--play"}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TCloseCase {
     const char* Name;
@@ -82,18 +153,17 @@ void PrintTo(const TCloseCase& Case, std::ostream* Out) {
 
 class GameCloseTest : public GameLifetimeTest, public ::testing::WithParamInterface<TCloseCase> {};
 
+// The driver tells the engine to quit, ends it with its helper once its grace is over, and
+// deletes its files.
 TEST_P(GameCloseTest, ARequestToEndClosesTheGameAndItsEngineInOrder) {
-    StartGame(GetParam().Arguments);
+    StartGame(Stubborn, GetParam().Arguments);
     const pid_t Engine = ReadPid(Folder / "engine.pid");
-    const pid_t Helper = ReadPid(Folder / "helper.pid");
     ASSERT_EQ(::kill(Game, GetParam().Signal), 0);
     const int Status = GameStatus();
     ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
     EXPECT_EQ(WEXITSTATUS(Status), 0);
-    // The driver told the engine to quit, ended it with its helper and deleted its files.
     EXPECT_EQ(SplitAtLf(ReadFile(Folder / "seen.txt")).back(), "quit\r");
     EXPECT_FALSE(ProcessRunning(Engine));
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(Helper); }));
     EXPECT_FALSE(FileExists(Folder / "log.001"));
     EXPECT_FALSE(FileExists(Folder / "game.001"));
 }
@@ -106,15 +176,31 @@ INSTANTIATE_TEST_SUITE_P(
                       TCloseCase{"TermOverAnErrorReport", SIGTERM, {"--report-error"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// After SIGKILL nothing of the game runs, so only the engine's own death with its parent
-// can end it; what the engine itself started is its own affair.
-TEST_F(GameLifetimeTest, AKilledGameTakesItsEngineAlong) {
-    StartGame();
-    const pid_t Engine = ReadPid(Folder / "engine.pid");
-    ASSERT_EQ(::kill(Game, SIGKILL), 0);
+// The game is stopped (SIGSTOP) while the engine thinks, past the reply bound, and the
+// answer comes meanwhile, after much output that takes many reads: once the game runs again
+// it reads all that waits in the pipe rather than reporting a timeout.
+TEST_F(GameLifetimeTest, AnAnswerWaitingAfterASuspendIsReadBeforeTheTimeout) {
+    const TProcessMarker Marker;
+    StartGame(R"(#!/bin/sh
+echo $$ > engine.pid
+while read -r line; do
+    case $line in
+        e2e4*) : > asked; sleep 0.3; head -c 50000 /dev/zero | tr '\0' .; printf '\nBlack(1): e7e5\n' ;;
+        quit*) exit 0 ;;
+    esac
+done
+)",
+              {"--play", "--reply-timeout", "1000", "--record", Folder / "record.txt"});
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "asked"); }));
+    ASSERT_EQ(::kill(Game, SIGSTOP), 0);
+    std::this_thread::sleep_for(2500ms);
+    ASSERT_EQ(::kill(Game, SIGCONT), 0);
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_EQ(::kill(Game, SIGTERM), 0);
     const int Status = GameStatus();
-    ASSERT_TRUE(WIFSIGNALED(Status));
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(Engine); }));
+    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+    EXPECT_EQ(ReadFile(Folder / "record.txt"), "log: E2-E4 E7-E5\n");
+    EXPECT_TRUE(Marker.NoneLeftWithin(10s));
 }
 
 } // namespace

@@ -2,32 +2,83 @@
 // Linked into a copy of the program for the tests of its end: as soon as the event loop
 // runs, the main window's "Сложный (Crafty)" is chosen, which starts the engine. Then the
 // argument --open-about shows the About box over the window, and --report-error shows the
-// program's report of an error raised while engine output was handled.
+// program's report of an error raised while engine output was handled. With --play the
+// user moves E2-E4 at once; --reply-timeout <ms> bounds the engine's answers and
+// --quit-wait <ms> the grace of an engine let go; --record
+// <file> writes each message box's text there instead of showing it, and the move log when
+// the program ends.
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 
+#include "BoardDrag.h"
 #include "ConsoleIO.h"
+#include "CraftyOpponent.h"
+#include "MainForm.h"
 
 namespace {
 
-// Triggers the action named Name of the first top-level window that has one.
+// The value after the argument Name, or "".
+QString ArgumentAfter(const QString& Name) {
+    const QStringList Arguments = QCoreApplication::arguments();
+    const qsizetype At = Arguments.indexOf(Name);
+    return At >= 0 && At + 1 < Arguments.size() ? Arguments[At + 1] : QString();
+}
+
+// Appends Text and a line end to the file Path.
+void Record(const QString& Path, const QString& Text) {
+    QFile File(Path);
+    if (File.open(QIODevice::Append)) File.write((Text + QLatin1Char('\n')).toUtf8());
+}
+
+// The main window, once it exists.
+TMainForm* MainWindow() {
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (auto* Main = qobject_cast<TMainForm*>(Window)) return Main;
+    return nullptr;
+}
+
+// Triggers the action named Name of the main window.
 void Trigger(const char* Name) {
-    for (QWidget* Window : QApplication::topLevelWidgets()) {
-        if (auto* Action = Window->findChild<QAction*>(QString::fromLatin1(Name))) {
+    if (TMainForm* Window = MainWindow())
+        if (auto* Action = Window->findChild<QAction*>(QString::fromLatin1(Name)))
             Action->trigger();
-            return;
-        }
-    }
+}
+
+// Sets the window up as the arguments ask, before the level is chosen.
+void Prepare(TMainForm& Window) {
+    const QString Timeout = ArgumentAfter(QStringLiteral("--reply-timeout"));
+    const QString Grace = ArgumentAfter(QStringLiteral("--quit-wait"));
+    TCraftySettings Settings;
+    if (!Timeout.isEmpty()) Settings.ReplyTimeout = std::chrono::milliseconds(Timeout.toInt());
+    if (!Grace.isEmpty()) Settings.QuitWait = std::chrono::milliseconds(Grace.toInt());
+    if (!Timeout.isEmpty() || !Grace.isEmpty())
+        Window.Controller.SetEngineFactory(
+            [Settings] { return std::make_unique<TCraftyOpponent>(Settings); });
+    const QString Path = ArgumentAfter(QStringLiteral("--record"));
+    if (Path.isEmpty()) return;
+    Window.SetMessageBox(
+        [Path](const QString& Text) { Record(Path, QStringLiteral("box: ") + Text); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [Path, &Window] {
+        const auto* Log = Window.findChild<QPlainTextEdit*>(QStringLiteral("mmLog"));
+        Record(Path, QStringLiteral("log: ") + Log->toPlainText());
+    });
 }
 
 // Runs at the application object's construction, before the main window exists.
 void ChooseHardLevelOnceRunning() {
     QTimer::singleShot(0, [] {
+        TMainForm* Window = MainWindow();
+        if (Window == nullptr) return;
+        Prepare(*Window);
         Trigger("miLvlHard");
         const QStringList Arguments = QCoreApplication::arguments();
+        if (Arguments.contains(QStringLiteral("--play")))
+            DragMove(*Window->Board, TChessMove{4, 1, 4, 3, 0});
         if (Arguments.contains(QStringLiteral("--open-about"))) Trigger("aAbout");
         if (Arguments.contains(QStringLiteral("--report-error")) && TConsoleIO::ExceptionReport)
             TConsoleIO::ExceptionReport("Ошибка при разборе ответа");

@@ -19,44 +19,22 @@
 #include <QUrl>
 #include <QtTest>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "AboutForm.h"
 #include "BoardControl.h"
+#include "BoardDrag.h"
+#include "FakeEngine.h"
+#include "FenBoard.h"
+#include "FolderGuard.h"
 #include "MainForm.h"
 #include "Random.h"
 
 namespace {
-
-// What the fake engines did.
-struct TEngineLog {
-    int Made = 0;
-    int Ended = 0;
-    int NewGames = 0;
-    int Replies = 0;
-};
-
-// Answers E7-E5 (flipped orientation); runs DuringWait inside ReadReply.
-class TFakeEngine : public THardOpponent {
-  public:
-    std::function<void()> DuringWait;
-    bool Fail = false;
-
-    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) { ++Log.Made; }
-    ~TFakeEngine() override { ++Log.Ended; }
-    void NewGame() override { ++Log.NewGames; }
-    void SendMove(TChessMove) override {}
-    void ReadReply(const TChessPosition&, TChessMove& Move) override {
-        ++Log.Replies;
-        if (DuringWait) DuringWait();
-        if (Fail) throw std::runtime_error("Движок Crafty завершил работу.");
-        Move.FromX = 4, Move.FromY = 1, Move.ToX = 4, Move.ToY = 3;
-    }
-
-  private:
-    TEngineLog& Log;
-};
 
 // Collects the addresses the program asks the desktop to open.
 class TUrlCatcher : public QObject {
@@ -73,19 +51,9 @@ template <class T> T* Part(QWidget& Window, const char* Name) {
     return part;
 }
 
-// A left-button press or release sent to the board over the centre of square (X, Y).
-void SendMouse(TBoardControl& Board, QEvent::Type Type, int X, int Y) {
-    const QPoint at = Board.SquareRect(X, Y).center();
-    QMouseEvent event(Type, QPointF(at), QPointF(Board.mapToGlobal(at)), Qt::LeftButton,
-                      Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
-    QApplication::sendEvent(&Board, &event);
-}
-
 // The user drags the piece of Move to its target; true when the board took the move.
 bool UserMoves(TBoardControl& Board, TChessMove Move) {
-    SendMouse(Board, QEvent::MouseButtonPress, Move.FromX, Move.FromY);
-    SendMouse(Board, QEvent::MouseButtonRelease, Move.ToX, Move.ToY);
-    return Board.ComputerToMove();
+    return DragMove(Board, Move);
 }
 
 // Counts the ticks of a timer.
@@ -135,9 +103,9 @@ class MainFormTest : public QObject {
     Q_OBJECT
   private:
     QTemporaryDir Folder;
-    QString StartFolder;
+    std::optional<TFolderGuard> Here;
 
-    // A current folder with crafty/crafty in it, or without.
+    // The test's folder, with crafty/crafty in it or without.
     void EnterFolder(bool WithEngine) {
         QDir dir(Folder.path());
         if (WithEngine) {
@@ -147,15 +115,14 @@ class MainFormTest : public QObject {
         } else {
             dir.remove(QStringLiteral("crafty/crafty"));
         }
-        QVERIFY(QDir::setCurrent(Folder.path()));
     }
 
   private slots:
     void initTestCase() {
         QVERIFY(Folder.isValid());
-        StartFolder = QDir::currentPath();
+        Here.emplace(Folder.path().toStdString());
     }
-    void cleanupTestCase() { QDir::setCurrent(StartFolder); }
+    void cleanupTestCase() { Here.reset(); }
 
     void startUpState() {
         EnterFolder(false);
@@ -351,7 +318,8 @@ class MainFormTest : public QObject {
         window.SetMessageBox([&](const QString& Text) { boxes << Text; });
         window.Controller.SetEngineFactory([&] {
             auto engine = std::make_unique<TFakeEngine>(log);
-            engine->Fail = true;
+            engine->FailIn = "ReadReply";
+            engine->Failure = "Движок Crafty завершил работу.";
             return engine;
         });
         window.show();
@@ -369,8 +337,8 @@ class MainFormTest : public QObject {
         QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // A close asked for while the engine thinks hides the window at once; the program
-    // ends, and the engine with it, when the reply is in.
+    // A close asked for while the engine thinks hides the window at once and cuts the wait
+    // short: the engine ends, nothing answers in its place, and the program ends.
     void commandsWaitWhileTheEngineThinksAndClosingEndsIt() {
         EnterFolder(true);
         TEngineLog log;
@@ -401,9 +369,9 @@ class MainFormTest : public QObject {
         QVERIFY(hiddenAtOnce);
         QVERIFY(engineKept);
         QCOMPARE(log.Replies, 1);
+        QCOMPARE(log.Cancels, 1);
         QCOMPARE(log.NewGames, 1);
-        QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
-                 QStringLiteral("E2-E4 E7-E5"));
+        QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
         QCOMPARE(log.Ended, 1);
         QVERIFY(!window.Timer->isActive());
     }
@@ -430,14 +398,9 @@ class MainFormTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates.
-        TChessPosition position;
-        for (TChessSquare& square : position.Squares) square = TChessSquare{};
-        for (auto& right : position.CastlingRights) right = 0;
-        position.SetSquare({5, 5}, TChessSquare{cpKing, 1});
-        position.SetSquare({6, 0}, TChessSquare{cpQueen, 1});
-        position.SetSquare({7, 7}, TChessSquare{cpKing, 0});
-        window.Board->SetPosition(position);
+        window.Board->SetPosition(BoardFromFen("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1"));
         QString caption, text;
+        Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::Critical;
         qsizetype buttons = 0;
         int width = 0;
@@ -447,6 +410,7 @@ class MainFormTest : public QObject {
             if (!box) return;
             caption = box->windowTitle();
             text = box->text();
+            format = box->textFormat();
             icon = box->icon();
             buttons = box->buttons().size();
             width = box->width();
@@ -457,6 +421,7 @@ class MainFormTest : public QObject {
         QTRY_VERIFY(watch.Seen);
         QCOMPARE(caption, QStringLiteral("Шахматы"));
         QCOMPARE(text, QStringLiteral("Белые выиграли."));
+        QCOMPARE(format, Qt::PlainText);
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(buttons, 1);
         // At 152 px a desktop's title bar cut the caption to "Ш… ты": its icon and buttons
@@ -498,11 +463,28 @@ class MainFormTest : public QObject {
         QCOMPARE(counter.Ticks, ticks);
     }
 
-    // The replies keep to one 100 ms grid: two moves made at different points between two
-    // ticks are answered a whole number of periods apart, each within a period of its drop.
+    // The replies keep to one 100 ms grid, on either level: two moves made at different
+    // points between two ticks are answered a whole number of periods apart, each within a
+    // period of its drop.
+    void repliesKeepToTheTickGrid_data() {
+        QTest::addColumn<bool>("Hard");
+        QTest::newRow("easy") << false;
+        QTest::newRow("hard") << true;
+    }
     void repliesKeepToTheTickGrid() {
-        EnterFolder(false);
+        QFETCH(bool, Hard);
+        EnterFolder(Hard);
+        TEngineLog log;
         TMainForm window;
+        window.Controller.SetEngineFactory([&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            // E7-E5, then D7-D5 (flipped orientation).
+            engine->DuringWait = [&log, &engine = *engine] {
+                if (log.Replies == 2) engine.Reply = TChessMove{3, 1, 3, 3, 0};
+            };
+            return engine;
+        });
+        if (Hard) Part<QAction>(window, "miLvlHard")->trigger();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QElapsedTimer clock;
@@ -519,6 +501,13 @@ class MainFormTest : public QObject {
         const qint64 offGrid = (secondDue - firstDue) % 100;
         QVERIFY2(offGrid <= 3 || offGrid >= 97, qPrintable(QString::number(offGrid)));
         QTRY_VERIFY(!window.Board->ComputerToMove());
+        const QString moves = Part<QPlainTextEdit>(window, "mmLog")->toPlainText();
+        if (Hard)
+            QCOMPARE(moves, QStringLiteral("E2-E4 E7-E5\nD2-D4 D7-D5"));
+        else
+            QCOMPARE(moves.count(u'\n'), 1);
+        QCOMPARE(log.Replies, Hard ? 2 : 0);
+        QVERIFY(Part<QAction>(window, "miLvlHard")->isChecked() == Hard);
     }
 
     // No timer is set while the engine is awaited, and a tick delivered then finds the reply
@@ -553,6 +542,72 @@ class MainFormTest : public QObject {
                  QStringLiteral("E2-E4 E7-E5"));
         QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!window.Timer->isActive());
+    }
+
+    // What an engine printed reaches the box as it stands: plain text, never markup.
+    void engineTextIsShownAsPlainText() {
+        EnterFolder(true);
+        TEngineLog log;
+        TMainForm window;
+        const std::string markup = "<h1><font color=red>WARNING</font></h1><a "
+                                   "href=\"https://example.org/fix\">Click</a><img width=3000 "
+                                   "height=3000>";
+        window.Controller.SetEngineFactory([&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            engine->FailIn = "ReadReply";
+            engine->Failure = markup;
+            return engine;
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Part<QAction>(window, "miLvlHard")->trigger();
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        int height = 0;
+        TModalWatch watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return;
+            text = box->text();
+            format = box->textFormat();
+            height = box->sizeHint().height();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        });
+        QVERIFY(UserMoves(*window.Board, E2E4));
+        QTRY_VERIFY(watch.Seen);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(text, QString::fromStdString(markup) +
+                           QStringLiteral("\nИгра продолжается на уровне «Простой (Tervix)»."));
+        QVERIFY2(height < 1000, qPrintable(QString::number(height)));
+    }
+
+    // A crafty/crafty that is a link to nothing greys the hard level out, and the item and
+    // the standard error say why, naming the link and where else the game looked.
+    void aDanglingEngineLinkSaysWhy() {
+        EnterFolder(false);
+        QDir(Folder.path()).mkpath(QStringLiteral("crafty"));
+        const QString link = QDir(Folder.path()).filePath(QStringLiteral("crafty/crafty"));
+        QVERIFY(QFile::link(QStringLiteral("/nonexistent/engine"), link));
+        std::ostringstream said;
+        std::streambuf* const previous = std::cerr.rdbuf(said.rdbuf());
+        QString tip;
+        bool enabled = true, shown = false;
+        {
+            TMainForm window;
+            QAction* hard = Part<QAction>(window, "miLvlHard");
+            enabled = hard->isEnabled();
+            tip = hard->toolTip();
+            shown = Part<QMenu>(window, "N11")->toolTipsVisible();
+        }
+        std::cerr.rdbuf(previous);
+        QFile::remove(link);
+        QVERIFY(!enabled);
+        QVERIFY(shown);
+        QVERIFY2(tip.contains(link + QStringLiteral(" — ссылка на несуществующий файл "
+                                                    "/nonexistent/engine.")),
+                 qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("lib/games/chesstervix/crafty/crafty")),
+                 qPrintable(tip));
+        QCOMPARE(QString::fromStdString(said.str()), tip + QStringLiteral("\n"));
     }
 
     void skinsSwitchWithoutMarks() {

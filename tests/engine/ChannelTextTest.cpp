@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The channel's plain text functions: line cutting, command lines, error texts, reading.
+// The channel's plain text functions: line cutting, error texts, reading.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <variant>
 
-#include "CommandLine.h"
 #include "ConsoleWorkers.h"
 #include "LineSplit.h"
 #include "OSError.h"
@@ -62,39 +61,6 @@ TEST(LineEndTest, FollowsTheMode) {
     EXPECT_EQ(LineEnd(sm0D0A, '|'), "\r\n");
     EXPECT_EQ(LineEnd(smSplitchar, '|'), "|");
     EXPECT_EQ(LineEnd(smNone, '|'), "");
-}
-
-struct TCommandCase {
-    const char* Name;
-    const char* Line;
-    std::vector<std::string> Items;
-};
-
-void PrintTo(const TCommandCase& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
-
-class CommandLineTest : public ::testing::TestWithParam<TCommandCase> {};
-
-TEST_P(CommandLineTest, SplitsIntoItems) {
-    EXPECT_EQ(SplitCommandLine(GetParam().Line), GetParam().Items);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineTest,
-    ::testing::Values(TCommandCase{"ProgramOnly", "crafty/crafty", {"crafty/crafty"}},
-                      TCommandCase{"Blanks", "  prog  a\tb ", {"prog", "a", "b"}},
-                      TCommandCase{"Quotes", "\"my prog\" \"a b\" c", {"my prog", "a b", "c"}},
-                      TCommandCase{"EmptyQuoted", "prog \"\"", {"prog", ""}},
-                      TCommandCase{"Empty", "", {}},
-                      TCommandCase{"QuotesInside", "a\"b c\"d", {"ab cd"}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
-
-TEST(ResolveProgramTest, RelativePathsStartAtTheFolder) {
-    EXPECT_EQ(ResolveProgram("crafty/crafty", "/base"), "/base/crafty/crafty");
-    EXPECT_EQ(ResolveProgram("/bin/sh", "/base"), "/bin/sh");
-    EXPECT_EQ(ResolveProgram("sh", "/nonexistent-folder"), "sh");
-    EXPECT_EQ(ResolveProgram("sh", "/bin"), "/bin/sh");
 }
 
 TEST(OSErrorTest, CarriesCodeAndSystemText) {

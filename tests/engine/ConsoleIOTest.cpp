@@ -2,12 +2,16 @@
 // The console channel against real child processes (small /bin/sh scripts).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 
 #include "ConsoleIO.h"
+#include "PipeSize.h"
 #include "TestSupport.h"
 
 namespace {
@@ -200,6 +204,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsoleSendTest,
                                            TSendCase{"NoSplitSend", sm0D0A, '\n', false, "abc"},
                                            TSendCase{"SplitChar", smSplitchar, '|', true, "abc|"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A child that does not read fills its input pipe (one page here): each SendLine still
+// returns at once, and what did not fit waits. A write that blocked would hang the test,
+// which the alarm then ends with a failure.
+TEST_F(ConsoleIOTest, SendLineNeverBlocksOnAChildThatDoesNotRead) {
+    Console->TerminateCommand = "";
+    Console->WaitTimeout = 0;
+    Console->Start(Script("child.sh", "echo $$ > pid; exec sleep 60"), Folder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "pid") > 0; }));
+    ASSERT_TRUE(ShrinkChildPipe(ReadPid(Folder / "pid"), 0, 4096));
+    ::alarm(60);
+    for (int i = 0; i < 2000; ++i) Console->SendLine("new");
+    ::alarm(0);
+    // Each line goes whole into the pipe or waits: 819 lines fit into the page.
+    EXPECT_EQ(Console->Unsent(), (2000 - 819) * 5u);
+    Console.reset();
+    EXPECT_FALSE(ProcessExists(ReadPid(Folder / "pid")));
+}
+
+// What waits goes out in order as soon as the child reads.
+TEST_F(ConsoleIOTest, WaitingInputGoesOutInOrderOnceTheChildReads) {
+    Console->TerminateCommand = "";
+    ASSERT_EQ(::mkfifo((Folder / "go.fifo").c_str(), 0600), 0);
+    Console->Start(Script("child.sh", "echo $$ > pid; read go < go.fifo; exec cat > got.bin"),
+                   Folder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "pid") > 0; }));
+    ASSERT_TRUE(ShrinkChildPipe(ReadPid(Folder / "pid"), 0, 4096));
+    std::string Expected;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string Line = "line " + std::to_string(i);
+        Console->SendLine(Line);
+        Expected += Line + "\r\n";
+    }
+    EXPECT_GT(Console->Unsent(), 0u);
+    WriteFile(Folder / "go.fifo", "go\n");
+    ASSERT_TRUE(PumpUntil([&] { return Console->Unsent() == 0; }));
+    Console.reset();
+    EXPECT_EQ(ReadFile(Folder / "got.bin"), Expected);
+}
+
+// Output read from the pipe is pending until the owner's thread has handled it.
+TEST_F(ConsoleIOTest, OutputIsPendingUntilItIsHandled) {
+    Console->WaitTimeout = 0;
+    Console->Start(Script("child.sh", "printf 'a\\r\\n'; sleep 0.05; printf 'b\\r\\n'; : > marker; "
+                                      "exec sleep 60"),
+                   Folder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "marker"); }));
+    EXPECT_TRUE(Console->OutputPending());
+    ASSERT_TRUE(PumpUntil([&] { return Only('L').size() == 2; }));
+    EXPECT_FALSE(Console->OutputPending());
+}
+
+// A child that ends on its own leaves a helper in its process group: the group goes with
+// the child when its end is handled.
+TEST_F(ConsoleIOTest, AHelperInTheChildsGroupEndsWithTheChild) {
+    RunScript("sleep 60 & echo $! > kid");
+    const pid_t Helper = ReadPid(Folder / "kid");
+    ASSERT_GT(Helper, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(Helper); }));
+}
 
 TEST_F(ConsoleIOTest, StopWithoutKillSendsTheCommandAndReturns) {
     Console->Start(Script("child.sh", "read line; printf 'got:%s\\n' \"$line\""), "", false);

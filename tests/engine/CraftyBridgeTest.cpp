@@ -9,6 +9,8 @@
 
 #include "ChessThinker.h"
 #include "CraftyThinker.h"
+#include "DriverAccess.h"
+#include "RetiredEngines.h"
 #include "TestSupport.h"
 
 namespace {
@@ -85,6 +87,9 @@ class CraftyBridgeTest : public ::testing::Test {
     TEnvironmentGuard Named{"CHESSTERVIX_ENGINE", ""};
     TEnvironmentGuard Protocol{"CHESSTERVIX_ENGINE_PROTOCOL", ""};
 
+    // Engines let go by the test end before its folder goes.
+    void TearDown() override { TRetiredEngines::Instance().EndAll(); }
+
     void SetUp() override {
         if (!UciEngineInstalled())
             GTEST_SKIP() << "Stockfish is not installed (Debian package stockfish)";
@@ -112,7 +117,10 @@ void PlayGames(TCraftyThinker& Engine, int Moves, int& Games, int& Played) {
             const TChessMoveArray Answers = LegalMoves(Game, true);
             if (Answers.empty()) break;
             TChessMove Reply;
-            ASSERT_NO_THROW(Engine.ReadReply(Game, Reply)) << "after " << Played << " moves";
+            bool Answered = false;
+            ASSERT_NO_THROW(Answered = Engine.ReadReply(Game, Reply))
+                << "after " << Played << " moves";
+            ASSERT_TRUE(Answered);
             ASSERT_TRUE(Contains(Answers, Reply));
             PlayBlack(Game, Reply);
         }
@@ -120,8 +128,7 @@ void PlayGames(TCraftyThinker& Engine, int Moves, int& Games, int& Played) {
 }
 
 TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
-    TCraftyThinker Engine;
-    Engine.SendCommand("st 0.05");
+    TCraftyThinker Engine(WithMoveTime("0.05"));
     int Games = 0, Played = 0;
     PlayGames(Engine, 40, Games, Played);
     EXPECT_GE(Played, 40);
@@ -132,8 +139,7 @@ TEST_F(CraftyBridgeTest, PlaysThroughAnXboardEngineWithoutADisagreement) {
     if (!Installed("fairymax"))
         GTEST_SKIP() << "fairymax is not installed (Debian package fairymax)";
     const TEnvironmentGuard Fairymax("CHESSTERVIX_ENGINE", "fairymax");
-    TCraftyThinker Engine;
-    Engine.SendCommand("st 0.05");
+    TCraftyThinker Engine(WithMoveTime("0.05"));
     int Games = 0, Played = 0;
     PlayGames(Engine, 30, Games, Played);
     EXPECT_GE(Played, 30);
@@ -161,14 +167,13 @@ TEST_F(CraftyBridgeTest, PromotesBothWays) {
     // White's c-pawn promotes without check; Black's only moves are then b2-b1 promotions.
     const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
     TChessPosition Game = BoardFromFen(Fen);
-    TCraftyThinker Engine;
-    Engine.SendCommand("st 0.05");
-    Engine.SetBoard(Fen, Game);
+    TCraftyThinker Engine(WithMoveTime("0.05"));
+    TCraftyThinkerAccess::SetBoard(Engine, Fen);
     const TChessMove User{2, 6, 2, 7, 0};
     Game.MakeMove(User);
     Engine.SendMove(User);
     TChessMove Reply;
-    Engine.ReadReply(Game, Reply);
+    ASSERT_TRUE(Engine.ReadReply(Game, Reply));
     EXPECT_EQ(Reply, (TChessMove{1, 6, 1, 7, 0}));
     PlayBlack(Game, Reply);
     EXPECT_EQ(Game.GetSquare(TPoint{1, 0}), (TChessSquare{cpQueen, 0}));
@@ -181,7 +186,9 @@ TEST_F(CraftyBridgeTest, PromotesBothWays) {
         Engine.SendMove(Choices.front());
         const TChessMoveArray Answers = LegalMoves(Game, true);
         if (Answers.empty()) break;
-        ASSERT_NO_THROW(Engine.ReadReply(Game, Reply));
+        bool Answered = false;
+        ASSERT_NO_THROW(Answered = Engine.ReadReply(Game, Reply));
+        ASSERT_TRUE(Answered);
         ASSERT_TRUE(Contains(Answers, Reply));
         PlayBlack(Game, Reply);
     }

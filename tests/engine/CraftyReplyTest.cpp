@@ -22,7 +22,7 @@ class ReplyWindowTest : public ::testing::TestWithParam<TWindowCase> {};
 
 TEST_P(ReplyWindowTest, TakesTheNineCharactersBeforeTheBlank) {
     const TWindowCase& Case = GetParam();
-    const std::size_t Esc = FindReplyEnd(Case.Output);
+    const std::size_t Esc = Case.Output.find(Reset);
     ASSERT_NE(Esc, std::string::npos);
     EXPECT_EQ(ReplyWindow(Case.Output, Esc), Case.Window);
 }
@@ -37,12 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TWindowCase{"ShortOutput", "e7e5 " + Reset, "e7e5 \x1b[0m"},
                       TWindowCase{"ExactlyTen", "12345e7e5 " + Reset, "12345e7e5"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
-
-TEST(FindReplyEndTest, NeedsAllFiveBytes) {
-    EXPECT_EQ(FindReplyEnd("Black(1): e7e5 \x1b[0m"), std::string::npos);
-    EXPECT_EQ(FindReplyEnd("Black(1): e7e5 \x1b[0m\r\n"), std::string::npos);
-    EXPECT_EQ(FindReplyEnd("ab\x1b[0m\n"), 2u);
-}
 
 struct TScanCase {
     const char* Name;
@@ -82,20 +76,53 @@ const TScanCase ScanCases[] = {
      "Illegal move: e2e4"},
     {"RefusalOfTheBridge", "Illegal move: e2e5 (not legal)\r\n", TReplyKind::Refusal,
      "Illegal move: e2e5 (not legal)"},
+    {"AnswerWithCrOnly", "Black(1): Nb8c6\r", TReplyKind::Answer, "Nb8c6"},
+    {"AnswerEndedByBareCr", "Black(1): e7e5\rWhite(2): ", TReplyKind::Answer, "e7e5"},
+    {"EscWithCrLf", "Black(1): e7e5 \x1b[0m\r\n", TReplyKind::Answer, "e7e5"},
+    {"EscRightAfterTheMove", "Black(1): e7e5\x1b[0m\n", TReplyKind::Answer, "e7e5"},
+    {"BoldMove", "Black(1): \x1b[1me7e5\x1b[0m\n", TReplyKind::Answer, "e7e5"},
+    {"BoldLine", "\x1b[1mBlack(12): Ng8f6\x1b[0m \n", TReplyKind::Answer, "Ng8f6"},
+    {"WindowWithoutAPrompt", "move is: e7e5 \x1b[0m\n", TReplyKind::Answer, "e7e5"},
+    {"ZeroCastling", "Black(5): 0-0\n", TReplyKind::Answer, "0-0"},
     {"PromptOnly", "White(1): ", TReplyKind::None, ""},
     {"AnswerWithoutLineEnd", "White(1): Black(1): Nb8c6", TReplyKind::None, ""},
-    {"AnswerWithCrOnly", "Black(1): Nb8c6\r", TReplyKind::None, ""},
-    {"AnswerEndedByBareCr", "Black(1): e7e5\rWhite(2): ", TReplyKind::None, ""},
     {"SearchAndVariation", Search + Search + Variation, TReplyKind::None, ""},
     {"Results", "0-1 {White mates}\n1-0 {Black resigns}\n", TReplyKind::None, ""},
     {"NoticeAlone", Notice + "White(2): ", TReplyKind::None, ""},
     {"NoMoveNumber", "Black(): e7e5\n", TReplyKind::None, ""},
     {"TwoWords", "Black(1): e7e5 e2e4\n", TReplyKind::None, ""},
     {"IllegalInsideALine", "note: Illegal move: e2e4\n", TReplyKind::None, ""},
-    {"EscWithCrLf", "Black(1): e7e5 \x1b[0m\r\n", TReplyKind::None, ""},
+    {"EscWithoutLf", "Black(1) e7e5 \x1b[0m\r", TReplyKind::None, ""},
+    {"EscAfterNoMove", "Black(1): \x1b[0m\n", TReplyKind::Answer, ""},
 };
 
 class ScanReplyTest : public ::testing::TestWithParam<TScanCase> {};
+
+// An answer that carries a move number belongs to that move: a stale one, left in the pipe
+// or sent unasked, counts for nothing in either form, and the awaited one after it is found.
+TEST(ScanReplyTest, AnAnswerWithAnotherMoveNumberIsStale) {
+    const struct {
+        const char* Output;
+        int Number;
+        TReplyKind Kind;
+        const char* Text;
+    } Cases[] = {
+        {"Black(1): g8f6\nBlack(2): d7d6\n", 2, TReplyKind::Answer, "d7d6"},
+        {"Black(1): g8f6\n", 2, TReplyKind::None, ""},
+        {"Black(1): g8f6 \x1b[0m\n", 2, TReplyKind::None, ""},
+        {"Black(12): g8f6\n", 2, TReplyKind::None, ""},
+        {"Black(99999999999999999999): g8f6\n", 2, TReplyKind::None, ""},
+        {"Black(1): g8f6\n", 0, TReplyKind::Answer, "g8f6"},
+        {"Black(1): g8f6\n", 1, TReplyKind::Answer, "g8f6"},
+        {"engine): g8f6 \x1b[0m\n", 2, TReplyKind::Answer, "g8f6"},
+    };
+    for (const auto& Case : Cases) {
+        TScanPoint At;
+        const TReplyScan Found = ScanReply(Case.Output, At, {"", Case.Number});
+        EXPECT_EQ(Found.Kind, Case.Kind) << Case.Output;
+        EXPECT_EQ(Found.Text, Case.Text) << Case.Output;
+    }
+}
 
 TEST(ScanReplyTest, ARefusalCountsWhenItNamesTheMoveSent) {
     const std::string Output = "Illegal move: alarm off\nWhite(2): Illegal move: e2e5\n";
@@ -103,7 +130,7 @@ TEST(ScanReplyTest, ARefusalCountsWhenItNamesTheMoveSent) {
         {"", "Illegal move: alarm off"}, {"e2e5", "Illegal move: e2e5"}, {"d2d4", ""}};
     for (const auto& [Sent, Text] : Cases) {
         TScanPoint At;
-        EXPECT_EQ(ScanReply(Output, At, Sent).Text, Text) << Sent;
+        EXPECT_EQ(ScanReply(Output, At, {Sent}).Text, Text) << Sent;
     }
 }
 
@@ -179,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TParseCase{"Qd8xh4#", {3, 0, 7, 4, 0}},
                       TParseCase{"Ke8-d7+", {4, 0, 3, 1, 0}}, TParseCase{"O-O+", {4, 0, 6, 0, 0}},
                       TParseCase{"O-O", {4, 0, 6, 0, 0}}, TParseCase{"O-O-O", {4, 0, 2, 0, 0}},
-                      TParseCase{"O-O-O#", {4, 0, 2, 0, 0}}, TParseCase{"e2e1q", {4, 6, 4, 7, 0}},
+                      TParseCase{"O-O-O#", {4, 0, 2, 0, 0}}, TParseCase{"0-0", {4, 0, 6, 0, 0}},
+                      TParseCase{"0-0-0+", {4, 0, 2, 0, 0}}, TParseCase{"e2e1q", {4, 6, 4, 7, 0}},
                       TParseCase{"e2e1=Q", {4, 6, 4, 7, 0}}, TParseCase{"e2e1=Q+", {4, 6, 4, 7, 0}},
                       TParseCase{"d2xe1=N#", {3, 6, 4, 7, 0}}, TParseCase{"b2a1Q", {1, 6, 0, 7, 0}},
                       TParseCase{"e5", {0, 0, 1, 1, 0}}, TParseCase{"", {0, 0, 1, 1, 0}},

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine driver against a scripted fake engine at crafty/crafty in a temporary folder.
+// The engine driver against scripted engines run as real children at crafty/crafty in a
+// temporary folder.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
-
-#include <QTimer>
+#include <unistd.h>
 
 #include "CraftyThinker.h"
+#include "DriverAccess.h"
+#include "PipeSize.h"
+#include "RetiredEngines.h"
 #include "TestSupport.h"
 
 namespace {
+
+using std::chrono::milliseconds;
 
 // The fake engine: logs every raw input line to input.log, exits on "quit", answers each
 // move line through the shell function reply (with $n counting moves) and every other
@@ -35,14 +42,13 @@ while IFS= read -r raw; do
 done
 )sh";
 
-const std::string SetupLines[] = {"log off",    "hash 64m",  "egtb",         "st 3",
-                                  "ponder off", "alarm off", "draw nooffer", "output long"};
-
 class CraftyThinkerTest : public ::testing::Test {
   protected:
     TTempFolder Folder;
     TFolderGuard Here{Folder.Path()};
-    TChessPosition Ignored;
+
+    // Engines let go by the test are ended before its folder goes.
+    ~CraftyThinkerTest() override { TRetiredEngines::Instance().EndAll(); }
 
     // Places the fake engine with the given shell functions (reply, other, quit may be left out).
     void Fake(const std::string& Functions, const std::string& Replies = "") {
@@ -56,16 +62,6 @@ class CraftyThinkerTest : public ::testing::Test {
 
     std::vector<std::string> Input() const { return SplitAtLf(ReadFile(Folder / "input.log")); }
     pid_t EnginePid() const { return ReadPid(Folder / "engine.pid"); }
-
-    // Sends the user's moves, reading each answer; returns the last answer.
-    TChessMove Play(TCraftyThinker& Engine, const std::vector<std::string>& Moves) {
-        TChessMove Reply;
-        for (const std::string& Move : Moves) {
-            Engine.SendMove(Coordinates(Move));
-            Engine.ReadReply(Ignored, Reply);
-        }
-        return Reply;
-    }
 };
 
 TEST_F(CraftyThinkerTest, SetsUpPlaysAndQuits) {
@@ -76,140 +72,181 @@ TEST_F(CraftyThinkerTest, SetsUpPlaysAndQuits) {
         Engine.NewGame();
         Engine.SendMove(Coordinates("e2e4"));
         TChessMove Reply{9, 9, 9, 9, 1};
-        Engine.ReadReply(Ignored, Reply);
+        ASSERT_TRUE(Engine.ReadReply(TChessPosition(), Reply));
         EXPECT_EQ(Reply, (TChessMove{4, 1, 4, 3, 1}));
         Pid = EnginePid();
         EXPECT_TRUE(ProcessExists(Pid));
     }
+    // The engine is let go at once and ends on its own.
+    EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(Pid); }));
     std::vector<std::string> Expected;
-    for (const std::string& Command : SetupLines) Expected.push_back(Command + "\r");
-    Expected.push_back("new\r");
-    Expected.push_back("e2e4\r");
-    Expected.push_back("quit\r");
+    for (const std::string& Command : TCraftySettings{}.Setup) Expected.push_back(Command + "\r");
+    for (const char* Line : {"new\r", "e2e4\r", "quit\r"}) Expected.push_back(Line);
     EXPECT_EQ(Input(), Expected);
-    EXPECT_FALSE(ProcessExists(Pid));
 }
 
-TEST_F(CraftyThinkerTest, OutputBeforeTheWaitIsDropped) {
-    Fake(R"sh(other() { [ "$1" = new ] && printf 'Black(9): a7a6 \033[0m\n'; })sh", "e7e5\n");
+TEST_F(CraftyThinkerTest, OutputBeforeTheMoveIsDropped) {
+    Fake(R"sh(other() { [ "$1" = new ] && printf 'Black(1): a7a6 \033[0m\n'; })sh", "e7e5\n");
     TCraftyThinker Engine;
     Engine.NewGame();
-    ASSERT_TRUE(PumpUntil([&] { return Engine.Output().find("a7a6") != std::string::npos; }));
-    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{4, 1, 4, 3, 0}));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return TCraftyThinkerAccess::Output(Engine).find("a7a6") != std::string::npos; }));
+    EXPECT_EQ(Play(Engine, {"e2e4"}), std::vector<TChessMove>{Flipped("e7e5")});
 }
 
-TEST_F(CraftyThinkerTest, OutputStillInTheChannelReachesTheWait) {
-    Fake(R"sh(reply() { printf 'thinking...\n'; sleep 0.3; replies; })sh", "g8f6\n");
+struct TReplyCase {
+    const char* Name;
+    const char* Reply;
+    const char* Replies;
+    const char* Move;
+    const char* Seen;
+};
+
+void PrintTo(const TReplyCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class CraftyReplyScriptTest : public CraftyThinkerTest,
+                              public ::testing::WithParamInterface<TReplyCase> {};
+
+// What the engine writes around its answer, in pieces and at length, does not hide it.
+TEST_P(CraftyReplyScriptTest, FindsTheAnswerInWhatTheEngineWrites) {
+    Fake(GetParam().Reply, GetParam().Replies);
     TCraftyThinker Engine;
-    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{6, 0, 5, 2, 0}));
-    EXPECT_NE(Engine.Output().find("thinking"), std::string::npos);
+    EXPECT_EQ(Play(Engine, {"e2e4"}), std::vector<TChessMove>{Flipped(GetParam().Move)});
+    EXPECT_NE(TCraftyThinkerAccess::Output(Engine).find(GetParam().Seen), std::string::npos);
 }
 
-TEST_F(CraftyThinkerTest, OnlyTheFirstAnswerCounts) {
-    Fake(R"sh(reply() { printf 'Black(1): d7d5 \033[0m\nBlack(1): e7e5 \033[0m\n'; })sh");
-    TCraftyThinker Engine;
-    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{3, 1, 3, 3, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CraftyReplyScriptTest,
+    ::testing::Values(
+        TReplyCase{"StillInTheChannel",
+                   R"sh(reply() { printf 'thinking...\n'; sleep 0.3; replies; })sh", "g8f6\n",
+                   "g8f6", "thinking"},
+        TReplyCase{"FirstOfTwo",
+                   R"sh(reply() { printf 'Black(1): d7d5 \033[0m\nBlack(1): e7e5 \033[0m\n'; })sh",
+                   "", "d7d5", "e7e5"},
+        TReplyCase{"AfterMuchOutput",
+                   R"sh(reply() { head -c 500000 /dev/zero | tr '\0' '.'; replies; })sh",
+                   "Ng8-f6\n", "g8f6", "....."},
+        TReplyCase{"AfterAStaleOne",
+                   R"sh(reply() { printf 'Black(7): a7a6\n'; sleep 0.1; replies; })sh", "d7d5\n",
+                   "d7d5", "Black(7): a7a6"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TBadEngineCase {
+    const char* Name;
+    // The whole engine, or "" for none at all.
+    const char* Script;
+    // The commands: n for "new", a move (e2e4) for SendMove and ReadReply.
+    std::vector<std::string> Commands;
+    const char* Message;
+};
+
+void PrintTo(const TBadEngineCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
 }
 
-TEST_F(CraftyThinkerTest, ALongAnswerAfterMuchOutputIsRead) {
-    Fake(R"sh(reply() { head -c 500000 /dev/zero | tr '\0' '.'; replies; })sh", "Ng8-f6\n");
-    TCraftyThinker Engine;
-    EXPECT_EQ(Play(Engine, {"e2e4"}), (TChessMove{6, 0, 5, 2, 0}));
-}
+class CraftyBadEngineTest : public CraftyThinkerTest,
+                            public ::testing::WithParamInterface<TBadEngineCase> {};
 
-// A move text under three characters reads as (0,0)->(1,1), a8-b7 for Black; here that is
-// a legal bishop move, and still no answer of the engine.
-TEST_F(CraftyThinkerTest, AShortMoveTextIsNoMoveEvenWhenA8B7IsLegal) {
-    Fake("", "e5\n");
-    const std::string Fen = "b6k/8/8/8/8/8/8/4K3 w - - 0 1";
-    TCraftyThinker Engine;
-    Engine.SetBoard(Fen, BoardFromFen(Fen));
-    ExpectEngineError([&] { Play(Engine, {"e1e2"}); }, "Не удалось разобрать ответ");
-}
-
-TEST_F(CraftyThinkerTest, FreeingTheDriverDuringTheWaitEndsTheWait) {
-    Fake("reply() { :; }");
-    auto Engine = std::make_unique<TCraftyThinker>();
-    TCraftyThinker* const Waiting = Engine.get();
-    Waiting->SendMove(Coordinates("e2e4"));
-    QTimer::singleShot(0, [&] { Engine.reset(); });
-    TChessMove Reply;
-    ExpectEngineError([&] { Waiting->ReadReply(Ignored, Reply); }, "прервано");
-    EXPECT_EQ(Engine, nullptr);
-}
-
-TEST_F(CraftyThinkerTest, AnEngineThatExitsAtOnceGivesAnError) {
-    WriteFile(Folder / "crafty/crafty", "#!/bin/sh\nexit 1\n", true);
-    ExpectEngineError(
-        [&] {
-            TCraftyThinker Engine;
-            Engine.SetReplyTimeout(std::chrono::milliseconds(2000));
-            Engine.NewGame();
-            Play(Engine, {"e2e4"});
-        },
-        "завершила работу");
-}
-
-TEST_F(CraftyThinkerTest, TheEnginesLastWordsAreInTheError) {
-    WriteFile(Folder / "crafty/crafty",
-              "#!/bin/sh\necho 'starting' >&2\necho 'no engine found' >&2\nexit 1\n", true);
-    ExpectEngineError(
-        [&] {
-            TCraftyThinker Engine;
-            Engine.NewGame();
-            Play(Engine, {"e2e4"});
-        },
-        "Сообщение программы: «no engine found».");
-}
-
-TEST_F(CraftyThinkerTest, AnEndedEngineRefusesFurtherMoves) {
-    Fake("reply() { exit 0; }");
-    TCraftyThinker Engine;
-    Engine.SendMove(Coordinates("e2e4"));
-    TChessMove Reply;
-    EXPECT_THROW(Engine.ReadReply(Ignored, Reply), EEngineError);
-    EXPECT_THROW(Engine.SendMove(Coordinates("d2d4")), EEngineError);
-    EXPECT_THROW(Engine.NewGame(), EEngineError);
-}
-
-TEST_F(CraftyThinkerTest, AMissingEngineCannotBeStarted) {
+// An engine that cannot start, ends, or ends after its words on standard error fails each
+// command from then on with the same clear error, and the user's files stay as they were.
+TEST_P(CraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
+    const TBadEngineCase& Case = GetParam();
     WriteFile(Folder / "log.001", "mine");
-    ExpectEngineError([] { TCraftyThinker Engine; },
-                      "Не удалось запустить шахматную программу crafty/crafty");
+    if (*Case.Script != '\0') WriteFile(Folder / "crafty/crafty", Case.Script, true);
+    std::vector<std::string> Errors;
+    try {
+        TCraftyThinker Engine;
+        Engine.SetReplyTimeout(milliseconds(5000));
+        for (const std::string& Command : Case.Commands) {
+            try {
+                if (Command == "n")
+                    Engine.NewGame();
+                else
+                    Play(Engine, {Command});
+                ADD_FAILURE() << Command << " did not fail";
+            } catch (const EEngineError& Error) {
+                Errors.push_back(Error.what());
+            }
+        }
+    } catch (const EEngineError& Error) {
+        Errors.push_back(Error.what());
+    }
+    ASSERT_FALSE(Errors.empty());
+    for (const std::string& Error : Errors)
+        EXPECT_NE(Error.find(Case.Message), std::string::npos) << Error;
     EXPECT_EQ(ReadFile(Folder / "log.001"), "mine");
 }
 
-TEST_F(CraftyThinkerTest, CleanUpKeepsFilesThatWereThereBefore) {
-    WriteFile(Folder / "log.001", "mine");
-    Fake(R"sh(other() {
-  [ "$1" = new ] || return
-  for f in book.lrn log.001 game.001 log.009 game.009 position.bin position.lrn log.010 game.010; do
-    echo engine >> $f
-  done
-  echo ready
-})sh");
-    {
-        TCraftyThinker Engine;
-        Engine.NewGame();
-        ASSERT_TRUE(PumpUntil([&] { return Engine.Output().find("ready") != std::string::npos; }));
-    }
-    EXPECT_EQ(ReadFile(Folder / "log.001"), "mineengine\n");
-    for (const char* Gone :
-         {"book.lrn", "game.001", "log.009", "game.009", "position.bin", "position.lrn"})
-        EXPECT_FALSE(FileExists(Folder / Gone)) << Gone;
-    EXPECT_TRUE(FileExists(Folder / "log.010"));
-    EXPECT_TRUE(FileExists(Folder / "game.010"));
+const char* const Ended = "Шахматная программа завершила работу и больше не принимает ходы.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CraftyBadEngineTest,
+    ::testing::Values(
+        TBadEngineCase{"Missing", "", {}, "Не удалось запустить шахматную программу crafty/crafty"},
+        TBadEngineCase{"NotAProgram",
+                       "not a script\n",
+                       {},
+                       "Не удалось запустить шахматную программу crafty/crafty"},
+        TBadEngineCase{"EndsAtOnce",
+                       "#!/bin/sh\necho $$ > engine.pid\nexit 1\n",
+                       {"e2e4", "n", "d2d4"},
+                       Ended},
+        TBadEngineCase{"LastWords",
+                       "#!/bin/sh\necho $$ > engine.pid\necho starting >&2\n"
+                       "echo 'no engine found' >&2\nexit 1\n",
+                       {"e2e4", "n"},
+                       "Сообщение программы: «no engine found»."},
+        TBadEngineCase{"EndsAfterTheMove",
+                       "#!/bin/sh\necho $$ > engine.pid\nwhile read -r l; do case $l in "
+                       "e2e4*) exit 0;; esac; done\n",
+                       {"e2e4", "d2d4", "n"},
+                       Ended}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An engine that stops reading its input fills the pipe (one page here): the commands still
+// return at once, and once it has taken nothing for the reply bound it is ended and its
+// failure told, with the window's events going on. A blocking write would hang the test,
+// which the alarm then ends.
+TEST_F(CraftyThinkerTest, AnEngineThatStopsReadingFailsWithoutFreezingTheCaller) {
+    Fake(R"sh(other() { [ "$1" = "output long" ] && exec sleep 60; })sh");
+    TCraftyThinker Engine;
+    Engine.SetReplyTimeout(milliseconds(300));
+    std::string Failure;
+    Engine.OnFailed = [&](const std::string& Message) { Failure = Message; };
+    ASSERT_TRUE(WaitUntil([&] { return SplitAtLf(ReadFile(Folder / "input.log")).size() >= 8; }));
+    ASSERT_TRUE(ShrinkChildPipe(EnginePid(), 0, 4096));
+    ::alarm(60);
+    for (int i = 0; i < 2000; ++i) Engine.NewGame();
+    ::alarm(0);
+    ASSERT_TRUE(PumpUntil([&] { return !Failure.empty(); }));
+    EXPECT_EQ(Failure,
+              "Шахматная программа не принимает команды: за 0.3 с она не прочла ни одной.");
+    EXPECT_FALSE(ProcessExists(EnginePid()));
+    ExpectEngineError([&] { Engine.NewGame(); }, "не принимает команды");
 }
 
-TEST_F(CraftyThinkerTest, AnEngineThatIgnoresQuitIsTerminated) {
-    Fake("quit() { exec sleep 60; }");
-    pid_t Pid = 0;
-    {
-        TCraftyThinker Engine;
-        ASSERT_TRUE(WaitUntil([&] { return EnginePid() > 0; }));
-        Pid = EnginePid();
+// The engine that ignores "quit" is let go at once and killed after the grace period; with
+// the real grace it is still running right after the driver's end.
+TEST_F(CraftyThinkerTest, AnEngineThatIgnoresQuitIsKilledAfterTheGracePeriod) {
+    for (const milliseconds Grace : {milliseconds(2000), milliseconds(50)}) {
+        Fake("quit() { exec sleep 60; }");
+        pid_t Pid = 0;
+        {
+            TCraftyThinker Engine;
+            EXPECT_EQ(Engine.QuitWait(), milliseconds(2000));
+            Engine.SetQuitWait(Grace);
+            ASSERT_TRUE(WaitUntil([&] { return EnginePid() > 0; }));
+            Pid = EnginePid();
+        }
+        EXPECT_TRUE(ProcessRunning(Pid)) << "killed before its grace";
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(Pid); })) << Grace.count();
+        EXPECT_EQ(Input().back(), "quit\r");
+        std::filesystem::remove(Folder / "engine.pid");
+        std::filesystem::remove(Folder / "input.log");
     }
-    EXPECT_FALSE(ProcessExists(Pid));
 }
 
 TEST_F(CraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
@@ -223,12 +260,13 @@ TEST_F(CraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
                                                "a8b8\r"}));
 }
 
+// A game set up from a FEN goes on from it, and the answers carry its move numbers.
 TEST_F(CraftyThinkerTest, SetBoardStartsTheGameFromThatPosition) {
-    Fake("", "b2b1q\n");
-    const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
+    Fake(R"sh(reply() { printf 'Black(1): a7a6\nBlack(41): b2b1q\n'; })sh");
+    const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 41";
     TCraftyThinker Engine;
-    Engine.SetBoard(Fen, BoardFromFen(Fen));
-    EXPECT_EQ(Play(Engine, {"c7c8"}), (TChessMove{1, 6, 1, 7, 0}));
+    TCraftyThinkerAccess::SetBoard(Engine, Fen);
+    EXPECT_EQ(Play(Engine, {"c7c8"}), (std::vector<TChessMove>{{1, 6, 1, 7, 0}}));
     const std::vector<std::string> Sent = Input();
     const std::vector<std::string> Last(Sent.end() - 2, Sent.end());
     EXPECT_EQ(Last, (std::vector<std::string>{"setboard " + Fen + "\r", "c7c8q\r"}));
@@ -253,35 +291,29 @@ TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
     Fake("", std::string("a7a5\na5a4\na4a3\na3b2\n") + GetParam() + "\ne7e5\n");
     TCraftyThinker Engine;
     Engine.NewGame();
-    EXPECT_EQ(Play(Engine, {"h2h3", "h3h4", "h4h5", "h5h6", "h6g7"}), (TChessMove{1, 6, 0, 7, 0}));
-    // The driver now knows the queen on a1: the game goes on from there.
-    EXPECT_EQ(Play(Engine, {"g7h8"}), (TChessMove{4, 1, 4, 3, 0}));
+    EXPECT_EQ(Play(Engine, {"h2h3", "h3h4", "h4h5", "h5h6", "h6g7"}).back(),
+              (TChessMove{1, 6, 0, 7, 0}));
+    // The driver knows the queen on a1: the game goes on from there.
+    EXPECT_EQ(Play(Engine, {"g7h8"}), std::vector<TChessMove>{Flipped("e7e5")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
                          ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#"));
 
-TEST_F(CraftyThinkerTest, TheReplyWaitIsBoundedAt30Seconds) {
-    Fake("");
-    TCraftyThinker Engine;
-    EXPECT_GT(Engine.ReplyTimeout(), std::chrono::seconds(3));
-    EXPECT_LE(Engine.ReplyTimeout(), std::chrono::seconds(30));
-    Engine.SetReplyTimeout(std::chrono::hours(1));
-    EXPECT_EQ(Engine.ReplyTimeout(), std::chrono::seconds(30));
-}
-
+// The reply bound is the set-up's move time and 12 s, 30 s at most, or what is set.
 TEST_F(CraftyThinkerTest, TheReplyWaitFollowsTheMoveTime) {
-    using std::chrono::milliseconds;
     Fake("");
-    TCraftyThinker Engine;
-    EXPECT_EQ(Engine.ReplyTimeout(), milliseconds(15000)) << "st 3 and the margin";
-    const std::pair<const char*, milliseconds> Cases[] = {{"st 1", milliseconds(13000)},
-                                                          {"st 0.05", milliseconds(12050)},
-                                                          {"sd 5", milliseconds(12050)},
-                                                          {"st 20", milliseconds(30000)}};
-    for (const auto& [Line, Timeout] : Cases) {
-        Engine.SendCommand(Line);
-        EXPECT_EQ(Engine.ReplyTimeout(), Timeout) << Line;
+    const std::pair<const char*, milliseconds> Cases[] = {{"3", milliseconds(15000)},
+                                                          {"1", milliseconds(13000)},
+                                                          {"0.05", milliseconds(12050)},
+                                                          {"20", milliseconds(30000)}};
+    for (const auto& [Seconds, Timeout] : Cases) {
+        TCraftyThinker Engine(WithMoveTime(Seconds));
+        EXPECT_EQ(Engine.ReplyTimeout(), Timeout) << Seconds;
+        Engine.SetReplyTimeout(std::chrono::hours(1));
+        EXPECT_EQ(Engine.ReplyTimeout(), milliseconds(30000));
+        Engine.SetReplyTimeout(milliseconds(50));
+        EXPECT_EQ(Engine.ReplyTimeout(), milliseconds(50));
     }
 }
 

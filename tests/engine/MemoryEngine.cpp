@@ -31,6 +31,10 @@ class TMemoryChannel : public TEngineChannel {
 
     void Send(const std::string& Text) override {
         if (!FRun->Running) throw EOSError(EPIPE);
+        if (!FEngine.Reads) {
+            FRun->Unread += Text;
+            return;
+        }
         FRun->Unfinished += Text;
         std::size_t End;
         while (FRun->Running && (End = FRun->Unfinished.find('\n')) != std::string::npos) {
@@ -43,6 +47,9 @@ class TMemoryChannel : public TEngineChannel {
             Deliver(Answer);
         }
     }
+
+    std::size_t Unsent() const override { return FRun ? FRun->Unread.size() : 0; }
+    bool OutputPending() const override { return FPending > 0; }
 
   private:
     // Queues the answer's pieces, and its end, for the event loop.
@@ -59,12 +66,18 @@ class TMemoryChannel : public TEngineChannel {
     }
 
     void Post(std::function<void()> Call) {
-        QTimer::singleShot(0, &FContext, [Call = std::move(Call)] { Call(); });
+        ++FPending;
+        QTimer::singleShot(0, &FContext, [this, Call = std::move(Call)] {
+            --FPending;
+            Call();
+        });
     }
 
     TMemoryEngine& FEngine;
     std::shared_ptr<TFakeRun> FRun;
     TFakeProcess FProcess;
+    // Deliveries queued and not yet made.
+    int FPending = 0;
     QObject FContext;
 };
 

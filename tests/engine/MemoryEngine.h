@@ -31,6 +31,8 @@ struct TFakeRun {
     std::vector<std::string> Input;
     // Text written without a line end at the end.
     std::string Unfinished;
+    // Text sent while the engine did not read.
+    std::string Unread;
     bool Running = true;
     // Freed by the driver while still running.
     bool Killed = false;
@@ -55,6 +57,8 @@ class TMemoryEngine {
     int StartError = 0;
     // Each chunk is cut into pieces of this many bytes (0: as the script gives them).
     std::size_t PieceSize = 0;
+    // The engine reads its input; when false, what is sent stays unread (Unsent).
+    bool Reads = true;
     std::vector<std::shared_ptr<TFakeRun>> Runs;
 
     // The channel factory to hand to the driver.

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "CraftyThinker.h"
-#include "FenReader.h"
 
 namespace fs = std::filesystem;
 
@@ -29,15 +28,6 @@ TTempFolder::TTempFolder() {
 TTempFolder::~TTempFolder() {
     std::error_code Ignored;
     fs::remove_all(FPath, Ignored);
-}
-
-TFolderGuard::TFolderGuard(const std::string& Folder) : FPrevious(fs::current_path().string()) {
-    fs::current_path(Folder);
-}
-
-TFolderGuard::~TFolderGuard() {
-    std::error_code Ignored;
-    fs::current_path(FPrevious, Ignored);
 }
 
 void WriteFile(const std::string& Path, const std::string& Text, bool Executable) {
@@ -107,13 +97,6 @@ bool ProcessRunning(pid_t Pid) {
     const std::string Stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
     const std::size_t Close = Stat.rfind(')');
     return Close != std::string::npos && Close + 2 < Stat.size() && Stat[Close + 2] != 'Z';
-}
-
-TChessPosition BoardFromFen(const std::string& Fen) {
-    TFenPosition Read;
-    std::string Error;
-    if (!ParseFen(Fen, Read, Error)) ADD_FAILURE() << Fen << ": " << Error;
-    return Read.Board;
 }
 
 TChessMove Coordinates(const std::string& Text) {

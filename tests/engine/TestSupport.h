@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers of the engine tests: temporary folders, scripts, event pumping, process checks.
+// Helpers of the engine tests: temporary folders, scripts, event pumping, process checks;
+// with the shared FEN positions and folder guard.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "ChessPosition.h"
+#include "FenBoard.h"
+#include "FolderGuard.h"
 
 // A fresh folder below the system's temporary folder, removed with all it holds.
 class TTempFolder {
@@ -19,16 +22,6 @@ class TTempFolder {
 
   private:
     std::string FPath;
-};
-
-// Makes Folder the current folder for the guard's lifetime.
-class TFolderGuard {
-  public:
-    explicit TFolderGuard(const std::string& Folder);
-    ~TFolderGuard();
-
-  private:
-    std::string FPrevious;
 };
 
 // Writes Text to Path, creating missing folders; Executable adds the execute permission.
@@ -57,6 +50,3 @@ bool ProcessRunning(pid_t Pid);
 TChessMove Coordinates(const std::string& Text);
 // Runs Action and checks that it raises an EEngineError whose text holds Part.
 void ExpectEngineError(const std::function<void()>& Action, const std::string& Part);
-
-// The position of a FEN text in the board orientation; a text that does not read fails the test.
-TChessPosition BoardFromFen(const std::string& Fen);

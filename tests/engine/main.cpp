@@ -6,11 +6,16 @@
 
 #include <QCoreApplication>
 
+#include "RetiredEngines.h"
+
 int main(int argc, char** argv) {
     QCoreApplication Application(argc, argv);
     // The application object takes the user's locale; the expected system error texts
     // are the untranslated ones.
     std::setlocale(LC_MESSAGES, "C");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int Result = RUN_ALL_TESTS();
+    // Engines let go by the last tests end with the program, as in the game.
+    TRetiredEngines::Instance().EndAll();
+    return Result;
 }

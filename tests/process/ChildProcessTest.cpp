@@ -180,6 +180,22 @@ TEST(ChildProcess, KillingTheGroupEndsTheChildsOwnChildren) {
     EXPECT_TRUE(GoneSoon(Grandchild));
 }
 
+// A child that has ended on its own leaves its helper in its group; the group is killed
+// before the child is reaped, while the group's id cannot have been taken by another.
+TEST(ChildProcess, ReapingWithTheGroupEndsAHelperLeftBehind) {
+    TShell Child("sleep 60 & echo $!");
+    std::string Line;
+    char C;
+    while (::read(Child.Pipes.Output, &C, 1) == 1 && C != '\n') Line += C;
+    const pid_t Helper = std::atoi(Line.c_str());
+    ASSERT_GT(Helper, 0);
+    ASSERT_TRUE(WaitForExit(Child.Pid, 2000ms));
+    ASSERT_TRUE(Alive(Helper));
+    EXPECT_EQ(ReapChildGroup(Child.Pid), 0);
+    Child.Pid = -1;
+    EXPECT_TRUE(GoneSoon(Helper));
+}
+
 TEST(ChildProcess, ChildEndsWithTheThreadThatStartedIt) {
     pid_t Pid = -1;
     TChildPipes Pipes;

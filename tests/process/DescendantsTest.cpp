@@ -26,6 +26,16 @@ bool Alive(pid_t Pid) {
     return Read == 1 && State != 'Z';
 }
 
+// True once Pid carries the mark of this process, polling for up to two seconds: while it
+// execs, a process's environment reads empty for a moment.
+bool MarkedSoon(pid_t Pid) {
+    for (int Round = 0; Round < 200; ++Round) {
+        if (MarkedAsOurs(Pid)) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 // Runs Body in a forked process of its own, so that becoming a subreaper and adopting
 // orphans touch nothing of the test program; Body's result is the exit status.
 int InOwnProcess(int (*Body)()) {
@@ -53,9 +63,26 @@ int DaemonIsAdoptedAndEnded() {
                                    TChildOptions{"", false}, Pipes);
     const pid_t Daemon = pid_t(std::atol(ReadLine(Pipes.Output).c_str()));
     if (Daemon <= 0 || ReapChild(Shell) != 0) return 2;
-    if (!Alive(Daemon) || !MarkedAsOurs(Daemon)) return 3;
+    if (!Alive(Daemon) || !MarkedSoon(Daemon)) return 3;
     if (EndMarkedChildren(2s) < 1) return 4;
     return Alive(Daemon) ? 5 : 0;
+}
+
+// A grandchild in a session of its own, whose parent is still there, is neither a child of
+// this process nor in its child's group: EndMarkedDescendants finds it by its mark. 0 on
+// success.
+int GrandchildIsFoundByItsMark() {
+    TChildPipes Pipes;
+    const pid_t Shell = SpawnChild({"sh", "-c", "setsid sleep 60 & echo $!; wait"},
+                                   TChildOptions{"", false}, Pipes);
+    const pid_t Grandchild = pid_t(std::atol(ReadLine(Pipes.Output).c_str()));
+    if (Grandchild <= 0 || !Alive(Grandchild)) return 1;
+    if (!MarkedSoon(Grandchild) || MarkedAsDescendantOf(Grandchild, 1)) return 2;
+    if (EndMarkedDescendants(::getpid(), 2s) < 2) return 3;
+    ReapChild(Shell);
+    for (int Round = 0; Round < 200 && Alive(Grandchild); ++Round)
+        std::this_thread::sleep_for(10ms);
+    return Alive(Grandchild) ? 4 : 0;
 }
 
 // A child started without SpawnChild carries no mark and survives. 0 on success.
@@ -81,6 +108,10 @@ TEST(Descendants, MarkValueAppendsThisProgramsId) {
 
 TEST(Descendants, SpawnedChildCarriesTheMarkAndItsDaemonIsEnded) {
     EXPECT_EQ(InOwnProcess(DaemonIsAdoptedAndEnded), 0);
+}
+
+TEST(Descendants, AGrandchildIsFoundByItsMarkWhereverItStands) {
+    EXPECT_EQ(InOwnProcess(GrandchildIsFoundByItsMark), 0);
 }
 
 TEST(Descendants, ChildWithoutTheMarkIsLeftAlone) {

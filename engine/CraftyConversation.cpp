@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CraftyConversation.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "EngineError.h"
+#include "PrintableText.h"
+
+namespace {
+
+// What an engine that does not implement "new" says when it gets it.
+const std::string NewRefusedNotice = "new command not implemented";
+// More output than this without an answer is taken for a runaway engine; between moves the
+// collected output is dropped beyond it.
+constexpr std::size_t KeptOutput = 1u << 20;
+constexpr std::chrono::milliseconds DefaultMoveTime{3000};
+
+const char* const UnreadableText =
+    QT_TRANSLATE_NOOP("TCraftyThinker", "Не удалось разобрать ответ шахматной программы: «%1».");
+
+} // namespace
+
+TCraftyConversation::TCraftyConversation(std::vector<std::string> Setup)
+    : FSetup(std::move(Setup)) {}
+
+std::chrono::milliseconds TCraftyConversation::MoveTime() const {
+    std::chrono::milliseconds Time = DefaultMoveTime;
+    for (const std::string& Line : FSetup)
+        if (const auto Seconds = MoveTimeOf(Line)) Time = *Seconds;
+    return Time;
+}
+
+void TCraftyConversation::Restarted() {
+    FGame.Reset();
+    FStage = TGameStage::Fresh;
+    FMoves = 0;
+    FAwaited = {};
+    FOutput.clear();
+    FScanAt = {};
+    FTail.clear();
+}
+
+std::string TCraftyConversation::NewGameLine() {
+    FGame.Reset();
+    FMoves = 0;
+    if (FStage == TGameStage::Begun) FStage = TGameStage::Renewed;
+    return "new";
+}
+
+std::string TCraftyConversation::MoveLine(const TChessMove& Move) {
+    const TChessSquare Piece = FGame.GetSquare(TPoint{Move.FromX, Move.FromY});
+    const bool Promotes = Piece.Piece == cpPawn && Piece.Color == 1 && Move.ToY == 7;
+    FAwaited = {MoveToCoordinates(Move, Promotes ? 'q' : 0), ++FMoves};
+    FStage = TGameStage::Begun;
+    FGame.MakeMove(Move);
+    FOutput.clear();
+    FScanAt = {};
+    return FAwaited.Sent;
+}
+
+bool TCraftyConversation::FreshStartDue(bool ForNewGame) const {
+    if (!FNewRefused) return false;
+    return ForNewGame ? FStage != TGameStage::Fresh : FStage == TGameStage::Renewed;
+}
+
+void TCraftyConversation::Receive(const std::string& Chunk) {
+    if (FOutput.size() > KeptOutput && FAwaited.Sent.empty()) FOutput.clear();
+    FOutput += Chunk;
+    const std::string Seen = FTail + Chunk;
+    if (Seen.find(NewRefusedNotice) != std::string::npos) FNewRefused = true;
+    FTail = Seen.substr(Seen.size() - std::min(Seen.size(), NewRefusedNotice.size() - 1));
+}
+
+TReplyScan TCraftyConversation::Scan() {
+    return ScanReply(FOutput, FScanAt, FAwaited);
+}
+
+TChessMove TCraftyConversation::Answer(const std::string& Text) {
+    const TChessMove Reply = ParseReplyMove(Text);
+    // Under three characters the parse gives (0,0)->(1,1), which marks no move of the engine.
+    if (Text.size() < 3 || !OnBoard(Reply))
+        throw EEngineError(QCoreApplication::translate("TCraftyThinker", UnreadableText)
+                               .arg(QString::fromStdString(PrintableText(Text, 40)))
+                               .toStdString());
+    FAwaited = {};
+    FGame.Flip();
+    FGame.MakeMove(Reply);
+    FGame.Flip();
+    return Reply;
+}

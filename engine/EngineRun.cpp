@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EngineRun.h"
+
+#include <cerrno>
+
+#include "EngineFiles.h"
+#include "OSError.h"
+#include "RetiredEngines.h"
+
+namespace {
+
+// The engine's files, cleaned when the last holder lets go.
+std::shared_ptr<TEngineFiles> NoteEngineFiles() {
+    return std::shared_ptr<TEngineFiles>(new TEngineFiles(), [](TEngineFiles* Files) {
+        Files->Clean();
+        delete Files;
+    });
+}
+
+} // namespace
+
+TEngineRun::TEngineRun(TEngineChannelFactory Factory) : FFactory(std::move(Factory)) {}
+
+TEngineRun::~TEngineRun() {
+    Stop();
+}
+
+void TEngineRun::Start() {
+    Stop();
+    if (!FFiles) FFiles = NoteEngineFiles();
+    FChannel = FFactory();
+    FChannel->OnOutput = [this](const std::string& Chunk) {
+        if (OnOutput) OnOutput(Chunk);
+    };
+    FChannel->OnError = [this](const std::string& Chunk) {
+        if (OnError) OnError(Chunk);
+    };
+    FChannel->OnEnded = [this] {
+        FState = TRunState::Ended;
+        if (OnEnded) OnEnded();
+    };
+    try {
+        FChannel->Start();
+    } catch (...) {
+        FChannel.reset();
+        throw;
+    }
+    FState = TRunState::Running;
+}
+
+void TEngineRun::Stop() {
+    if (!FChannel) return;
+    std::unique_ptr<TEngineChannel> Channel = std::move(FChannel);
+    const bool Running = FState == TRunState::Running;
+    FState = TRunState::Idle;
+    if (!Running) return; // ended: freed here, with its group
+    try {
+        Channel->Send("quit\r\n");
+    } catch (const EOSError&) {
+        // It reads no more: it is ending, or is killed when its time is up.
+    }
+    TRetiredEngines::Instance().Retire(std::move(Channel), FQuitWait, FFiles);
+}
+
+void TEngineRun::Kill() {
+    FChannel.reset();
+    FState = TRunState::Ended;
+}
+
+void TEngineRun::Send(const std::string& Text) {
+    if (!FChannel || FState != TRunState::Running) throw EOSError(FChannel ? EPIPE : EBADF);
+    FChannel->Send(Text);
+}
+
+std::size_t TEngineRun::Unsent() const {
+    return FChannel ? FChannel->Unsent() : 0;
+}
+
+bool TEngineRun::OutputPending() const {
+    return FChannel && FChannel->OutputPending();
+}

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine program as the driver runs it, one run at a time.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "EngineChannel.h"
+
+class TEngineFiles;
+
+// What the current run of the engine is doing.
+enum class TRunState { Idle, Running, Ended };
+
+// One run at a time of the engine program, each from the channel factory. A run that is
+// replaced or let go is told to quit and retired (TRetiredEngines): it is killed with its
+// process group if it has not ended after the grace period, and nobody waits for it. The
+// engine's files in its folder are noted before the first start and cleaned once every
+// run has ended.
+class TEngineRun {
+  public:
+    explicit TEngineRun(TEngineChannelFactory Factory);
+    // Lets the current run go, as Stop.
+    ~TEngineRun();
+    TEngineRun(const TEngineRun&) = delete;
+    TEngineRun& operator=(const TEngineRun&) = delete;
+
+    // The current run's output, error text and end (after its last output); a run's end
+    // comes once, and never for a run that was let go.
+    std::function<void(const std::string& Chunk)> OnOutput;
+    std::function<void(const std::string& Chunk)> OnError;
+    std::function<void()> OnEnded;
+
+    // Starts a new run, letting the current one go; raises EOSError when the program cannot
+    // start (the state is then Idle).
+    void Start();
+    // Tells the current run to quit and lets it go (the state is then Idle).
+    void Stop();
+    // Ends the current run at once, with its process group; it counts as ended.
+    void Kill();
+    TRunState State() const { return FState; }
+
+    // Passes Text to the current run without blocking; raises EOSError, with EPIPE once the
+    // program reads no more, and EBADF when no run is there.
+    void Send(const std::string& Text);
+    // The bytes sent to the current run that it has not taken yet.
+    std::size_t Unsent() const;
+    // True while output of the current run is on its way.
+    bool OutputPending() const;
+
+    // The engine's files noted before the first start; none before it.
+    const TEngineFiles* Files() const { return FFiles.get(); }
+
+    // How long a run that was let go may take to end after "quit" (2 s unless set).
+    void SetQuitWait(std::chrono::milliseconds Wait) { FQuitWait = Wait; }
+    std::chrono::milliseconds QuitWait() const { return FQuitWait; }
+
+  private:
+    TEngineChannelFactory FFactory;
+    std::unique_ptr<TEngineChannel> FChannel;
+    TRunState FState = TRunState::Idle;
+    std::chrono::milliseconds FQuitWait{2000};
+    // Held by every run, current or retired: the clean-up runs when the last lets go.
+    std::shared_ptr<TEngineFiles> FFiles;
+};

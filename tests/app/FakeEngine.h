@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hard level's engine in memory, for the tests of the controller and the window.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HardOpponent.h"
+
+// What the fake engines did, kept by the test after they are gone.
+struct TEngineLog {
+    int Made = 0;
+    int Ended = 0;
+    int NewGames = 0;
+    int Replies = 0;
+    int Cancels = 0;
+    std::vector<TChessMove> Sent;
+};
+
+// An engine that answers with Reply (flipped orientation; E7-E5 unless set), or throws
+// Failure where told to. DuringWait runs inside ReadReply, before it answers; a CancelWait
+// made meanwhile makes that wait end as cancelled.
+class TFakeEngine : public THardOpponent {
+  public:
+    TChessMove Reply{4, 1, 4, 3, 0};
+    // "NewGame", "SendMove" or "ReadReply".
+    std::string FailIn;
+    std::string Failure = "Движок Crafty перестал отвечать.";
+    std::function<void()> DuringWait;
+
+    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) { ++Log.Made; }
+    ~TFakeEngine() override { ++Log.Ended; }
+
+    void NewGame() override {
+        FailWhen("NewGame");
+        ++Log.NewGames;
+    }
+    void SendMove(TChessMove Move) override {
+        FailWhen("SendMove");
+        Log.Sent.push_back(Move);
+    }
+    TReplyOutcome ReadReply(const TChessPosition&, TChessMove& Move) override {
+        ++Log.Replies;
+        Waiting = true;
+        if (DuringWait) DuringWait();
+        Waiting = false;
+        FailWhen("ReadReply");
+        if (std::exchange(Cancelled, false)) return TReplyOutcome::Cancelled;
+        Move.FromX = Reply.FromX;
+        Move.FromY = Reply.FromY;
+        Move.ToX = Reply.ToX;
+        Move.ToY = Reply.ToY;
+        return TReplyOutcome::Answered;
+    }
+    void CancelWait() override {
+        ++Log.Cancels;
+        Cancelled = Cancelled || Waiting;
+    }
+
+  private:
+    TEngineLog& Log;
+    bool Waiting = false;
+    bool Cancelled = false;
+
+    void FailWhen(const std::string& Where) {
+        if (FailIn == Where) throw std::runtime_error(Failure);
+    }
+};

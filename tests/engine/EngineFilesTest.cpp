@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine's files in its folder: what the engine made goes, what the user had comes back,
+// and nothing else is touched.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ChildProcess.h"
+#include "EngineFiles.h"
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineFilesTest : public ::testing::Test {
+  protected:
+    TTempFolder Folder;
+    TFolderGuard Here{Folder.Path()};
+};
+
+// Made by the engine: every name of the list that was not there; names off the list and
+// files that were there stay.
+TEST_F(EngineFilesTest, DeletesWhatTheEngineMadeAndNothingElse) {
+    WriteFile(Folder / "log.001", "mine");
+    TEngineFiles Files;
+    for (const char* Name : {"book.lrn", "log.001", "game.001", "log.009", "game.009",
+                             "position.bin", "position.lrn", "log.010", "game.010"})
+        WriteFile(Folder / Name, ReadFile(Folder / Name) + "engine");
+    Files.Clean();
+    for (const char* Gone :
+         {"book.lrn", "game.001", "log.009", "game.009", "position.bin", "position.lrn"})
+        EXPECT_FALSE(FileExists(Folder / Gone)) << Gone;
+    EXPECT_EQ(ReadFile(Folder / "log.010"), "engine");
+    EXPECT_EQ(ReadFile(Folder / "game.010"), "engine");
+    EXPECT_TRUE(Files.Unprotected().empty());
+}
+
+// A Crafty truncates and deletes a user's small log.00N and its game file, or replaces it:
+// each comes back with its bytes, permissions and modification time.
+TEST_F(EngineFilesTest, PutsBackTheUsersFilesThatTheEngineTook) {
+    const struct {
+        const char* Name;
+        const char* Bytes;
+        void (*Take)(const std::string& Path);
+    } Cases[] = {
+        {"log.002", "my log", [](const std::string& Path) { WriteFile(Path, "engine's"); }},
+        {"game.002", "my game", [](const std::string& Path) { fs::remove(Path); }},
+        {"log.003", "same size",
+         [](const std::string& Path) {
+             WriteFile(Path + ".new", "same size");
+             fs::rename(Path + ".new", Path);
+         }},
+        {"book.lrn", "kept", [](const std::string& Path) { fs::resize_file(Path, 0); }},
+    };
+    const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const auto& Case : Cases) {
+        WriteFile(Folder / Case.Name, Case.Bytes);
+        ASSERT_EQ(::chmod((Folder / Case.Name).c_str(), 0640), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, (Folder / Case.Name).c_str(), Old, 0), 0);
+    }
+    TEngineFiles Files;
+    for (const auto& Case : Cases) Case.Take(Folder / Case.Name);
+    Files.Clean();
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(ReadFile(Folder / Case.Name), Case.Bytes) << Case.Name;
+        struct stat Info {};
+        ASSERT_EQ(::stat((Folder / Case.Name).c_str(), &Info), 0) << Case.Name;
+        EXPECT_EQ(Info.st_mode & 07777, 0640u) << Case.Name;
+        EXPECT_EQ(Info.st_mtim.tv_sec, Old[1].tv_sec) << Case.Name;
+    }
+}
+
+// Another game's engine in the same folder holds its log open: that file is neither deleted
+// nor taken for the user's, whoever ends first.
+TEST_F(EngineFilesTest, FilesAnotherProcessHoldsOpenAreItsOwn) {
+    WriteFile(Folder / "game.001", "the other game's, open");
+    TChildPipes Pipes;
+    const pid_t Other = SpawnChild({"sh", "-c",
+                                    "exec 3<game.001; echo ready; read go; exec 4<log.002; "
+                                    "echo ready; exec sleep 60"},
+                                   TChildOptions{"", false}, Pipes);
+    char Ready[6] = {};
+    ASSERT_EQ(::read(Pipes.Output, Ready, 6), 6);
+    TEngineFiles Files;
+    WriteFile(Folder / "log.002", "the other game's, open");
+    ASSERT_EQ(WriteFully(Pipes.Input, "go\n", 3), 0);
+    ASSERT_EQ(::read(Pipes.Output, Ready, 6), 6);
+    fs::remove(Folder / "game.001");
+    Files.Clean();
+    EXPECT_FALSE(FileExists(Folder / "game.001")) << "another's file was put back";
+    EXPECT_TRUE(FileExists(Folder / "log.002")) << "another's open file was deleted";
+    KillProcessGroup(Other);
+    ReapChild(Other);
+    CloseDescriptor(Pipes.Input);
+    CloseDescriptor(Pipes.Output);
+}
+
+// The folder is replaced while the engine runs: the clean-up happens in the folder the
+// engine ran in, and the new folder at the old path, with the user's files, is left alone.
+TEST_F(EngineFilesTest, CleansOnlyTheFolderTheEngineRanIn) {
+    fs::create_directory(Folder / "game");
+    fs::current_path(Folder / "game");
+    TEngineFiles Files;
+    WriteFile(Folder / "game/log.001", "engine's");
+    fs::rename(Folder / "game", Folder / "game.old");
+    WriteFile(Folder / "game/log.001", "the user's");
+    WriteFile(Folder / "game/game.001", "the user's");
+    Files.Clean();
+    EXPECT_FALSE(FileExists(Folder / "game.old/log.001"));
+    EXPECT_EQ(ReadFile(Folder / "game/log.001"), "the user's");
+    EXPECT_EQ(ReadFile(Folder / "game/game.001"), "the user's");
+}
+
+// Links and folders of the list's names are never deleted or written through.
+TEST_F(EngineFilesTest, LeavesWhatIsNoPlainFile) {
+    WriteFile(Folder / "elsewhere", "target");
+    TEngineFiles Files;
+    fs::create_symlink(Folder / "elsewhere", Folder / "log.004");
+    fs::create_directory(Folder / "game.004");
+    Files.Clean();
+    EXPECT_TRUE(fs::is_symlink(Folder / "log.004"));
+    EXPECT_TRUE(fs::is_directory(Folder / "game.004"));
+    EXPECT_EQ(ReadFile(Folder / "elsewhere"), "target");
+}
+
+// A file too large to keep is told as not protected, and is never deleted.
+TEST_F(EngineFilesTest, AFileTooLargeToKeepIsToldAndLeft) {
+    WriteFile(Folder / "game.005", "");
+    fs::resize_file(Folder / "game.005", 17u << 20);
+    TEngineFiles Files;
+    EXPECT_EQ(Files.Unprotected(), std::vector<std::string>{"game.005"});
+    Files.Clean();
+    EXPECT_EQ(fs::file_size(Folder / "game.005"), 17u << 20);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the game finds the hard level's engine: crafty/crafty below the current folder,
+// else the bridge installed with the game, else a word on where it looked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EngineLocation.h"
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Installed = "../lib/games/chesstervix/crafty/crafty";
+
+struct TLocationCase {
+    const char* Name;
+    // What crafty/crafty below the current folder is: "file", "dangling" or "".
+    const char* Local;
+    bool WithInstalled;
+    // The program found ("local" or "installed"), or "" for none.
+    const char* Found;
+    // What the reason says, when none is found.
+    std::vector<std::string> Said;
+};
+
+void PrintTo(const TLocationCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class EngineLocationTest : public ::testing::TestWithParam<TLocationCase> {};
+
+TEST_P(EngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
+    const TLocationCase& Case = GetParam();
+    TTempFolder Folder;
+    fs::create_directories(Folder / "games");
+    fs::create_directories(Folder / "work/crafty");
+    if (Case.WithInstalled) WriteFile(Folder / "lib/games/chesstervix/crafty/crafty", "", true);
+    if (std::string(Case.Local) == "file") WriteFile(Folder / "work/crafty/crafty", "", true);
+    if (std::string(Case.Local) == "dangling")
+        fs::create_symlink("/nonexistent/stockfish", Folder / "work/crafty/crafty");
+    TFolderGuard Here(Folder / "work");
+    const TEngineLocation Location = FindEngineProgram(Folder / "games", Installed);
+    const std::string Found = Case.Found;
+    const std::string Expected = Found == "local" ? "crafty/crafty"
+                                 : Found == "installed"
+                                     ? Folder / "lib/games/chesstervix/crafty/crafty"
+                                     : "";
+    EXPECT_EQ(Location.Program, Expected);
+    EXPECT_EQ(Location.Reason.isEmpty(), !Expected.empty());
+    for (const std::string& Part : Case.Said) {
+        std::string Text = Part;
+        for (std::size_t At; (At = Text.find("<T>")) != std::string::npos;)
+            Text.replace(At, 3, Folder.Path());
+        EXPECT_TRUE(Location.Reason.contains(QString::fromStdString(Text)))
+            << Location.Reason.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineLocationTest,
+    ::testing::Values(
+        TLocationCase{"LocalWins", "file", true, "local", {}},
+        TLocationCase{"InstalledBridge", "", true, "installed", {}},
+        TLocationCase{"InstalledPastADanglingLink", "dangling", true, "installed", {}},
+        TLocationCase{"Neither",
+                      "",
+                      false,
+                      "",
+                      {"Уровень «Сложный (Crafty)» недоступен: нет ни <T>/work/crafty/crafty, ни "
+                       "<T>/lib/games/chesstervix/crafty/crafty."}},
+        TLocationCase{"DanglingAndNoBridge",
+                      "dangling",
+                      false,
+                      "",
+                      {"<T>/work/crafty/crafty — ссылка на несуществующий файл "
+                       "/nonexistent/stockfish."}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
