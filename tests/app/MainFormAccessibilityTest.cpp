@@ -31,9 +31,11 @@ class TE7E5Engine : public THardOpponent {
   public:
     void NewGame() override {}
     void SendMove(TChessMove) override {}
-    void ReadReply(const TChessPosition&, TChessMove& Move) override {
+    TReplyOutcome ReadReply(const TChessPosition&, TChessMove& Move) override {
         Move.FromX = 4, Move.FromY = 1, Move.ToX = 4, Move.ToY = 3;
+        return TReplyOutcome::Answered;
     }
+    void CancelWait() override {}
 };
 
 // What a screen reader is told: each notice with the log's text at that moment, and the
