@@ -96,6 +96,68 @@
     </message>
 </context>
 <context>
+    <name>TCraftyThinker</name>
+    <message>
+        <source>Не удалось разобрать ответ шахматной программы: «%1».</source>
+        <translation>The chess engine&apos;s answer could not be read: “%1”.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа завершила работу и больше не принимает ходы.</source>
+        <translation>The chess engine has ended and takes no more moves.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа не принимает команды: за %1 с она не прочла ни одной.</source>
+        <translation>The chess engine takes no commands: it has read none in %1 s.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа прислала слишком много текста, не ответив на ход.</source>
+        <translation>The chess engine sent too much text without answering the move.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа не ответила на ход за %1 с.</source>
+        <translation>The chess engine did not answer the move within %1 s.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа не приняла ход %1: «%2».</source>
+        <translation>The chess engine refused the move %1: “%2”.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить шахматную программу %1 (%2).</source>
+        <translation>The chess engine %1 could not be started (%2).</translation>
+    </message>
+    <message>
+        <source>Не удалось передать команду шахматной программе (%1).</source>
+        <translation>A command could not be passed to the chess engine (%1).</translation>
+    </message>
+    <message>
+        <source>Ход за пределами доски нельзя передать шахматной программе.</source>
+        <translation>A move off the board cannot be passed to the chess engine.</translation>
+    </message>
+    <message>
+        <source>Сообщение программы: «%1».</source>
+        <translation>The engine says: “%1”.</translation>
+    </message>
+    <message>
+        <source>ошибка %1: %2</source>
+        <translation>error %1: %2</translation>
+    </message>
+    <message>
+        <source>Файлы %1 слишком велики, чтобы сохранить их копию: шахматная программа может их изменить.</source>
+        <translation>The files %1 are too large to keep a copy of: the chess engine may change them.</translation>
+    </message>
+</context>
+<context>
+    <name>TEngineLocation</name>
+    <message>
+        <source>Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни %2.</source>
+        <translation>The level “Hard (Crafty)” is not available: neither %1 nor %2 exists.</translation>
+    </message>
+    <message>
+        <source>%1 — ссылка на несуществующий файл %2.</source>
+        <translation>%1 is a link to %2, which does not exist.</translation>
+    </message>
+</context>
+<context>
     <name>TGameController</name>
     <message>
         <source>Ничья.</source>
@@ -108,6 +170,26 @@
     <message>
         <source>Чёрные выиграли.</source>
         <translation>Black wins.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа ответила ходом, который не допускают правила.</source>
+        <translation>The chess engine answered with a move that the rules do not allow.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа недоступна.</source>
+        <translation>The chess engine is not available.</translation>
+    </message>
+    <message>
+        <source>Игра продолжается на уровне «Простой (Tervix)».</source>
+        <translation>The game goes on at the level “Easy (Tervix)”.</translation>
+    </message>
+    <message>
+        <source>Замечания шахматной программы:</source>
+        <translation>Notes from the chess engine:</translation>
+    </message>
+    <message>
+        <source>Игра продолжается на уровне «Сложный (Crafty)».</source>
+        <translation>The game goes on at the level “Hard (Crafty)”.</translation>
     </message>
 </context>
 <context>

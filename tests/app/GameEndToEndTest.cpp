@@ -25,6 +25,7 @@
 #include "ProcessScan.h"
 #include "Random.h"
 #include "RetiredEngines.h"
+#include "ScriptEngine.h"
 
 namespace {
 
@@ -42,18 +43,6 @@ bool StockfishInstalled() {
            QFile::exists(QStringLiteral("/usr/games/stockfish"));
 }
 
-// Writes Text to Path below Folder, creating its folder, executable when asked.
-bool PutFile(const QString& Folder, const QString& Path, const QByteArray& Text,
-             bool Executable = false) {
-    QDir dir(Folder);
-    if (!dir.mkpath(QFileInfo(dir.filePath(Path)).path())) return false;
-    QFile file(dir.filePath(Path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(Text) != Text.size()) return false;
-    file.close();
-    return !Executable ||
-           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 // The hard level with the engine at crafty/crafty, waiting at most Bound for each answer
 // and letting an engine go for QuitWait.
 void UseEngine(TMainForm& Window, int Bound, int QuitWait = 2000) {
@@ -63,28 +52,6 @@ void UseEngine(TMainForm& Window, int Bound, int QuitWait = 2000) {
         settings.QuitWait = std::chrono::milliseconds(QuitWait);
         return std::make_unique<TCraftyOpponent>(settings);
     });
-}
-
-// A script engine: notes its id in engine.pid and each line it reads in input.log; runs
-// Begin first, Quit at "quit", New at "new" and Move (with $n counting moves and $line the
-// move) at each move.
-QByteArray ScriptEngine(const QByteArray& Move, const QByteArray& Quit = "exit 0",
-                        const QByteArray& Begin = ":", const QByteArray& New = ":") {
-    return "#!/bin/sh\necho $$ >> engine.pid\ncr=$(printf '\\r')\nn=0\n" + Begin +
-           "\nwhile IFS= read -r raw; do\n  line=${raw%\"$cr\"}\n"
-           "  printf '%s\\n' \"$line\" >> input.log\n  case \"$line\" in\n"
-           "    quit) " +
-           Quit + " ;;\n    new) " + New +
-           " ;;\n"
-           "    [a-h][1-8][a-h][1-8]*) n=$((n+1)); " +
-           Move +
-           " ;;\n"
-           "  esac\ndone\n";
-}
-
-// An engine that answers the n-th move with the n-th of Replies, as "Black(n): <move>".
-QByteArray Answering(const QByteArray& Replies) {
-    return "set -- " + Replies + "; shift $((n-1)); printf 'Black(%d): %s\\n' $n \"$1\"";
 }
 
 // True when process Pid has ended (a zombie not yet reaped counts as ended).

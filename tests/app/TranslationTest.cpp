@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -19,9 +20,11 @@
 #include "AppLanguage.h"
 #include "BoardControl.h"
 #include "FenReader.h"
+#include "FolderGuard.h"
 #include "MainForm.h"
 #include "ModalWatch.h"
 #include "Random.h"
+#include "ScriptEngine.h"
 
 namespace {
 
@@ -84,6 +87,46 @@ const TGameEnd GameEnds[] = {
     {"7k/5K2/8/8/8/8/8/6Q1 w - - 0 1", {6, 0, 6, 5, 0}, "Ничья.", "Draw."},
     // After a2-a3 the reply Rb8-b1 mates.
     {"1r4k1/8/8/8/8/8/P4PPP/6K1 w - - 0 1", {0, 1, 0, 2, 0}, "Чёрные выиграли.", "Black wins."},
+};
+
+// A box about the hard level's engine: the engine at crafty/crafty, how many moves of the
+// user's it meets (E2-E4 first), and the box's text.
+struct TEngineBox {
+    const char* Name;
+    const char* Script;
+    int Moves;
+    const char* Russian;
+    const char* English;
+};
+
+// The rest of a script engine that runs ANSWER at E2-E4 and ends on "quit".
+#define CHESS_IDLE_ENGINE                                                                          \
+    "while IFS= read -r line; do case \"$line\" in quit*) exit 0;; e2e4*) ANSWER;; esac; done\n"
+
+const TEngineBox EngineBoxes[] = {
+    {"ends at once", "#!/bin/sh\nexit 0\n", 0,
+     "Шахматная программа завершила работу и больше не принимает ходы.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine has ended and takes no more moves.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"illegal answer", "#!/bin/sh\nANSWER() { printf 'Black(1): e7e4\\n'; }\n" CHESS_IDLE_ENGINE, 1,
+     "Шахматная программа ответила ходом, который не допускают правила.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine answered with a move that the rules do not allow.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"refusal", "#!/bin/sh\nANSWER() { printf 'Illegal move: e2e4\\n'; }\n" CHESS_IDLE_ENGINE, 1,
+     "Шахматная программа не приняла ход e2e4: «Illegal move: e2e4».\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine refused the move e2e4: “Illegal move: e2e4”.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"notes",
+     "#!/bin/sh\necho 'crafty: note: no option Foo, left out' >&2\nANSWER() { :; "
+     "}\n" CHESS_IDLE_ENGINE,
+     0,
+     "Замечания шахматной программы:\nno option Foo, left out\n"
+     "Игра продолжается на уровне «Сложный (Crafty)».",
+     "Notes from the chess engine:\nno option Foo, left out\n"
+     "The game goes on at the level “Hard (Crafty)”."},
 };
 
 // The message boxes' caption.
@@ -281,6 +324,41 @@ class TranslationTest : public QObject {
         QCOMPARE(caption, Expected(BoxCaption));
         QCOMPARE(text, QString::fromUtf8(English ? end.English : end.Russian));
         QCOMPARE(button, QStringLiteral("OK"));
+    }
+
+    void engineBox_data() {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(EngineBoxes)); ++row)
+            QTest::newRow(EngineBoxes[row].Name) << row;
+    }
+
+    // The real box about the hard level's engine, with the engine at crafty/crafty: the
+    // failure or the notes in the window's language, the engine's own words as they came.
+    void engineBox() {
+        QFETCH(int, row);
+        const TEngineBox& box = EngineBoxes[row];
+        QTemporaryDir folder;
+        QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"), box.Script, true));
+        TFolderGuard here(folder.path().toStdString());
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString caption, text;
+        TModalWatch watch([&](QWidget* modal) {
+            if (auto* shown = qobject_cast<QMessageBox*>(modal)) {
+                caption = shown->windowTitle();
+                text = shown->text();
+            }
+        });
+        window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
+        if (box.Moves > 0) {
+            TBoardControl& board = *window.Board;
+            QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
+            QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watch.Seen, 10000);
+        QCOMPARE(caption, Expected(BoxCaption));
+        QCOMPARE(text, QString::fromUtf8(English ? box.English : box.Russian));
     }
 
     // Qt's own texts in the window follow the language: the move log's context menu.
