@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineChoice.h"
 
+#include "CommandWords.h"
+#include "ProgramFile.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -60,7 +63,7 @@ std::vector<const TKnownEngine*> KnownRowsOf(const std::string& Name, const char
     std::vector<const TKnownEngine*> rows = KnownRows(BaseName(Name));
     if (!rows.empty()) return rows;
     const std::string program =
-        Name.find('/') == std::string::npos ? FindProgram(Name, Path) : Name;
+        Name.find('/') == std::string::npos ? FindEngineProgram(Name, Path) : Name;
     char resolved[PATH_MAX];
     if (program.empty() || realpath(program.c_str(), resolved) == nullptr) return rows;
     return KnownRows(BaseName(resolved));
@@ -75,66 +78,13 @@ bool HasArguments(const std::vector<std::string>& Argv, const std::vector<std::s
 
 } // namespace
 
-bool SplitCommand(std::string_view Text, std::vector<std::string>& Words, std::string& Error) {
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;
-    char quote = 0;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const char c = Text[i];
-        if (quote == '\'') {
-            if (c == '\'')
-                quote = 0;
-            else
-                word += c;
-        } else if (c == '\\') {
-            if (++i == Text.size()) {
-                Error = "the command line ends in a backslash";
-                return false;
-            }
-            word += Text[i];
-            inWord = true;
-        } else if (quote == '"') {
-            if (c == '"')
-                quote = 0;
-            else
-                word += c;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-            inWord = true;
-        } else if (c == ' ' || c == '\t') {
-            if (inWord) words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
+std::string FindEngineProgram(std::string_view Name, const char* Path) {
+    const std::string name(Name);
+    if (Path != nullptr && *Path != '\0') {
+        const std::string found = FindProgram(name, Path);
+        if (found != name) return found;
     }
-    if (quote != 0) {
-        Error = std::string("the command line has an unclosed ") + quote;
-        return false;
-    }
-    if (inWord) words.push_back(word);
-    if (words.empty()) {
-        Error = "the command line is empty";
-        return false;
-    }
-    Words = std::move(words);
-    return true;
-}
-
-std::string FindProgram(std::string_view Name, const char* Path) {
-    std::string_view rest = Path != nullptr ? Path : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        std::string dir(rest.substr(0, colon));
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (dir.empty()) dir = ".";
-        const std::string candidate = dir + "/" + std::string(Name);
-        if (IsExecutable(candidate)) return candidate;
-    }
-    const std::string fallback = "/usr/games/" + std::string(Name);
+    const std::string fallback = "/usr/games/" + name;
     return IsExecutable(fallback) ? fallback : std::string();
 }
 
@@ -143,7 +93,7 @@ std::vector<TEngineSpec> InstalledEngines(const char* Path, TProtocol Protocol) 
     for (const TKnownEngine& known : KnownEngines) {
         if (!known.Searched || (Protocol != TProtocol::Unknown && known.Protocol != Protocol))
             continue;
-        const std::string program = FindProgram(known.Program, Path);
+        const std::string program = FindEngineProgram(known.Program, Path);
         if (program.empty()) continue;
         TEngineSpec spec{{program}, known.Protocol};
         spec.Argv.insert(spec.Argv.end(), known.Arguments.begin(), known.Arguments.end());
@@ -185,14 +135,14 @@ bool ChosenEngine(const char* Engine, const char* EngineProtocol, const char* Uc
     const auto named = [](const char* Value) { return Value != nullptr && *Value != '\0'; };
     TEngineSpec spec;
     if (named(Engine)) {
-        if (!SplitCommand(Engine, spec.Argv, Error)) {
+        if (!SplitCommandWords(Engine, spec.Argv, Error)) {
             Error = "CHESSTERVIX_ENGINE: " + Error;
             return false;
         }
     } else if (named(UciEngine)) {
         spec = TEngineSpec{{UciEngine}, TProtocol::Uci};
     } else if (!Settings.Command.empty()) {
-        if (!SplitCommand(Settings.Command, spec.Argv, Error)) {
+        if (!SplitCommandWords(Settings.Command, spec.Argv, Error)) {
             Error = "command: " + Error;
             return false;
         }

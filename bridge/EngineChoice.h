@@ -17,15 +17,9 @@ struct TEngineSpec {
     TProtocol Protocol = TProtocol::Unknown;
 };
 
-// Splits a command line into words at blanks; single quotes keep everything, double
-// quotes all but backslash escapes, and a backslash outside single quotes takes the
-// next character as it stands. No other shell syntax is known. False, with Error,
-// for an unclosed quote, a trailing backslash or no words at all.
-bool SplitCommand(std::string_view Text, std::vector<std::string>& Words, std::string& Error);
-
-// The program file for Name: the first executable Name on Path (colon-separated), else
-// in /usr/games; empty when there is none.
-std::string FindProgram(std::string_view Name, const char* Path);
+// The program file for the bare name Name: the first executable Name on Path
+// (colon-separated), else in /usr/games; empty when there is none.
+std::string FindEngineProgram(std::string_view Name, const char* Path);
 
 // The known engines installed, in the order of preference: stockfish, toga2 and gnuchess
 // (UCI), then fairymax, phalanx, sjeng and hoichess (xboard), each with the arguments that

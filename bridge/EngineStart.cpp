@@ -79,7 +79,7 @@ std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* St
     // A bare program name is looked for on PATH and then in /usr/games, like the known engines.
     std::vector<std::string> argv = Spec.Argv;
     if (!argv.empty() && argv[0].find('/') == std::string::npos) {
-        const std::string program = FindProgram(argv[0], std::getenv("PATH"));
+        const std::string program = FindEngineProgram(argv[0], std::getenv("PATH"));
         if (!program.empty()) argv[0] = program;
     }
     if (!argv.empty() && IsThisProgram(argv[0])) {

@@ -46,7 +46,7 @@ void CheckCommand(const std::string& Line) {
 void CheckSplit(const std::string& Text) {
     std::vector<std::string> words;
     std::string error;
-    if (!SplitCommand(Text, words, error)) {
+    if (!SplitCommandWords(Text, words, error)) {
         if (error.empty()) std::abort();
         return;
     }

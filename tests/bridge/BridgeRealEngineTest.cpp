@@ -26,7 +26,7 @@ const std::string DriverSetUp =
 class Stockfish : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (FindProgram("stockfish", std::getenv("PATH")).empty())
+        if (FindEngineProgram("stockfish", std::getenv("PATH")).empty())
             GTEST_SKIP() << "Stockfish is not installed (Debian package stockfish)";
     }
 };
@@ -220,7 +220,7 @@ TEST_F(Stockfish, ValuesItDoesNotTakeAreLeftOutWithANote) {
 class Fairymax : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (FindProgram("fairymax", std::getenv("PATH")).empty())
+        if (FindEngineProgram("fairymax", std::getenv("PATH")).empty())
             GTEST_SKIP() << "fairymax is not installed (Debian package fairymax)";
     }
 };

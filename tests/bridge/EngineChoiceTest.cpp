@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The choice of the engine: command lines, engine.conf, its place, the environment's
+// The choice of the engine: engine.conf, its place, the environment's
 // precedence and the order of the known engines.
 #include <gtest/gtest.h>
 
@@ -16,39 +16,6 @@
 namespace {
 
 using TWords = std::vector<std::string>;
-
-TEST(EngineChoice, CommandLinesSplitIntoWordsWithoutAShell) {
-    const std::pair<const char*, TWords> cases[] = {
-        {"stockfish", {"stockfish"}},
-        {"  /usr/games/gnuchess   --xboard ", {"/usr/games/gnuchess", "--xboard"}},
-        {"fairymax\t'/my engines/fmax.ini'", {"fairymax", "/my engines/fmax.ini"}},
-        {"\"/opt/my engine\" -x", {"/opt/my engine", "-x"}},
-        {"a\\ b \"c\\\"d\" 'e\\f'", {"a b", "c\"d", "e\\f"}},
-        {"engine ''", {"engine", ""}},
-        {"engine;rm -rf x", {"engine;rm", "-rf", "x"}},
-        {"$(echo hi) `id` a|b >out", {"$(echo", "hi)", "`id`", "a|b", ">out"}},
-    };
-    for (const auto& [text, words] : cases) {
-        TWords got;
-        std::string error;
-        EXPECT_TRUE(SplitCommand(text, got, error)) << text << ": " << error;
-        EXPECT_EQ(got, words) << text;
-    }
-    const std::pair<const char*, const char*> bad[] = {
-        {"", "empty"},
-        {"  \t ", "empty"},
-        {"engine 'open", "unclosed '"},
-        {"engine \"open", "unclosed \""},
-        {"engine \\", "backslash"},
-    };
-    for (const auto& [text, what] : bad) {
-        TWords got{"kept"};
-        std::string error;
-        EXPECT_FALSE(SplitCommand(text, got, error)) << text;
-        EXPECT_NE(error.find(what), std::string::npos) << text << " gave: " << error;
-        EXPECT_EQ(got, TWords{"kept"}) << text;
-    }
-}
 
 TEST(EngineChoice, SettingsFileReadsCommandProtocolAndOptions) {
     TEngineSettings settings;
@@ -260,8 +227,8 @@ TEST(EngineChoice, KnownEnginesInTheirOrderWithTheirArguments) {
     }
     for (const TEngineSpec& spec : InstalledEngines(path.c_str(), TProtocol::Xboard))
         EXPECT_EQ(spec.Protocol, TProtocol::Xboard) << spec.Argv[0];
-    EXPECT_EQ(FindProgram("toga2", path.c_str()), dir.Path() + "/toga2");
-    EXPECT_EQ(FindProgram("no-such-engine", path.c_str()), "");
+    EXPECT_EQ(FindEngineProgram("toga2", path.c_str()), dir.Path() + "/toga2");
+    EXPECT_EQ(FindEngineProgram("no-such-engine", path.c_str()), "");
 }
 
 // Whoever names a known engine, it starts as the automatic search starts it.

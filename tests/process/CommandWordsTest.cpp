@@ -20,6 +20,10 @@ TEST(CommandWords, SplitsAtBlanksAndHonoursQuotesAndEscapes) {
         {"'a \"b\" \\c'", {"a \"b\" \\c"}},
         {"\"a \\\" b\"", {"a \" b"}},
         {"a\\ b", {"a b"}},
+        {"fairymax\t'/my engines/fmax.ini'", {"fairymax", "/my engines/fmax.ini"}},
+        // No shell syntax: what a shell would run or redirect stays words of the command.
+        {"engine;rm -rf x", {"engine;rm", "-rf", "x"}},
+        {"$(echo hi) `id` a|b >out", {"$(echo", "hi)", "`id`", "a|b", ">out"}},
     };
     for (const auto& [Text, Words] : Cases) {
         TWords Got;
