@@ -16,13 +16,10 @@ class TChessThinker;
 // Makes the hard level's engine; throws std::runtime_error when it cannot start.
 using THardOpponentFactory = std::function<std::unique_ptr<THardOpponent>()>;
 
-// Answers each user move at the chosen level from the window's tick, writes the move log,
-// announces the game's end and starts new games. The ticks fall on a 100 ms grid that
-// starts when the window is created; the window asks for one only while a tick has work
-// to do. It holds the hard level's engine from the first choice of that level until it is
-// released. An engine that fails, on a move or on its own, hands the game to the easy
-// level; its notes for the user are shown as they come. A message that comes while a reply
-// is computed or a box is open is shown right after, one box at a time.
+// Answers each user move at the chosen level on a tick of the window's 100 ms grid, writes
+// the move log, announces the game's end and starts new games. It holds the hard level's
+// engine; an engine that fails hands the game to the easy level. Messages are shown one box
+// at a time, never while a reply is computed.
 class TGameController {
   public:
     // The period of the tick grid, in milliseconds.

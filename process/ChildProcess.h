@@ -27,8 +27,8 @@ struct TChildOptions {
 // new process group with default signal dispositions and an empty signal mask, its
 // standard streams on new close-on-exec pipes (the parent's ends in Pipes) and no other
 // descriptor inherited, and DescendantMark (Descendants.h) set in its environment. The
-// child is killed when the calling thread ends (on Linux), so
-// call this from a thread that lives as long as the child should, such as the main thread.
+// child is killed when the calling thread ends, so call this from a thread that lives as
+// long as the child should, such as the main thread.
 // Returns the child's id; raises std::system_error with the errno of the failure.
 pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Options,
                  TChildPipes& Pipes);
