@@ -22,9 +22,7 @@ run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCHESS_SANITIZE=ON -DCHESS_WERROR
 # The console channel, the engine driver, the engine bridge and the game's controller and
 # windows under ThreadSanitizer: only their tests are built and run (label "threads").
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHESS_TSAN=ON -DCHESS_WERROR=ON
-cmake --build build-tsan -j"$jobs" --target engine_channel_tests engine_driver_tests \
-    engine_bridge_tests bridge_tests game_controller_test main_form_test game_end_to_end_test \
-    game_lifetime_test
+cmake --build build-tsan -j"$jobs" --target threads_tests
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-tsan -L threads --output-on-failure -j"$jobs" \
     --timeout 300
 # Every parser of outside text, fuzzed for a bounded time from its seed corpus.
