@@ -216,3 +216,16 @@ std::optional<std::string> OptionValue(const TEngineOption& Option, std::string_
           ", left out";
     return std::nullopt;
 }
+
+std::optional<std::string> OfferedValue(const TEngineOption* Offered, std::string_view Name,
+                                        std::string_view Value, std::vector<std::string>& Skipped) {
+    if (Offered == nullptr) {
+        Skipped.push_back("the engine has no option \"" + PrintableText(std::string(Name), 40) +
+                          "\", left out");
+        return std::nullopt;
+    }
+    std::string why;
+    auto text = OptionValue(*Offered, Value, why);
+    if (!text) Skipped.push_back(why);
+    return text;
+}

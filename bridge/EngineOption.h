@@ -39,3 +39,8 @@ std::optional<TEngineOption> ParseXboardOption(std::string_view Value);
 // any other value, nothing, and Why says in a line for the user why it is left out.
 std::optional<std::string> OptionValue(const TEngineOption& Option, std::string_view Value,
                                        std::string& Why);
+
+// The text to send for the user's option Name = Value when the engine offers it as Offered
+// (null when it does not); otherwise nothing, with a note for the user added to Skipped.
+std::optional<std::string> OfferedValue(const TEngineOption* Offered, std::string_view Name,
+                                        std::string_view Value, std::vector<std::string>& Skipped);

@@ -5,7 +5,6 @@
 #include <cctype>
 
 #include "BridgeGame.h"
-#include "PrintableText.h"
 
 namespace {
 
@@ -94,17 +93,8 @@ bool TUciEngine::SetOptions(const TEngineOptions& Options, std::vector<std::stri
     for (const auto& [name, value] : Options) {
         // Option names are not case-sensitive; the engine is told its own spelling.
         const TEngineOption* offered = Offered(name);
-        if (offered == nullptr) {
-            Skipped.push_back("the engine has no option \"" + PrintableText(name, 40) +
-                              "\", left out");
-            continue;
-        }
-        std::string why;
-        const auto text = OptionValue(*offered, value, why);
-        if (!text) {
-            Skipped.push_back(why);
-            continue;
-        }
+        const auto text = OfferedValue(offered, name, value, Skipped);
+        if (!text) continue;
         std::string line = "setoption name " + offered->Name;
         if (offered->Type != TOptionType::Button) line += " value " + *text;
         if (!FProcess.Send(line, Error)) return false;

@@ -186,17 +186,9 @@ bool TXboardEngine::SetOptions(const TEngineOptions& Options, std::vector<std::s
         const auto offered =
             std::find_if(FOffered.begin(), FOffered.end(),
                          [&wanted = name](const TEngineOption& O) { return O.Name == wanted; });
-        if (offered == FOffered.end()) {
-            Skipped.push_back("the engine has no option \"" + PrintableText(name, 40) +
-                              "\", left out");
-            continue;
-        }
-        std::string why;
-        const auto text = OptionValue(*offered, value, why);
-        if (!text) {
-            Skipped.push_back(why);
-            continue;
-        }
+        const auto text =
+            OfferedValue(offered == FOffered.end() ? nullptr : &*offered, name, value, Skipped);
+        if (!text) continue;
         const bool button = offered->Type == TOptionType::Button;
         if (!FProcess.Send("option " + name + (button ? "" : "=" + *text), Error)) return false;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads arbitrary text as a line of the game's driver and checks what the bridge makes
-// of it: values within their bounds, messages without control bytes, moves and FEN
-// texts taken from the line, and engine command lines split without losing a word.
+// Reads arbitrary text as a line of the game's driver and as engine.conf, and checks what the
+// bridge makes of it: values within their bounds, messages without control bytes, moves and
+// FEN texts taken from the line. Engine command lines are split by process/'s splitter, which
+// the CommandLine target fuzzes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,30 +43,11 @@ void CheckCommand(const std::string& Line) {
     }
 }
 
-// A command line that splits gives words that split again into themselves when quoted.
-void CheckSplit(const std::string& Text) {
-    std::vector<std::string> words;
-    std::string error;
-    if (!SplitCommandWords(Text, words, error)) {
-        if (error.empty()) std::abort();
-        return;
-    }
-    std::string quoted;
-    for (const std::string& word : words) {
-        quoted += " '";
-        for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        quoted += '\'';
-    }
-    std::vector<std::string> again;
-    if (!SplitCommand(quoted, again, error) || again != words) std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string input(reinterpret_cast<const char*>(Data), Size);
     CheckCommand(input);
-    CheckSplit(input);
     TEngineSettings settings;
     std::string error;
     if (!ReadEngineSettings(input, settings, error) && error.rfind("line ", 0) != 0) std::abort();

@@ -32,6 +32,7 @@
 #include "FenBoard.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
+#include "ModalWatch.h"
 #include "Random.h"
 
 namespace {
@@ -66,33 +67,6 @@ class TTickCounter : public QObject {
         if (Event->type() == QEvent::Timer) ++Ticks;
         return false;
     }
-};
-
-// Runs Look on the first modal window that opens while it lives, then closes that window
-// whatever Look did, so that the test's checks, made after the window has gone, fail
-// without leaving a modal loop running.
-class TModalWatch : public QObject {
-  public:
-    bool Seen = false;
-
-    explicit TModalWatch(std::function<void(QWidget*)> Look) {
-        connect(&Poll, &QTimer::timeout, this, [this, Look] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            Poll.stop();
-            Seen = true;
-            Look(modal);
-            if (!modal->isVisible()) return;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->done(0);
-            else
-                modal->close();
-        });
-        Poll.start(10);
-    }
-
-  private:
-    QTimer Poll;
 };
 
 const TChessMove E2E4{4, 1, 4, 3, 0};

@@ -10,6 +10,7 @@
 #include "BoardAccessible.h"
 #include "BoardControl.h"
 #include "FenReader.h"
+#include "FocusedBoard.h"
 #include "SkinFixture.h"
 
 namespace {
@@ -42,20 +43,10 @@ QList<int> Children(QAccessible::Event Type) {
 
 // A shown, active panel with a board that has the focus by Tab; the events seen are
 // forgotten once the focus has settled.
-struct TAccessibleFixture {
-    QWidget Panel;
-    TBoardControl* Board;
+struct TAccessibleFixture : TFocusedBoard {
     QAccessibleInterface* Table;
 
     TAccessibleFixture() {
-        Panel.resize(361, 325);
-        Board = new TBoardControl(&Panel);
-        Board->Skin->UsePicture(SkinFixture::Picture(40));
-        Panel.show();
-        Panel.activateWindow();
-        if (!QTest::qWaitForWindowActive(&Panel)) qWarning("the panel is not active");
-        Board->clearFocus();
-        Board->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         Table = QAccessible::queryAccessibleInterface(Board);
         Seen.clear();

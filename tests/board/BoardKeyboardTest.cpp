@@ -6,28 +6,12 @@
 
 #include "BoardControl.h"
 #include "FenReader.h"
+#include "FocusedBoard.h"
 #include "SkinFixture.h"
 
 namespace {
 
-// A shown, active panel holding a board with the test skin of 40-pixel cells; the board
-// has the keyboard focus, given by Tab.
-struct TKeyboardFixture {
-    QWidget Panel;
-    TBoardControl* Board;
-
-    TKeyboardFixture() {
-        Panel.resize(361, 325);
-        Board = new TBoardControl(&Panel);
-        Board->Skin->UsePicture(SkinFixture::Picture(40));
-        Panel.show();
-        Panel.activateWindow();
-        if (!QTest::qWaitForWindowActive(&Panel)) qWarning("the panel is not active");
-        // The board took the focus when the panel became active; Tab gives it again.
-        Board->clearFocus();
-        Board->setFocus(Qt::TabFocusReason);
-    }
-};
+using TKeyboardFixture = TFocusedBoard;
 
 void SetBoard(TBoardControl& Board, const char* Fen) {
     TFenPosition position;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "ProcessProbe.h"
 
 namespace {
 
@@ -28,18 +29,6 @@ std::string ReadAll(int Fd) {
         Text.append(Buffer, std::size_t(Got));
     }
     return Text;
-}
-
-// True while a process with this id exists (a zombie counts as gone).
-bool Alive(pid_t Pid) {
-    if (::kill(Pid, 0) != 0) return false;
-    std::string Status = "/proc/" + std::to_string(Pid) + "/stat";
-    FILE* File = std::fopen(Status.c_str(), "r");
-    if (File == nullptr) return false;
-    char State = '?';
-    const int Read = std::fscanf(File, "%*d %*s %c", &State);
-    std::fclose(File);
-    return Read == 1 && State != 'Z';
 }
 
 // Polls until Pid is gone or two seconds have passed.

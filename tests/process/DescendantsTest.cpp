@@ -11,20 +11,11 @@
 
 #include "ChildProcess.h"
 #include "Descendants.h"
+#include "ProcessProbe.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// True while Pid exists and is not a zombie.
-bool Alive(pid_t Pid) {
-    char State = '?';
-    FILE* File = std::fopen(("/proc/" + std::to_string(Pid) + "/stat").c_str(), "r");
-    if (File == nullptr) return false;
-    const int Read = std::fscanf(File, "%*d %*s %c", &State);
-    std::fclose(File);
-    return Read == 1 && State != 'Z';
-}
 
 // True once Pid carries the mark of this process, polling for up to two seconds: while it
 // execs, a process's environment reads empty for a moment.
@@ -44,14 +35,6 @@ int InOwnProcess(int (*Body)()) {
     int Status = 0;
     ::waitpid(Pid, &Status, 0);
     return WIFEXITED(Status) ? WEXITSTATUS(Status) : 100;
-}
-
-// The first line of Fd, up to 63 bytes, without its line end.
-std::string ReadLine(int Fd) {
-    std::string Line;
-    char Byte;
-    while (Line.size() < 63 && ::read(Fd, &Byte, 1) == 1 && Byte != '\n') Line += Byte;
-    return Line;
 }
 
 // A daemon that a spawned child leaves behind (a new session, its parent gone): it is

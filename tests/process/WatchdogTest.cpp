@@ -10,29 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "ProcessProbe.h"
 #include "Watchdog.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// True while Pid exists and is not a zombie.
-bool Alive(pid_t Pid) {
-    char State = '?';
-    FILE* File = std::fopen(("/proc/" + std::to_string(Pid) + "/stat").c_str(), "r");
-    if (File == nullptr) return false;
-    const int Read = std::fscanf(File, "%*d %*s %c", &State);
-    std::fclose(File);
-    return Read == 1 && State != 'Z';
-}
-
-// The first line of Fd, up to 63 bytes, without its line end.
-std::string ReadLine(int Fd) {
-    std::string Line;
-    char Byte;
-    while (Line.size() < 63 && ::read(Fd, &Byte, 1) == 1 && Byte != '\n') Line += Byte;
-    return Line;
-}
 
 // A program with a watchdog starts an engine that leaves a helper in its own group and a
 // daemon in a session of its own, and reports their ids in Report; then it waits.
