@@ -3,20 +3,6 @@
 
 namespace MoveRules {
 
-TChessPosition TBoardState::Store() const {
-    TChessPosition p;
-    for (TChessSquare& s : p.Squares) s = TChessSquare{};
-    for (int i = 0; i < 64; ++i) {
-        const std::uint8_t v = Sq[MailboxOf[i]];
-        if (v != 0)
-            p.Squares[i] =
-                TChessSquare{std::uint8_t(v & 7), std::uint8_t((v & OwnBit[Us]) ? 1 : 0)};
-    }
-    for (int i = 0; i < 4; ++i) p.CastlingRights[i] = (Rights >> i) & 1;
-    p.EnPassant = EnPassant != 0 ? TPoint{FileOf[EnPassant], RowOf[EnPassant]} : TPoint{-1, -1};
-    return p;
-}
-
 bool TBoardState::Agrees() const {
     TBoardState fromMailbox{};
     for (int i = 0; i < 120; ++i) {

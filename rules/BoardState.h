@@ -25,8 +25,6 @@ struct TBoardState {
     std::uint8_t KingCount[2];
     std::uint8_t King[2]; // the king's square while KingCount is 1
 
-    // The position as TChessPosition would hold it (empty squares get colour 0).
-    TChessPosition Store() const;
     // True when the sets, the king counts and the king squares are those the mailbox gives.
     bool Agrees() const;
 };

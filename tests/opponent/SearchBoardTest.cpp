@@ -18,7 +18,24 @@ namespace {
 
 using namespace Search;
 
-// The position with empty squares' colour bytes cleared, as TBoardState::Store writes it.
+// The position that State holds, as TChessPosition would hold it (empty squares get colour 0).
+TChessPosition Stored(const MoveRules::TBoardState& State) {
+    using namespace MoveRules;
+    TChessPosition p;
+    for (TChessSquare& s : p.Squares) s = TChessSquare{};
+    for (int i = 0; i < 64; ++i) {
+        const std::uint8_t v = State.Sq[MailboxOf[i]];
+        if (v != 0)
+            p.Squares[i] =
+                TChessSquare{std::uint8_t(v & 7), std::uint8_t((v & OwnBit[Us]) ? 1 : 0)};
+    }
+    for (int i = 0; i < 4; ++i) p.CastlingRights[i] = (State.Rights >> i) & 1;
+    p.EnPassant = State.EnPassant != 0 ? TPoint{FileOf[State.EnPassant], RowOf[State.EnPassant]}
+                                       : TPoint{-1, -1};
+    return p;
+}
+
+// The position with empty squares' colour bytes cleared, as Stored writes it.
 TChessPosition Normalised(TChessPosition p) {
     for (TChessSquare& s : p.Squares)
         if (s.Piece == cpEmpty) s.Color = 0;
@@ -80,7 +97,7 @@ template <int S> void CheckSide(const TChessPosition& p) {
     for (const TPlayed& e : expected) {
         TSearchBoard after = board;
         after.Make<S>(e.Move.From, e.Move.To);
-        ASSERT_EQ(after.State().Store(), Normalised(e.After))
+        ASSERT_EQ(Stored(after.State()), Normalised(e.After))
             << "side " << S << " move " << int(e.Move.From) << "-" << int(e.Move.To);
         ASSERT_TRUE(after.State().Agrees());
         ASSERT_EQ(after.Score().Value, e.After.Evaluate());
@@ -94,7 +111,7 @@ TEST(SearchBoard, LoadKeepsThePositionAndItsScore) {
         SCOPED_TRACE(named.Name);
         TSearchBoard board;
         board.Load(named.Position);
-        ASSERT_EQ(board.State().Store(), Normalised(named.Position));
+        ASSERT_EQ(Stored(board.State()), Normalised(named.Position));
         ASSERT_TRUE(board.State().Agrees());
         ASSERT_EQ(board.Score().Value, named.Position.Evaluate());
     }
@@ -270,7 +287,7 @@ TEST(SearchBoard, ScoreFollowsWholeGamesOnOneBoard) {
             ++plies;
             promotions +=
                 std::popcount(board.State().Diagonal[Us] & board.State().Straight[Us]) > queens;
-            ASSERT_EQ(board.Score().Value, board.State().Store().Evaluate()) << "ply " << ply;
+            ASSERT_EQ(board.Score().Value, Stored(board.State()).Evaluate()) << "ply " << ply;
             ASSERT_TRUE(board.State().Agrees()) << "ply " << ply;
         }
     }
