@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "AppInfo.h"
 #include "BoardControl.h"
 #include "FenReader.h"
+#include "FolderGuard.h"
 #include "MainForm.h"
 
 namespace {
@@ -115,11 +117,11 @@ class MainFormAccessibilityTest : public QObject {
     Q_OBJECT
   private:
     QTemporaryDir Folder;
-    QString StartFolder;
+    std::optional<TFolderGuard> Here;
 
   private slots:
     void initTestCase();
-    void cleanupTestCase() { QDir::setCurrent(StartFolder); }
+    void cleanupTestCase() { Here.reset(); }
     void init() { Spoken = {}; }
     void partsAreNamedForScreenReaders();
     void tabGoesBetweenBoardAndLog();
@@ -134,12 +136,11 @@ class MainFormAccessibilityTest : public QObject {
 // is a fake); screen readers' events go to Catch.
 void MainFormAccessibilityTest::initTestCase() {
     QVERIFY(Folder.isValid());
-    StartFolder = QDir::currentPath();
     QDir dir(Folder.path());
     QVERIFY(dir.mkpath(QStringLiteral("crafty")));
     QFile engine(dir.filePath(QStringLiteral("crafty/crafty")));
     QVERIFY(engine.open(QIODevice::WriteOnly));
-    QVERIFY(QDir::setCurrent(Folder.path()));
+    Here.emplace(Folder.path().toStdString());
     QVERIFY(AccessibilityOn::Catch(Catch));
 }
 
