@@ -3,6 +3,7 @@
 // Russian (the source texts, byte for byte) or in English. CTest runs this program once
 // per environment and names the language it expects in CHESS_EXPECTED_LANGUAGE.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -13,18 +14,24 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "AboutForm.h"
+#include "Announcer.h"
 #include "AppLanguage.h"
 #include "BoardControl.h"
+#include "CraftyOpponent.h"
 #include "FenReader.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
 #include "ModalWatch.h"
 #include "Random.h"
 #include "ScriptEngine.h"
+#include "SquareNames.h"
 
 namespace {
 
@@ -90,14 +97,20 @@ const TGameEnd GameEnds[] = {
 };
 
 // A box about the hard level's engine: the engine at crafty/crafty, how many moves of the
-// user's it meets (E2-E4 first), and the box's text.
+// user's it meets (E2-E4 first), and the box's text. An engine file that may not be run
+// gets the system's text for EACCES in place of %1.
 struct TEngineBox {
     const char* Name;
     const char* Script;
     int Moves;
     const char* Russian;
     const char* English;
+    bool Runnable = true;
 };
+
+// How long the engines of the boxes are given to answer a move and to quit.
+constexpr std::chrono::milliseconds EngineReplyTimeout{500};
+constexpr std::chrono::milliseconds EngineQuitWait{300};
 
 // The rest of a script engine that runs ANSWER at E2-E4 and ends on "quit".
 #define CHESS_IDLE_ENGINE                                                                          \
@@ -127,6 +140,34 @@ const TEngineBox EngineBoxes[] = {
      "Игра продолжается на уровне «Сложный (Crafty)».",
      "Notes from the chess engine:\nno option Foo, left out\n"
      "The game goes on at the level “Hard (Crafty)”."},
+    {"last words", "#!/bin/sh\necho 'crafty: cannot start stockfish' >&2\nexit 0\n", 0,
+     "Шахматная программа завершила работу и больше не принимает ходы. Сообщение программы: "
+     "«crafty: cannot start stockfish».\nИгра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine has ended and takes no more moves. The engine says: “crafty: cannot "
+     "start stockfish”.\nThe game goes on at the level “Easy (Tervix)”."},
+    {"silent", "#!/bin/sh\nANSWER() { :; }\n" CHESS_IDLE_ENGINE, 1,
+     "Шахматная программа не ответила на ход за 0.5 с.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine did not answer the move within 0.5 s.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"unreadable answer", "#!/bin/sh\nANSWER() { printf 'Black(1): zz99\\n'; }\n" CHESS_IDLE_ENGINE,
+     1,
+     "Не удалось разобрать ответ шахматной программы: «zz99».\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine's answer could not be read: “zz99”.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"flood", "#!/bin/sh\nANSWER() { head -c 2000000 /dev/zero | tr '\\0' x; }\n" CHESS_IDLE_ENGINE,
+     1,
+     "Шахматная программа прислала слишком много текста, не ответив на ход.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine sent too much text without answering the move.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"may not be run", "#!/bin/sh\nexit 0\n", 0,
+     "Не удалось запустить шахматную программу crafty/crafty (ошибка 13: %1).\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine crafty/crafty could not be started (error 13: %1).\n"
+     "The game goes on at the level “Easy (Tervix)”.",
+     false},
 };
 
 // The message boxes' caption.
@@ -338,9 +379,15 @@ class TranslationTest : public QObject {
         QFETCH(int, row);
         const TEngineBox& box = EngineBoxes[row];
         QTemporaryDir folder;
-        QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"), box.Script, true));
+        QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"), box.Script, box.Runnable));
         TFolderGuard here(folder.path().toStdString());
         TMainForm window;
+        window.Controller.SetEngineFactory([] {
+            TCraftySettings settings;
+            settings.ReplyTimeout = EngineReplyTimeout;
+            settings.QuitWait = EngineQuitWait;
+            return std::make_unique<TCraftyOpponent>(settings);
+        });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString caption, text;
@@ -358,7 +405,50 @@ class TranslationTest : public QObject {
         }
         QTRY_VERIFY_WITH_TIMEOUT(watch.Seen, 10000);
         QCOMPARE(caption, Expected(BoxCaption));
-        QCOMPARE(text, QString::fromUtf8(English ? box.English : box.Russian));
+        QString expected = QString::fromUtf8(English ? box.English : box.Russian);
+        if (!box.Runnable) expected = expected.arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+        QCOMPARE(text, expected);
+    }
+
+    // Without an engine the hard level is greyed, and its item says why.
+    void unavailableHardLevelSaysWhy() {
+        QTemporaryDir folder;
+        TFolderGuard here(folder.path().toStdString());
+        TMainForm window;
+        const QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+        QVERIFY(!hard->isEnabled());
+        const QString local = QDir::currentPath() + QStringLiteral("/crafty/crafty");
+        const QString start =
+            English ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
+                    : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни ");
+        const QString end = English ? QStringLiteral(" exists.") : QStringLiteral(".");
+        QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().endsWith(end),
+                 qPrintable(hard->toolTip()));
+    }
+
+    // What screen readers are told: the board's name, a square's, and the easy level's
+    // reply to E2-E4.
+    void screenReaderTexts() {
+        RandSeed = 0;
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TBoardControl& board = *window.Board;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&board);
+        QVERIFY(table);
+        QCOMPARE(table->text(QAccessible::Name),
+                 English ? QStringLiteral("Board") : QStringLiteral("Доска"));
+        QCOMPARE(SquareNames::Cell({4, 0}, board.Position().GetSquare({4, 0})),
+                 English ? QStringLiteral("E1, white king") : QStringLiteral("E1, белый король"));
+        QCOMPARE(SquareNames::Cell({4, 3}, board.Position().GetSquare({4, 3})),
+                 English ? QStringLiteral("E4, empty") : QStringLiteral("E4, пусто"));
+        QCOMPARE(SquareNames::Cell({3, 7}, board.Position().GetSquare({3, 7})),
+                 English ? QStringLiteral("D8, black queen") : QStringLiteral("D8, чёрный ферзь"));
+        QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
+        QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
+        QTRY_VERIFY(!window.Announcer->Text().isEmpty());
+        QCOMPARE(window.Announcer->Text(),
+                 English ? QStringLiteral("Black: E7-E5") : QStringLiteral("Чёрные: E7-E5"));
     }
 
     // Qt's own texts in the window follow the language: the move log's context menu.
