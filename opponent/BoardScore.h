@@ -14,8 +14,10 @@ struct TEvalTables {
     std::int32_t PieceSquare[2][8][120];
     // The bonus of one pawn whose file has an own rook on the home row.
     std::int32_t PawnRook;
+    // Reads every entry off Evaluate of a board that holds one or two pieces.
     TEvalTables();
 };
+// The tables of the program, filled before main runs.
 extern const TEvalTables EvalTables;
 
 // Evaluate of a board, colour 1 being Us, told of every piece put on and taken off.

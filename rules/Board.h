@@ -24,6 +24,7 @@ struct TNoScore {
 // off told to the score policy TScore: whatever it keeps follows every move.
 template <class TScore> class TBasicBoard {
   public:
+    // An unloaded board, its squares undefined: Load it before anything else.
     TBasicBoard() = default;
     // A board standing as AState; only for a policy that keeps nothing.
     explicit TBasicBoard(const TBoardState& AState) requires std::is_same_v<TScore, TNoScore>
