@@ -301,9 +301,10 @@ int main() {
     }
     setenv(BridgeMark, std::to_string(getpid()).c_str(), 1);
     // What the engine leaves behind when it leaves its group or its session comes back
-    // here, and ends with the bridge.
+    // here, and ends with the bridge: the bridge starts nothing else, so every child goes,
+    // also one that has dropped the mark from its environment.
     BecomeSubreaper();
     const int status = Play();
-    EndMarkedChildren(OrphansGrace);
+    EndAllChildren(OrphansGrace);
     return status;
 }

@@ -111,16 +111,25 @@ void ReapEnded() {
     }
 }
 
-// Kills the marked processes (children only, or any) with their groups until none is left
-// or Timeout has passed, reaping what ends among this process's children.
-int EndMarked(pid_t Ancestor, bool ChildrenOnly, std::chrono::milliseconds Timeout) {
+// The ids of Processes.
+std::vector<pid_t> AllOf(const std::vector<TProcess>& Processes) {
+    std::vector<pid_t> Ids;
+    for (const TProcess& Process : Processes) Ids.push_back(Process.Pid);
+    return Ids;
+}
+
+// Kills the marked processes (children only, or any; with Unmarked, every child) with their
+// groups until none is left or Timeout has passed, reaping what ends among this process's
+// children.
+int EndMarked(pid_t Ancestor, bool ChildrenOnly, bool Unmarked, std::chrono::milliseconds Timeout) {
     const auto Deadline = std::chrono::steady_clock::now() + Timeout;
     int Killed = 0;
     // An orphan in the middle of an exec shows no environment for a moment: one empty round
     // is not enough to end the search.
     for (int EmptyRounds = 0;;) {
         ReapEnded();
-        const std::vector<pid_t> Found = MarkedAmong(LiveProcesses(ChildrenOnly), Ancestor);
+        const std::vector<TProcess> Live = LiveProcesses(ChildrenOnly);
+        const std::vector<pid_t> Found = Unmarked ? AllOf(Live) : MarkedAmong(Live, Ancestor);
         for (const pid_t Process : Found) {
             ::kill(-Process, SIGKILL);
             if (::kill(Process, SIGKILL) == 0) ++Killed;
@@ -162,9 +171,13 @@ bool MarkedAsDescendantOf(pid_t Pid, pid_t Ancestor) {
 }
 
 int EndMarkedChildren(std::chrono::milliseconds Timeout) {
-    return EndMarked(::getpid(), true, Timeout);
+    return EndMarked(::getpid(), true, false, Timeout);
+}
+
+int EndAllChildren(std::chrono::milliseconds Timeout) {
+    return EndMarked(::getpid(), true, true, Timeout);
 }
 
 int EndMarkedDescendants(pid_t Ancestor, std::chrono::milliseconds Timeout) {
-    return EndMarked(Ancestor, false, Timeout);
+    return EndMarked(Ancestor, false, false, Timeout);
 }

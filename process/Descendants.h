@@ -32,6 +32,11 @@ bool MarkedAsDescendantOf(pid_t Pid, pid_t Ancestor);
 // for the user) are left alone. Returns how many processes were killed.
 int EndMarkedChildren(std::chrono::milliseconds Timeout);
 
+// As EndMarkedChildren, for every child, marked or not: for a program whose children are
+// all its engine's, so that an orphan that has dropped the mark from its environment is
+// ended too.
+int EndAllChildren(std::chrono::milliseconds Timeout);
+
 // Kills every process (wherever it stands in the process tree) that carries the mark of
 // process Ancestor, with its process group, until none is left or Timeout has passed; what
 // ends among this process's children is reaped. Returns how many processes were killed.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <regex>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -51,6 +52,14 @@ while read -r line; do case $line in quit*) exit 0;; esac; done
 
 // An engine that stops reading once it runs.
 const char* const Deaf = R"(#!/bin/sh
+echo $$ > engine.pid
+exec sleep 600
+)";
+
+// An engine that fills its own input pipe (through a second write end, without waiting) and
+// then reads nothing: every write of the game meets a full pipe from the start.
+const char* const Jammed = R"(#!/bin/sh
+dd if=/dev/zero of=/proc/$$/fd/0 bs=1 count=100000 oflag=nonblock conv=notrunc 2>/dev/null
 echo $$ > engine.pid
 exec sleep 600
 )";
@@ -138,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameEndTest,
                                            TEndCase{"DaemonTerm", Daemon, SIGTERM, {}},
                                            TEndCase{"DaemonKill", Daemon, SIGKILL, {}},
                                            TEndCase{"DeafTerm", Deaf, SIGTERM, {"--play"}},
-                                           TEndCase{"DeafKill", Deaf, SIGKILL, {"--play"}}),
+                                           TEndCase{"DeafKill", Deaf, SIGKILL, {"--play"}},
+                                           TEndCase{"JammedTerm", Jammed, SIGTERM, {}},
+                                           TEndCase{"JammedKill", Jammed, SIGKILL, {}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TCloseCase {
@@ -175,6 +186,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TCloseCase{"TermOverTheAboutBox", SIGTERM, {"--open-about"}},
                       TCloseCase{"TermOverAnErrorReport", SIGTERM, {"--report-error"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An engine whose input pipe is full takes none of the user's move: once the reply bound
+// is over, the game says so and goes on at the easy level, which answers the move, and a
+// request to end still closes it in order. A write that waited for room would hang the game
+// at its first move.
+TEST_F(GameLifetimeTest, AnEngineThatTakesNoInputFailsAndTheGameGoesOn) {
+    const TProcessMarker Marker;
+    StartGame(Jammed, {"--play", "--reply-timeout", "1000", "--record", Folder / "record.txt"});
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "record.txt"); }));
+    // The easy level's reply comes at the next tick after the box.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(::kill(Game, SIGTERM), 0);
+    const int Status = GameStatus();
+    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    const std::vector<std::string> Record = SplitAtLf(ReadFile(Folder / "record.txt"));
+    ASSERT_GE(Record.size(), 3u) << ReadFile(Folder / "record.txt");
+    EXPECT_EQ(Record[0], "box: Шахматная программа не принимает команды: за 1 с она не прочла "
+                         "ни одной.");
+    EXPECT_EQ(Record[1], "Игра продолжается на уровне «Простой (Tervix)».");
+    EXPECT_TRUE(std::regex_match(Record[2], std::regex("log: E2-E4 [A-H][1-8]-[A-H][1-8]")))
+        << Record[2];
+    EXPECT_TRUE(Marker.NoneLeftWithin(10s));
+}
 
 // The game is stopped (SIGSTOP) while the engine thinks, past the reply bound, and the
 // answer comes meanwhile, after much output that takes many reads: once the game runs again

@@ -51,6 +51,23 @@ int DaemonIsAdoptedAndEnded() {
     return Alive(Daemon) ? 5 : 0;
 }
 
+// A daemon that drops the mark from its environment before it is adopted is left alone by
+// EndMarkedChildren and ended by EndAllChildren. 0 on success.
+int UnmarkedDaemonIsEndedWithAllChildren() {
+    if (!BecomeSubreaper()) return 1;
+    TChildPipes Pipes;
+    const pid_t Shell = SpawnChild(
+        {"sh", "-c", "setsid -f env -u CHESSTERVIX_SPAWNED_BY sh -c 'echo $$; exec sleep 60'"},
+        TChildOptions{"", false}, Pipes);
+    const pid_t Daemon = pid_t(std::atol(ReadLine(Pipes.Output).c_str()));
+    if (Daemon <= 0 || ReapChild(Shell) != 0) return 2;
+    if (!Alive(Daemon) || MarkedAsOurs(Daemon)) return 3;
+    EndMarkedChildren(200ms);
+    if (!Alive(Daemon)) return 4;
+    if (EndAllChildren(2s) < 1) return 5;
+    return Alive(Daemon) ? 6 : 0;
+}
+
 // A grandchild in a session of its own, whose parent is still there, is neither a child of
 // this process nor in its child's group: EndMarkedDescendants finds it by its mark. 0 on
 // success.
@@ -91,6 +108,10 @@ TEST(Descendants, MarkValueAppendsThisProgramsId) {
 
 TEST(Descendants, SpawnedChildCarriesTheMarkAndItsDaemonIsEnded) {
     EXPECT_EQ(InOwnProcess(DaemonIsAdoptedAndEnded), 0);
+}
+
+TEST(Descendants, ADaemonWithoutTheMarkIsEndedWithAllChildren) {
+    EXPECT_EQ(InOwnProcess(UnmarkedDaemonIsEndedWithAllChildren), 0);
 }
 
 TEST(Descendants, AGrandchildIsFoundByItsMarkWhereverItStands) {
