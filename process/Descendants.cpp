@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
@@ -14,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "ProcFile.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ std::vector<pid_t> NumberedEntries(const std::string& Folder) {
 
 // The state letter and parent of process Pid from /proc; false when it is gone.
 bool ReadState(pid_t Pid, char& State, pid_t& Parent) {
-    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
-    const std::string Text((std::istreambuf_iterator<char>(Stat)),
-                           std::istreambuf_iterator<char>());
+    std::string Text;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", Text)) return false;
     // The command name may hold blanks and brackets: the fields go on after the last ')'.
     const std::size_t Close = Text.rfind(')');
     if (Close == std::string::npos) return false;
@@ -51,8 +50,11 @@ bool ReadState(pid_t Pid, char& State, pid_t& Parent) {
 bool ListedChildren(std::vector<pid_t>& Children) {
     bool Listed = false;
     for (const pid_t Thread : NumberedEntries("/proc/self/task")) {
-        std::ifstream List("/proc/self/task/" + std::to_string(Thread) + "/children");
-        Listed = Listed || List.is_open();
+        std::string Text;
+        if (!ReadProcFile("/proc/self/task/" + std::to_string(Thread) + "/children", Text))
+            continue;
+        Listed = true;
+        std::istringstream List(Text);
         for (long Child; List >> Child;) Children.push_back(pid_t(Child));
     }
     return Listed;
@@ -158,7 +160,9 @@ bool MarkedAsOurs(pid_t Pid) {
 }
 
 bool MarkedAsDescendantOf(pid_t Pid, pid_t Ancestor) {
-    std::ifstream File("/proc/" + std::to_string(Pid) + "/environ", std::ios::binary);
+    std::string Environment;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/environ", Environment)) return false;
+    std::istringstream File(Environment);
     const std::string Prefix = std::string(DescendantMark) + "=";
     const std::string Self = std::to_string(Ancestor);
     for (std::string Entry; std::getline(File, Entry, '\0');) {

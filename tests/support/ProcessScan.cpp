@@ -5,10 +5,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
+
+#include "ProcFile.h"
 
 namespace {
 
@@ -16,16 +17,17 @@ const char MarkerName[] = "CHESSTERVIX_TEST_MARK";
 
 // True when /proc says Pid is a zombie or is gone.
 bool Ended(pid_t Pid) {
-    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
-    const std::string Text((std::istreambuf_iterator<char>(Stat)),
-                           std::istreambuf_iterator<char>());
+    std::string Text;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", Text)) return true;
     const std::size_t Close = Text.rfind(')');
     return Close == std::string::npos || Close + 2 >= Text.size() || Text[Close + 2] == 'Z';
 }
 
 // True when the environment of Pid holds Entry exactly.
 bool Carries(pid_t Pid, const std::string& Entry) {
-    std::ifstream File("/proc/" + std::to_string(Pid) + "/environ", std::ios::binary);
+    std::string Environment;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/environ", Environment)) return false;
+    std::istringstream File(Environment);
     for (std::string Item; std::getline(File, Item, '\0');)
         if (Item == Entry) return true;
     return false;

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the files of the process file system, whose process may end while they are read.
+#pragma once
+
+#include <string>
+
+// Appends all that is left to read of Descriptor to Text; false on a read error (such as
+// ESRCH from a /proc file whose process has ended since it was opened).
+bool ReadWhole(int Descriptor, std::string& Text);
+
+// The whole of the file at Path (/proc/<pid>/stat, say) in Text; false when it cannot be
+// opened or read through, as when its process has ended meanwhile.
+bool ReadProcFile(const std::string& Path, std::string& Text);
