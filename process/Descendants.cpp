@@ -120,18 +120,25 @@ std::vector<pid_t> AllOf(const std::vector<TProcess>& Processes) {
     return Ids;
 }
 
-// Kills the marked processes (children only, or any; with Unmarked, every child) with their
-// groups until none is left or Timeout has passed, reaping what ends among this process's
-// children.
-int EndMarked(pid_t Ancestor, bool ChildrenOnly, bool Unmarked, std::chrono::milliseconds Timeout) {
+// Which processes a sweep ends.
+enum class TSweep {
+    MarkedChildren, // this process's children that carry the mark
+    AllChildren,    // every child of this process
+    MarkedAnywhere  // every process that carries the mark, wherever it stands
+};
+
+// Kills the processes Sweep names, with their groups, until none is left or Timeout has
+// passed, reaping what ends among this process's children.
+int EndMarked(pid_t Ancestor, TSweep Sweep, std::chrono::milliseconds Timeout) {
     const auto Deadline = std::chrono::steady_clock::now() + Timeout;
     int Killed = 0;
     // An orphan in the middle of an exec shows no environment for a moment: one empty round
     // is not enough to end the search.
     for (int EmptyRounds = 0;;) {
         ReapEnded();
-        const std::vector<TProcess> Live = LiveProcesses(ChildrenOnly);
-        const std::vector<pid_t> Found = Unmarked ? AllOf(Live) : MarkedAmong(Live, Ancestor);
+        const std::vector<TProcess> Live = LiveProcesses(Sweep != TSweep::MarkedAnywhere);
+        const std::vector<pid_t> Found =
+            Sweep == TSweep::AllChildren ? AllOf(Live) : MarkedAmong(Live, Ancestor);
         for (const pid_t Process : Found) {
             ::kill(-Process, SIGKILL);
             if (::kill(Process, SIGKILL) == 0) ++Killed;
@@ -175,13 +182,13 @@ bool MarkedAsDescendantOf(pid_t Pid, pid_t Ancestor) {
 }
 
 int EndMarkedChildren(std::chrono::milliseconds Timeout) {
-    return EndMarked(::getpid(), true, false, Timeout);
+    return EndMarked(::getpid(), TSweep::MarkedChildren, Timeout);
 }
 
 int EndAllChildren(std::chrono::milliseconds Timeout) {
-    return EndMarked(::getpid(), true, true, Timeout);
+    return EndMarked(::getpid(), TSweep::AllChildren, Timeout);
 }
 
 int EndMarkedDescendants(pid_t Ancestor, std::chrono::milliseconds Timeout) {
-    return EndMarked(Ancestor, false, false, Timeout);
+    return EndMarked(Ancestor, TSweep::MarkedAnywhere, Timeout);
 }
