@@ -43,5 +43,8 @@ bool IsSquare(const QString& Text);
 // bishop; "bxc3" is the pawn). Castling written "e1g1" is castling too. A promotion to another
 // piece than the queen is still read, and the queen is what is played, as on the board.
 TMoveEntry Read(const QString& Text, const TChessPosition& Position);
+// The verdict on White's move From-To in Position, as Read gives it for coordinates: None with
+// the legal move, NoPiece, NotYourPiece, CannotGo or KingInCheck.
+TMoveEntry Judge(const TChessPosition& Position, TPoint From, TPoint To);
 
 } // namespace MoveEntry
