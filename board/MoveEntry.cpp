@@ -2,6 +2,7 @@
 #include "MoveEntry.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 #include "ChessThinker.h"
@@ -173,8 +174,12 @@ bool Named(const TChessPosition& Position, const TSanMove& San, TPoint Square) {
 TChessMoveArray Matching(const TChessMoveArray& List, const TChessPosition& Position,
                          const TSanMove& San) {
     TChessMoveArray found;
+    // A pawn that is written taking moves to another file.
+    const bool sideways = San.Piece == cpPawn && San.Capture;
     for (const TChessMove& m : List)
-        if (ToOf(m) == San.Target && Named(Position, San, FromOf(m))) found.push_back(m);
+        if (ToOf(m) == San.Target && Named(Position, San, FromOf(m)) &&
+            (!sideways || m.FromX != m.ToX))
+            found.push_back(m);
     return found;
 }
 
@@ -194,6 +199,8 @@ TMoveEntry JudgeSan(const TChessPosition& Position, const TSanMove& San) {
     if (legal.size() > 1) {
         entry.Fault = TEntryFault::Ambiguous;
         for (const TChessMove& m : legal) entry.Candidates.push_back(FromOf(m));
+        std::sort(entry.Candidates.begin(), entry.Candidates.end(),
+                  [](TPoint A, TPoint B) { return A.Y != B.Y ? A.Y < B.Y : A.X < B.X; });
         return entry;
     }
     const TChessMoveArray pseudo = Matching(lists.Pseudo, Position, San);

@@ -26,7 +26,8 @@ struct TMoveEntry {
     TChessPiece Piece = cpEmpty;    // the piece kind that moves or was named, where known
     TPoint From{-1, -1};            // the source square, where known
     TPoint Target{-1, -1};          // the target square, where known
-    std::vector<TPoint> Candidates; // Ambiguous: the squares of the pieces that could go
+    std::vector<TPoint> Candidates; // Ambiguous: the squares of the pieces that could go, by rank
+                                    // from 1 and then by file
 };
 
 namespace MoveEntry {
