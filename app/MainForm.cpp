@@ -18,8 +18,10 @@
 #include "Announcer.h"
 #include "AppInfo.h"
 #include "BoardControl.h"
+#include "ChessThinker.h"
 #include "CraftyOpponent.h"
 #include "EngineLocation.h"
+#include "MoveSpeech.h"
 #include "ui_MainForm.h"
 
 namespace {
@@ -87,18 +89,74 @@ void TMainForm::SetUpAccessibility() {
     setTabOrder(Board, ui->mmLog);
     Board->setFocus();
     Announcer = new TAnnouncer(ui->centralwidget);
+    connect(Board, &TBoardControl::Say, Announcer, &TAnnouncer::Say);
+    connect(Board, &TBoardControl::Asked, this, &TMainForm::AnswerBoard);
 }
 
-// The reply is the line's second move; a line without one says nothing.
-void TMainForm::AnnounceReply(const std::string& Line) {
-    const QString reply = QString::fromStdString(Line).section(u' ', 1, 1);
-    if (!reply.isEmpty()) Announcer->Say(tr("Чёрные: %1").arg(reply));
+void TMainForm::AnnounceMove(const QString& Notice, const QString& End) {
+    MoveNotices.append(Notice);
+    while (MoveNotices.size() > 2) MoveNotices.removeFirst();
+    GameEnd = End;
+    if (Announcer) Announcer->Say(Notice);
+}
+
+void TMainForm::UserMoved() {
+    const TLastMove& last = Board->LastMove();
+    const TChessMove move{last.FromX, last.FromY, last.ToX, last.ToY, 0};
+    AnnounceMove(MoveSpeech::Move(Board->PositionBeforeMove(), move, false),
+                 MoveSpeech::GameEnd(Board->Position(), true));
+    ArmTimer();
+}
+
+void TMainForm::AnswerBoard(TBoardCommand Command) {
+    if (Command == TBoardCommand::SpeakState) {
+        Announcer->Say(GameState());
+        return;
+    }
+    //: The key l before the game's first move.
+    Announcer->Say(MoveNotices.isEmpty() ? tr("ходов ещё не было")
+                                         //: The key l: the last two moves' notices.
+                                         : MoveNotices.join(tr(". ")));
+}
+
+QString TMainForm::GameState() const {
+    //: The key s after the end of the game: how it ended, as "мат, белые выиграли".
+    if (!GameEnd.isEmpty()) return tr("Партия окончена: %1").arg(GameEnd);
+    QStringList parts;
+    if (Board->ComputerToMove()) {
+        parts << tr("Ход компьютера");
+    } else {
+        parts << tr("Ваш ход, белые");
+        TChessThinker thinker;
+        thinker.Position.Assign(Board->Position());
+        if (thinker.InCheck()) parts << tr("шах");
+    }
+    const QAction* level = HardSelected ? ui->miLvlHard : ui->miLvlEasy;
+    //: The key s: the level by its menu item's name.
+    parts << tr("уровень «%1»").arg(level->text().remove(u'&'));
+    return parts.join(tr(", "));
+}
+
+// The first game, started with the window, is not announced: a screen reader then reads
+// the window as it comes.
+void TMainForm::AnnounceNewGame() {
+    MoveNotices.clear();
+    GameEnd.clear();
+    if (!Announcer) return;
+    QString notice = tr("Новая партия, вы играете белыми");
+    if (AnnouncedHard != HardSelected) {
+        const QAction* level = HardSelected ? ui->miLvlHard : ui->miLvlEasy;
+        //: A change of level, then the new game it starts.
+        notice = tr("Уровень «%1». %2").arg(level->text().remove(u'&'), notice);
+    }
+    AnnouncedHard = HardSelected;
+    Announcer->Say(notice);
 }
 
 void TMainForm::FormCreate() {
     Board = new TBoardControl(ui->pnBoard);
     Board->setObjectName(QStringLiteral("Board"));
-    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::ArmTimer);
+    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::UserMoved);
     Controller.NewGame();
     TickGrid.start();
     FindEngine();
@@ -249,13 +307,19 @@ void TMainForm::ClearLastMove() {
     Board->ClearLastMove();
 }
 
-void TMainForm::AppendLog(const std::string& Line) {
-    ui->mmLog->appendPlainText(QString::fromStdString(Line));
-    AnnounceReply(Line);
+void TMainForm::ReplyMade(const TChessPosition& Before, const TChessMove& Move) {
+    AnnounceMove(MoveSpeech::Move(Before, Move, true),
+                 MoveSpeech::GameEnd(Board->Position(), false));
 }
 
+void TMainForm::AppendLog(const std::string& Line) {
+    ui->mmLog->appendPlainText(QString::fromStdString(Line));
+}
+
+// The log is cleared by a new game only.
 void TMainForm::ClearLog() {
     ui->mmLog->clear();
+    AnnounceNewGame();
 }
 
 void TMainForm::ShowMessage(const std::string& Text) {
