@@ -113,10 +113,13 @@ void TMainForm::AnswerBoard(TBoardCommand Command) {
         Announcer->Say(GameState());
         return;
     }
-    //: The key l before the game's first move.
-    Announcer->Say(MoveNotices.isEmpty() ? tr("ходов ещё не было")
-                                         //: The key l: the last two moves' notices.
-                                         : MoveNotices.join(tr(". ")));
+    if (MoveNotices.isEmpty()) {
+        //: The key l before the game's first move.
+        Announcer->Say(tr("ходов ещё не было"));
+        return;
+    }
+    //: The key l: what joins the last two moves' notices.
+    Announcer->Say(MoveNotices.join(tr(". ")));
 }
 
 QString TMainForm::GameState() const {
@@ -134,6 +137,7 @@ QString TMainForm::GameState() const {
     const QAction* level = HardSelected ? ui->miLvlHard : ui->miLvlEasy;
     //: The key s: the level by its menu item's name.
     parts << tr("уровень «%1»").arg(level->text().remove(u'&'));
+    //: The key s: what joins the parts of the game's state.
     return parts.join(tr(", "));
 }
 
