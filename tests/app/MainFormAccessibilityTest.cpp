@@ -4,14 +4,17 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AboutForm.h"
 #include "AccessibilityOn.h"
 #include "Announcer.h"
 #include "AppInfo.h"
@@ -146,6 +150,7 @@ class MainFormAccessibilityTest : public QObject {
     void newGameAndLevelAreAnnounced();
     void keysLAndSAreAnswered();
     void theBoardsWordsAreSpoken();
+    void aboutBoxLinkByKeyboard();
 };
 
 // A current folder with crafty/crafty, so that the hard level can be chosen (its engine
@@ -408,6 +413,37 @@ void MainFormAccessibilityTest::theBoardsWordsAreSpoken() {
     Keys(*window.Board, "p");
     QCOMPARE(Spoken.Notices.size(), 1);
     QVERIFY(Spoken.Notices[0].startsWith(QStringLiteral("Белые: король E1, ферзь D1")));
+}
+
+// Records the addresses the program asks the desktop to open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> Opened;
+    TUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+    ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+  public slots:
+    void Open(const QUrl& Url) { Opened.append(Url); }
+};
+
+// Tab goes from "OK" to the link, which a screen reader reads as the address; Enter and
+// Space there open the site, and the box stays open.
+void MainFormAccessibilityTest::aboutBoxLinkByKeyboard() {
+    TUrlCatcher catcher;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        TAboutForm about;
+        QVERIFY(ShowActive(about));
+        auto* link = Part<QLabel>(about, "Label1");
+        QCOMPARE(QApplication::focusWidget(), Part<QPushButton>(about, "Button1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(AppInfo::SiteAddress));
+        QVERIFY(iface->state().focused);
+        QTest::keyClick(link, key);
+        QVERIFY(about.isVisible());
+    }
+    QCOMPARE(catcher.Opened, (QList<QUrl>{AppInfo::SiteUrl(), AppInfo::SiteUrl()}));
 }
 
 QTEST_MAIN(MainFormAccessibilityTest)
