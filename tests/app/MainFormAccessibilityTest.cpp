@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -151,6 +152,7 @@ class MainFormAccessibilityTest : public QObject {
     void keysLAndSAreAnswered();
     void theBoardsWordsAreSpoken();
     void aboutBoxLinkByKeyboard();
+    void greyedHardLevelSaysWhyToScreenReaders();
 };
 
 // A current folder with crafty/crafty, so that the hard level can be chosen (its engine
@@ -444,6 +446,33 @@ void MainFormAccessibilityTest::aboutBoxLinkByKeyboard() {
         QVERIFY(about.isVisible());
     }
     QCOMPARE(catcher.Opened, (QList<QUrl>{AppInfo::SiteUrl(), AppInfo::SiteUrl()}));
+}
+
+// Without its engine the hard level's item is greyed, and a screen reader finds the reason,
+// the tooltip's text, as its description; the item is otherwise the menu's item as before.
+void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
+    QTemporaryDir empty;
+    TFolderGuard there(empty.path().toStdString());
+    TMainForm window;
+    auto* menu = Part<QMenu>(window, "N11");
+    auto* hard = Part<QAction>(window, "miLvlHard");
+    QVERIFY(!hard->isEnabled());
+    QAccessibleInterface* levels = QAccessible::queryAccessibleInterface(menu);
+    const int index = int(menu->actions().indexOf(hard));
+    QAccessibleInterface* item = levels->child(index);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Сложный (Crafty)"));
+    QVERIFY(!hard->toolTip().isEmpty());
+    QCOMPARE(item->text(QAccessible::Description), hard->toolTip());
+    QVERIFY(item->state().disabled);
+    QCOMPARE(item->parent(), levels);
+    QCOMPARE(levels->indexOfChild(item), index);
+    // The easy level's item is Qt's own, with no description.
+    QAccessibleInterface* easy =
+        levels->child(int(menu->actions().indexOf(Part<QAction>(window, "miLvlEasy"))));
+    QCOMPARE(easy->text(QAccessible::Name), QStringLiteral("Простой (Tervix)"));
+    QVERIFY(easy->text(QAccessible::Description).isEmpty());
 }
 
 QTEST_MAIN(MainFormAccessibilityTest)
