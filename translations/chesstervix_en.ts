@@ -337,6 +337,11 @@
         <source>Сайт в интернете:</source>
         <translation>Website:</translation>
     </message>
+    <message>
+        <source>ссылка на сайт, Enter или пробел открывают её</source>
+        <extracomment>What the About box&apos;s link does, for screen readers.</extracomment>
+        <translation>link to the site, Enter or Space opens it</translation>
+    </message>
 </context>
 <context>
     <name>TBoardAccessible</name>

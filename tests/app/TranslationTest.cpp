@@ -75,6 +75,9 @@ const TShownText WindowTexts[] = {
      "#0000ff\">https://games.example.org/</a>",
      "<a href=\"https://games.example.org/\" style=\"color: "
      "#0000ff\">https://games.example.org/</a>"},
+    {"Label1", "accessibleName", "https://games.example.org/", "https://games.example.org/"},
+    {"Label1", "accessibleDescription", "ссылка на сайт, Enter или пробел открывают её",
+     "link to the site, Enter or Space opens it"},
     {"Button1", "text", "OK", "OK"},
 };
 
