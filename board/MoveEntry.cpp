@@ -21,14 +21,14 @@ QChar LatinKey(QChar Typed) {
         if (RussianKeys[i] != lower.unicode()) continue;
         const QChar key(LatinKeys[i]);
         // A capital stays capital only where it can name a piece or castling (K, Q, R, B, N,
-        // O); any other capital is a file, which algebraic notation writes in lower case.
+        // O); any other, a file letter above all, is written in lower case as notation has it.
         const bool capital = Typed != lower && QStringLiteral("kqrbno").contains(key);
         return capital ? key.toUpper() : key;
     }
     return Typed;
 }
 
-// A file letter, either case ('B' only where it cannot be the bishop), as a column; -1 if none.
+// The column of a file letter of either case; -1 for another character.
 int FileOf(QChar Letter) {
     const QChar lower = Letter.toLower();
     return lower >= u'a' && lower <= u'h' ? lower.unicode() - u'a' : -1;
@@ -69,6 +69,7 @@ struct TMoveLists {
     TChessMoveArray Pseudo;
 };
 
+// White's legal and pseudo-legal moves in Position, in the rules' order.
 TMoveLists MovesIn(const TChessPosition& Position) {
     TChessThinker thinker;
     thinker.Position.Assign(Position);
@@ -80,6 +81,7 @@ TMoveLists MovesIn(const TChessPosition& Position) {
     return lists;
 }
 
+// The source and the target square of a move.
 TPoint FromOf(const TChessMove& Move) {
     return {Move.FromX, Move.FromY};
 }
@@ -87,7 +89,7 @@ TPoint ToOf(const TChessMove& Move) {
     return {Move.ToX, Move.ToY};
 }
 
-// The move of Lists from From to To, if the list has it.
+// The move of List from From to To, if the list has it.
 std::optional<TChessMove> Find(const TChessMoveArray& List, TPoint From, TPoint To) {
     for (const TChessMove& m : List)
         if (FromOf(m) == From && ToOf(m) == To) return m;
