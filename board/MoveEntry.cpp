@@ -56,11 +56,17 @@ TChessPiece PieceOfLetter(QChar Letter) {
     }
 }
 
-// Text without blanks around it and without the trailing marks "+", "#", "!", "?".
+// Text without blanks around it, the trailing marks "+", "#", "!", "?" and an en-passant
+// mark "e.p." after the move.
 QString Stripped(const QString& Text) {
-    QString text = MoveEntry::Latin(Text).trimmed();
-    while (!text.isEmpty() && QStringLiteral("+#!?").contains(text.back())) text.chop(1);
-    return text.trimmed();
+    static const QRegularExpression enPassant(QStringLiteral("(?<=[1-8+#!?])\\s*e\\.?p\\.?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto withoutMarks = [](QString Move) {
+        Move = Move.trimmed();
+        while (!Move.isEmpty() && QStringLiteral("+#!?").contains(Move.back())) Move.chop(1);
+        return Move.trimmed();
+    };
+    return withoutMarks(withoutMarks(MoveEntry::Latin(Text)).remove(enPassant));
 }
 
 // The legal and the pseudo-legal moves of White in a position.
@@ -101,11 +107,11 @@ bool WrongPromotion(bool Promotion, TChessPiece Piece, TPoint Target) {
     return Promotion && !(Piece == cpPawn && Target.Y == 7);
 }
 
-// "e2e4", "e2-e4", "e2 e4", "e2:e4", "e2xe4", "e7e8q", "e7e8=Q"; nullopt when Text has not that
-// form.
+// "e2e4", "e2-e4", "e2–e4", "e2 e4", "e2:e4", "e2xe4", "e7e8q", "e7e8=Q"; nullopt when Text has not
+// that form.
 std::optional<TMoveEntry> ReadCoordinates(const QString& Text, const TChessPosition& Position) {
     static const QRegularExpression form(
-        QStringLiteral("^([a-hA-H])([1-8])[-:xX ]?([a-hA-H])([1-8])(=?[qrbnQRBN])?$"));
+        QStringLiteral("^([a-hA-H])([1-8])[-–—:xX ]?([a-hA-H])([1-8])(=?[qrbnQRBN])?$"));
     const QRegularExpressionMatch match = form.match(Text);
     if (!match.hasMatch()) return std::nullopt;
     const TPoint from{FileOf(match.captured(1).front()),
