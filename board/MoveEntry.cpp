@@ -21,14 +21,14 @@ QChar LatinKey(QChar Typed) {
         if (RussianKeys[i] != lower.unicode()) continue;
         const QChar key(LatinKeys[i]);
         // A capital stays capital only where it can name a piece or castling (K, Q, R, B, N,
-        // O); any other capital is a file, which algebraic notation writes in lower case.
+        // O); any other, a file letter above all, is written in lower case as notation has it.
         const bool capital = Typed != lower && QStringLiteral("kqrbno").contains(key);
         return capital ? key.toUpper() : key;
     }
     return Typed;
 }
 
-// A file letter, either case ('B' only where it cannot be the bishop), as a column; -1 if none.
+// The column of a file letter of either case; -1 for another character.
 int FileOf(QChar Letter) {
     const QChar lower = Letter.toLower();
     return lower >= u'a' && lower <= u'h' ? lower.unicode() - u'a' : -1;
@@ -56,11 +56,17 @@ TChessPiece PieceOfLetter(QChar Letter) {
     }
 }
 
-// Text without blanks around it and without the trailing marks "+", "#", "!", "?".
+// Text without blanks around it, the trailing marks "+", "#", "!", "?" and an en-passant
+// mark "e.p." after the move.
 QString Stripped(const QString& Text) {
-    QString text = MoveEntry::Latin(Text).trimmed();
-    while (!text.isEmpty() && QStringLiteral("+#!?").contains(text.back())) text.chop(1);
-    return text.trimmed();
+    static const QRegularExpression enPassant(QStringLiteral("(?<=[1-8+#!?])\\s*e\\.?p\\.?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto withoutMarks = [](QString Move) {
+        Move = Move.trimmed();
+        while (!Move.isEmpty() && QStringLiteral("+#!?").contains(Move.back())) Move.chop(1);
+        return Move.trimmed();
+    };
+    return withoutMarks(withoutMarks(MoveEntry::Latin(Text)).remove(enPassant));
 }
 
 // The legal and the pseudo-legal moves of White in a position.
@@ -69,6 +75,7 @@ struct TMoveLists {
     TChessMoveArray Pseudo;
 };
 
+// White's legal and pseudo-legal moves in Position, in the rules' order.
 TMoveLists MovesIn(const TChessPosition& Position) {
     TChessThinker thinker;
     thinker.Position.Assign(Position);
@@ -80,6 +87,7 @@ TMoveLists MovesIn(const TChessPosition& Position) {
     return lists;
 }
 
+// The source and the target square of a move.
 TPoint FromOf(const TChessMove& Move) {
     return {Move.FromX, Move.FromY};
 }
@@ -87,7 +95,7 @@ TPoint ToOf(const TChessMove& Move) {
     return {Move.ToX, Move.ToY};
 }
 
-// The move of Lists from From to To, if the list has it.
+// The move of List from From to To, if the list has it.
 std::optional<TChessMove> Find(const TChessMoveArray& List, TPoint From, TPoint To) {
     for (const TChessMove& m : List)
         if (FromOf(m) == From && ToOf(m) == To) return m;
@@ -99,11 +107,11 @@ bool WrongPromotion(bool Promotion, TChessPiece Piece, TPoint Target) {
     return Promotion && !(Piece == cpPawn && Target.Y == 7);
 }
 
-// "e2e4", "e2-e4", "e2 e4", "e2:e4", "e2xe4", "e7e8q", "e7e8=Q"; nullopt when Text has not that
-// form.
+// "e2e4", "e2-e4", "e2–e4", "e2 e4", "e2:e4", "e2xe4", "e7e8q", "e7e8=Q"; nullopt when Text has not
+// that form.
 std::optional<TMoveEntry> ReadCoordinates(const QString& Text, const TChessPosition& Position) {
     static const QRegularExpression form(
-        QStringLiteral("^([a-hA-H])([1-8])[-:xX ]?([a-hA-H])([1-8])(=?[qrbnQRBN])?$"));
+        QStringLiteral("^([a-hA-H])([1-8])[-–—:xX ]?([a-hA-H])([1-8])(=?[qrbnQRBN])?$"));
     const QRegularExpressionMatch match = form.match(Text);
     if (!match.hasMatch()) return std::nullopt;
     const TPoint from{FileOf(match.captured(1).front()),

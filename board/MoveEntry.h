@@ -38,11 +38,12 @@ QString Latin(const QString& Typed);
 // True when Text (after Latin) is one square alone, "e4": the board jumps the focus there.
 bool IsSquare(const QString& Text);
 // Reads Text (after Latin) as a move of White in Position (board orientation, White to move):
-// coordinates "e2e4", "e2-e4", "e2:e4", "e2xe4", "e7e8q"; SAN "e4", "Nf3", "exd5", "Bxf7+",
-// "Nbd2", "R1e2", "Qh4e1", "O-O", "O-O-O", "0-0", "e8=Q", "e8Q"; trailing "+", "#", "!", "?"
-// marks ignored; case of the piece letters as in SAN (a lowercase "b" is the file, "B" the
-// bishop; "bxc3" is the pawn). Castling written "e1g1" is castling too. A promotion to another
-// piece than the queen is still read, and the queen is what is played, as on the board.
+// coordinates "e2e4", "e2-e4", "e2–e4", "E2:E4", "e2xe4", "e7e8q"; SAN "e4", "Nf3", "exd5",
+// "Bxf7+", "Nbd2", "R1e2", "Qh4e1", "O-O", "O-O-O", "0-0", "e8=Q", "e8Q"; trailing "+", "#",
+// "!", "?" marks and "e.p." ignored; case of the piece letters as in SAN (a lowercase "b" is the
+// file, "B" the bishop; "bxc3" is the pawn; "nf3" is the knight). Castling written "e1g1" is
+// castling too. A promotion to another piece than the queen is still read, and the queen is
+// what is played, as on the board.
 TMoveEntry Read(const QString& Text, const TChessPosition& Position);
 // The verdict on White's move From-To in Position, as Read gives it for coordinates: None with
 // the legal move, NoPiece, NotYourPiece, CannotGo or KingInCheck.

@@ -48,6 +48,7 @@ const char* const NoneGoes[] = {
 // The order in which Pieces names the kinds.
 const TChessPiece SpokenOrder[] = {cpKing, cpQueen, cpRook, cpBishop, cpKnight, cpPawn};
 
+// Text in the window's language.
 QString Tr(const char* Text) {
     return QCoreApplication::translate("MoveSpeech", Text);
 }
@@ -63,6 +64,7 @@ QString Joined(const QString& First, const QString& Second) {
     return QCoreApplication::translate("MoveSpeech", "%1, %2").arg(First, Second);
 }
 
+// The source and the target square of a move.
 TPoint FromOf(const TChessMove& Move) {
     return {Move.FromX, Move.FromY};
 }
@@ -73,6 +75,7 @@ TPoint ToOf(const TChessMove& Move) {
 // The state of the side to move (colour 1) in Position.
 enum class TState { Plays, Check, Mate, Stalemate };
 
+// Whether the side to move in Position plays on, is in check, mated or stalemated.
 TState StateOf(const TChessPosition& Position) {
     TChessThinker thinker;
     thinker.Position.Assign(Position);
@@ -212,7 +215,8 @@ QString MovesOf(const TChessPosition& Position, TPoint Square) {
 }
 
 QString PickRefusal(const TChessPosition& Position, TPoint Square) {
-    const TChessSquare s = Position.GetSquare(Square);
+    const bool onBoard = Square.X >= 0 && Square.X < 8 && Square.Y >= 0 && Square.Y < 8;
+    const TChessSquare s = onBoard ? Position.GetSquare(Square) : TChessSquare{};
     if (s.Piece == cpEmpty) return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "пустое поле"));
     if (s.Color != 1) return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "это фигура чёрных"));
     const TChessMoveArray legal = WhiteMoves(Position, true);
@@ -232,12 +236,17 @@ QString DropRefusal(const TChessPosition& Position, TPoint From, TPoint To) {
     case TEntryFault::KingInCheck:
         return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "король под шахом"));
     case TEntryFault::CannotGo:
-        //: A piece cannot go to the square it was dropped on: the piece, its square.
-        return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "%1 %2 туда не ходит"))
-            .arg(Word(Nominative, verdict.Piece), SquareNames::Square(From));
-    default:
-        return PickRefusal(Position, From);
+        break;
+    default: {
+        // No piece of White's on From, or a square off the board.
+        const QString refusal = PickRefusal(Position, From);
+        if (!refusal.isEmpty()) return refusal;
+        break;
     }
+    }
+    //: A piece cannot go to the square it was dropped on: the piece, its square.
+    return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "%1 %2 туда не ходит"))
+        .arg(Word(Nominative, Position.GetSquare(From).Piece), SquareNames::Square(From));
 }
 
 QString EntryRefusal(const TMoveEntry& Entry) {

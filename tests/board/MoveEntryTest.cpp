@@ -146,6 +146,8 @@ void MoveEntryTest::read_data() {
         {"e2:e4", Initial, u"e2:e4", None, cpPawn, "e2", "e4", ""},
         {"e2xe4", Initial, u"e2xe4", None, cpPawn, "e2", "e4", ""},
         {"e2 e4", Initial, u"e2 e4", None, cpPawn, "e2", "e4", ""},
+        {"e2–e4 en dash", Initial, u"e2–e4", None, cpPawn, "e2", "e4", ""},
+        {"E2:E4 as the log writes it", Initial, u"E2:E4", None, cpPawn, "e2", "e4", ""},
         {"capitals", Initial, u"E2E4", None, cpPawn, "e2", "e4", ""},
         {"blanks around", Initial, u"  g1f3 ", None, cpKnight, "g1", "f3", ""},
         {"B1c3 is the knight's move", Initial, u"B1c3", None, cpKnight, "b1", "c3", ""},
@@ -217,6 +219,12 @@ void MoveEntryTest::read_data() {
         // En passant.
         {"exd6", EnPassant, u"exd6", None, cpPawn, "e5", "d6", ""},
         {"e5d6", EnPassant, u"e5d6", None, cpPawn, "e5", "d6", ""},
+        {"exd6 e.p.", EnPassant, u"exd6 e.p.", None, cpPawn, "e5", "d6", ""},
+        {"exd6e.p.+", EnPassant, u"exd6e.p.+", None, cpPawn, "e5", "d6", ""},
+        {"E5:D6 E.P.", EnPassant, u"E5:D6 E.P.", None, cpPawn, "e5", "d6", ""},
+        {"exd6 ep", EnPassant, u"exd6 ep", None, cpPawn, "e5", "d6", ""},
+        {"exd6+ e.p.", EnPassant, u"exd6+ e.p.", None, cpPawn, "e5", "d6", ""},
+        {"e.p. alone", EnPassant, u"e.p.", Junk, cpEmpty, "", "", ""},
         // The Russian layout.
         {"у2у4", Initial, u"у2у4", None, cpPawn, "e2", "e4", ""},
         {"у4", Initial, u"у4", None, cpPawn, "e2", "e4", ""},

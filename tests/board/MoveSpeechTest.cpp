@@ -66,6 +66,7 @@ class MoveSpeechTest : public QObject {
     void pickRefusal();
     void dropRefusal_data();
     void dropRefusal();
+    void offBoard();
     void entryRefusal_data();
     void entryRefusal();
     void gameEnd_data();
@@ -308,6 +309,16 @@ void MoveSpeechTest::dropRefusal_data() {
         QTest::newRow(r.name) << QString::fromLatin1(r.fen) << QString::fromLatin1(r.move)
                               << QString::fromUtf16(r.russian) << QString::fromUtf8(r.english);
     }
+}
+
+// A square off the board picks nothing, in every question about it.
+void MoveSpeechTest::offBoard() {
+    const TChessPosition position;
+    QCOMPARE(MoveSpeech::PickRefusal(position, {8, 0}), QStringLiteral("пустое поле"));
+    QCOMPARE(MoveSpeech::MovesOf(position, {-1, 3}), QStringLiteral("пустое поле"));
+    QCOMPARE(MoveSpeech::DropRefusal(position, {4, 8}, {4, 3}), QStringLiteral("пустое поле"));
+    QCOMPARE(MoveSpeech::DropRefusal(position, {6, 0}, {6, -1}),
+             QStringLiteral("конь G1 туда не ходит"));
 }
 
 void MoveSpeechTest::dropRefusal() {
