@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardKeys.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "MoveEntry.h"
@@ -8,7 +9,15 @@
 namespace {
 
 // Every character a typed move may hold, after MoveEntry::Latin.
-const QString MoveCharacters = QStringLiteral("abcdefghABCDEFGH012345678NRQKnrqkOoxX-:=+#!?");
+const QString MoveCharacters = QStringLiteral("abcdefghABCDEFGH012345678NRQKnrqkOoxX-–—:=+#!?.");
+
+// True when Typed (after MoveEntry::Latin) ends in the "e." of an en-passant mark after a
+// move, "exd6e.": the p that follows is the mark's, not the speaking key.
+bool EnPassantMarkBegun(const QString& Typed) {
+    static const QRegularExpression begun(QStringLiteral("[1-8+#!?]e\\.$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return begun.match(MoveEntry::Latin(Typed)).hasMatch();
+}
 
 // The speaking keys, after MoveEntry::Latin, and what they ask for.
 const struct {
@@ -128,9 +137,10 @@ TBoardKeyAction TBoardKeys::ReadKey(int Key, TPoint Focus) {
 TBoardKeyAction TBoardKeys::ReadCharacter(const QString& Text) {
     if (Text.size() != 1) return {};
     const QChar latin = MoveEntry::Latin(Text).at(0);
+    const bool markLetter = latin.toLower() == u'p' && EnPassantMarkBegun(FTyped);
     for (const auto& speaking : SpeakingKeys)
-        if (latin.toLower() == speaking.Key) return Only(speaking.Command);
-    if (!MoveCharacters.contains(latin)) return {};
+        if (latin.toLower() == speaking.Key && !markLetter) return Only(speaking.Command);
+    if (!MoveCharacters.contains(latin) && !markLetter) return {};
     FTyped += Text;
     if (!MoveEntry::IsSquare(FTyped)) return Only(TBoardCommand::Typing);
     const QString square = MoveEntry::Latin(FTyped).toLower();

@@ -41,8 +41,9 @@ struct TBoardKeyAction {
 // with nothing typed, click the focus square; Escape with nothing typed puts a picked piece
 // back. The keys p, l, s and m (з, д, ы, ь on a Russian layout), which no move contains, ask
 // for the pieces, the last moves, the game's state and the focus piece's moves, and leave the
-// typed text as it is. Any other key of the board's drops the typed text; keys held with Ctrl,
-// Alt or Meta, but Ctrl+Home and Ctrl+End, are left to the window.
+// typed text as it is; only a p after the "e." of an en-passant mark ("exd6e.p.") is typed. Any
+// other key of the board's drops the typed text; keys held with Ctrl, Alt or Meta, but Ctrl+Home
+// and Ctrl+End, are left to the window.
 class TBoardKeys {
   public:
     // The command of Key, typed as Text with Modifiers, while the focus square is Focus.

@@ -241,6 +241,11 @@ void BoardKeyboardTest::typedMovesArePlayedAsDrops() {
         {"a square alone drops the pick", nullptr, "g1 Space h3 Enter", {6, 0, 7, 2}, WhiteKnight},
         {"castling", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "O-O Enter", {4, 0, 6, 0}, 0x106},
         {"promotion", "8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e8=Q Enter", {4, 6, 4, 7}, 0x105},
+        {"en passant with its mark",
+         "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+         "exd6e.p. Enter",
+         {4, 4, 3, 5},
+         WhitePawn},
     };
     for (const auto& c : cases) {
         TKeyboardFixture f;
