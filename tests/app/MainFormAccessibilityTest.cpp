@@ -41,7 +41,11 @@ class TE7E5Engine : public THardOpponent {
     explicit TE7E5Engine(TChessMove AReply) : Reply(AReply) {}
     void NewGame() override {}
     void SendMove(TChessMove) override {}
+    // Runs inside ReadReply, while the window waits for the answer.
+    std::function<void()> DuringWait;
+
     TReplyOutcome ReadReply(const TChessPosition&, TChessMove& Move) override {
+        if (DuringWait) DuringWait();
         Move.FromX = Reply.FromX, Move.FromY = Reply.FromY, Move.ToX = Reply.ToX,
         Move.ToY = Reply.ToY;
         return TReplyOutcome::Answered;
@@ -153,6 +157,7 @@ class MainFormAccessibilityTest : public QObject {
     void theBoardsWordsAreSpoken();
     void aboutBoxLinkByKeyboard();
     void greyedHardLevelSaysWhyToScreenReaders();
+    void theBoardIsReadWhileTheEngineThinks();
 };
 
 // A current folder with crafty/crafty, so that the hard level can be chosen (its engine
@@ -473,6 +478,37 @@ void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
         levels->child(int(menu->actions().indexOf(Part<QAction>(window, "miLvlEasy"))));
     QCOMPARE(easy->text(QAccessible::Name), QStringLiteral("Простой (Tervix)"));
     QVERIFY(easy->text(QAccessible::Description).isEmpty());
+}
+
+// During the engine's wait the focus moves and p answers; a pick is refused aloud, and the
+// board is left as it was.
+void MainFormAccessibilityTest::theBoardIsReadWhileTheEngineThinks() {
+    TMainForm window;
+    TBoardControl& board = *window.Board;
+    TPoint focusMeanwhile{-1, -1};
+    QStringList heardMeanwhile;
+    window.Controller.SetEngineFactory([&] {
+        auto engine = std::make_unique<TE7E5Engine>();
+        engine->DuringWait = [&] {
+            const qsizetype before = Spoken.Notices.size();
+            Keys(board, "Space");
+            QTest::keyClick(&board, Qt::Key_Up);
+            Keys(board, "p");
+            focusMeanwhile = board.FocusSquare();
+            heardMeanwhile = Spoken.Notices.mid(before);
+        };
+        return engine;
+    });
+    Part<QAction>(window, "miLvlHard")->trigger();
+    QVERIFY(ShowActive(window));
+    Keys(board, "e2e4 Enter");
+    QTRY_VERIFY(!board.ComputerToMove());
+    QCOMPARE(focusMeanwhile, (TPoint{4, 2}));
+    QCOMPARE(heardMeanwhile.size(), 2);
+    QCOMPARE(heardMeanwhile[0], QStringLiteral("ход компьютера"));
+    QVERIFY(heardMeanwhile[1].startsWith(QStringLiteral("Белые: король E1")));
+    QCOMPARE(board.Position().GetSquare({4, 3}).Piece, cpPawn);
+    QCOMPARE(board.PickedSquare(), (TPoint{-1, -1}));
 }
 
 QTEST_MAIN(MainFormAccessibilityTest)
