@@ -179,7 +179,7 @@ void TMainForm::AnnounceMove(const QString& Notice, const QString& End) {
     if (Announcer) Announcer->Say(Notice);
 }
 
-void TMainForm::UserMoved() {
+void TMainForm::AnnounceUserMove() {
     const TLastMove& last = Board->LastMove();
     const TChessMove move{last.FromX, last.FromY, last.ToX, last.ToY, 0};
     AnnounceMove(MoveSpeech::Move(Board->PositionBeforeMove(), move, false),
@@ -239,7 +239,7 @@ void TMainForm::AnnounceNewGame() {
 void TMainForm::FormCreate() {
     Board = new TBoardControl(ui->pnBoard);
     Board->setObjectName(QStringLiteral("Board"));
-    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::UserMoved);
+    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::AnnounceUserMove);
     Controller.NewGame();
     TickGrid.start();
     FindEngine();

@@ -114,7 +114,7 @@ class TMainForm : public QMainWindow, private TGameWindow {
     // ended, if it did.
     void AnnounceMove(const QString& Notice, const QString& End);
     // Speaks White's move that the board has just made, and arms the timer for the reply.
-    void UserMoved();
+    void AnnounceUserMove();
     // Answers the board's keys l (the last two moves) and s (the game's state).
     void AnswerBoard(TBoardCommand Command);
     // The state of the game for the key s: whose move, check, the level; or how it ended.

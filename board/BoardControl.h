@@ -97,8 +97,8 @@ class TBoardControl : public QWidget {
     void mouseReleaseEvent(QMouseEvent* Event) override;
     // Keeps the control the size of its parent.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    // The board's keys (TBoardKeys); none of them changes anything while the computer is
-    // to move.
+    // The board's keys (TBoardKeys); while the computer is to move they change nothing on
+    // the board but the focus square.
     void keyPressEvent(QKeyEvent* Event) override;
     // Shows the focus frame when the focus came by Tab; tells a screen reader the square.
     void focusInEvent(QFocusEvent* Event) override;
