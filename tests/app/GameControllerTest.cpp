@@ -237,7 +237,8 @@ TEST_F(GameControllerTest, EasyLevelAnswersE2E4WithE7E5OnAFreshStart) {
     EXPECT_FALSE(Window.Busy);
     EXPECT_FALSE(Window.ToMove);
     EXPECT_EQ(Window.LastMove, Move(-1, -1, -1, -1));
-    EXPECT_TRUE(Controller.GameOverText.empty());
+    Controller.NewGameCommand();
+    EXPECT_TRUE(Window.Messages.empty()) << "a message was left waiting";
 }
 
 TEST_F(GameControllerTest, HardLevelSendsTheUserMoveAndLogsTheEngineReply) {
@@ -302,7 +303,8 @@ TEST_F(GameControllerTest, UserMoveThatEndsTheGameIsAnnouncedWithoutALogLine) {
         EXPECT_TRUE(clearedFirst) << c.Name;
         EXPECT_TRUE(busyInBox) << c.Name;
         EXPECT_FALSE(window.Busy) << c.Name;
-        EXPECT_TRUE(controller.GameOverText.empty()) << c.Name;
+        controller.NewGameCommand();
+        EXPECT_EQ(window.Messages.size(), 1u) << c.Name << ": the end was left waiting";
     }
 }
 
