@@ -48,7 +48,7 @@ TGameController::TGameController(TGameWindow& AWindow, THardOpponentFactory Fact
 TGameController::~TGameController() = default;
 
 void TGameController::TimerTimer() {
-    if (!FWindow.ComputerToMove() || FState != TControllerState::Idle) return;
+    if (!FWindow.ComputerToMove() || FState != TState::Idle) return;
     StartThinking();
     ComputerReply();
     FWindow.ClearLastMove();
@@ -58,8 +58,7 @@ void TGameController::TimerTimer() {
 }
 
 bool TGameController::TickWanted() const {
-    return FWindow.ComputerToMove() &&
-           (FState == TControllerState::Idle || FState == TControllerState::ShowingBox);
+    return FWindow.ComputerToMove() && (FState == TState::Idle || FState == TState::ShowingBox);
 }
 
 int TGameController::TickDelay(std::int64_t SinceStart) {
@@ -67,13 +66,13 @@ int TGameController::TickDelay(std::int64_t SinceStart) {
 }
 
 void TGameController::StartThinking() {
-    FState = TControllerState::Thinking;
+    FState = TState::Thinking;
     FWindow.SetBoardBusy(true);
 }
 
 void TGameController::StopThinking() {
     FWindow.SetBoardBusy(false);
-    if (FState == TControllerState::Thinking) FState = TControllerState::Idle;
+    if (FState == TState::Thinking) FState = TState::Idle;
 }
 
 void TGameController::ComputerReply() {
@@ -162,28 +161,28 @@ std::string TGameController::TakeMessage() {
 }
 
 void TGameController::ShowQueuedMessages() {
-    while (FState != TControllerState::Closing) {
+    while (FState != TState::Closing) {
         HandleEngineFailure();
         if (FQueue.empty()) break;
         FWindow.ShowMessage(TakeMessage());
     }
-    if (FState == TControllerState::Closing) FQueue.clear();
+    if (FState == TState::Closing) FQueue.clear();
 }
 
 void TGameController::Settle() {
-    if (FState == TControllerState::Idle) {
-        FState = TControllerState::ShowingBox;
+    if (FState == TState::Idle) {
+        FState = TState::ShowingBox;
         ShowQueuedMessages();
-        if (FState == TControllerState::ShowingBox) FState = TControllerState::Idle;
+        if (FState == TState::ShowingBox) FState = TState::Idle;
     }
-    if (FState != TControllerState::Closing) return;
-    FState = TControllerState::Idle;
+    if (FState != TState::Closing) return;
+    FState = TState::Idle;
     FWindow.CloseWindow();
 }
 
 void TGameController::SettleLater() {
     FWindow.CallLater([this] {
-        if (FState == TControllerState::Idle) Settle();
+        if (FState == TState::Idle) Settle();
     });
 }
 
@@ -201,13 +200,13 @@ void TGameController::NewGame() {
 }
 
 void TGameController::NewGameCommand() {
-    if (FState != TControllerState::Idle) return;
+    if (FState != TState::Idle) return;
     NewGame();
     Settle();
 }
 
 void TGameController::ChooseLevel(bool Hard) {
-    if (FState != TControllerState::Idle) return;
+    if (FState != TState::Idle) return;
     FWindow.SetHardLevel(Hard);
     if (Hard && !Engine) StartEngine();
     NewGame();
@@ -248,8 +247,8 @@ void TGameController::LeaveHardLevel(const std::string& Reason) {
 }
 
 bool TGameController::RequestClose() {
-    if (FState == TControllerState::Idle) return true;
-    FState = TControllerState::Closing;
+    if (FState == TState::Idle) return true;
+    FState = TState::Closing;
     if (Engine) Engine->CancelWait();
     return false;
 }

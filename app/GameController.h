@@ -17,18 +17,6 @@ class TChessThinker;
 // Makes the hard level's engine; throws std::runtime_error when it cannot start.
 using THardOpponentFactory = std::function<std::unique_ptr<THardOpponent>()>;
 
-// What the controller is doing; one thing at a time, as its work never nests.
-enum class TControllerState {
-    // Nothing under way: ticks, commands and a close are carried out at once.
-    Idle,
-    // A reply is computed or its messages are shown; the board shows the hourglass.
-    Thinking,
-    // Messages that came outside a reply are shown, one box at a time.
-    ShowingBox,
-    // A close waits for the reply or the box under way; nothing more is shown or started.
-    Closing,
-};
-
 // Answers each user move at the chosen level on a tick of the window's 100 ms grid, writes
 // the move log, announces the game's end and starts new games. It holds the hard level's
 // engine; an engine that fails hands the game to the easy level. Messages are shown one box
@@ -51,7 +39,7 @@ class TGameController {
     void NewGame();
 
     // True while a reply is computed or its messages are shown.
-    bool Thinking() const { return FState == TControllerState::Thinking; }
+    bool Thinking() const { return FState == TState::Thinking; }
     // True when the next tick has work to do: the user has moved, no reply is under way and
     // no close waits.
     bool TickWanted() const;
@@ -72,6 +60,17 @@ class TGameController {
     void SetEngineFactory(THardOpponentFactory Factory) { FEngineFactory = std::move(Factory); }
 
   private:
+    // What the controller is doing; one thing at a time, as its work never nests.
+    enum class TState {
+        // Nothing under way: ticks, commands and a close are carried out at once.
+        Idle,
+        // A reply is computed or its messages are shown; the board shows the hourglass.
+        Thinking,
+        // Messages that came outside a reply are shown, one box at a time.
+        ShowingBox,
+        // A close waits for the reply or the box under way; nothing more is shown or started.
+        Closing,
+    };
     // How the engine's part of a reply went.
     enum class TEngineTurn { Answered, Failed, Cancelled };
     // The kinds of what waits in the queue, in the order they are taken.
@@ -88,7 +87,7 @@ class TGameController {
 
     TGameWindow& FWindow;
     THardOpponentFactory FEngineFactory;
-    TControllerState FState = TControllerState::Idle;
+    TState FState = TState::Idle;
     // What waits to be handled or shown, taken kind by kind: the notes gathered, each line
     // after a line break; of the other kinds the latest text.
     std::map<TQueued, std::string> FQueue;
