@@ -644,6 +644,50 @@ TEST_F(GameControllerTest, NotesAreShownInOneBoxAndTheLevelStaysHard) {
     EXPECT_EQ(Window.Messages[0].find("Замечания"), std::string::npos);
 }
 
+// What waits is shown by kind, not as it came: the engine's notes, those that come while
+// a notes box is open included, before the game's end; notes that come during the end's box
+// follow it.
+TEST_F(GameControllerTest, TheEnginesNotesAreShownBeforeTheGamesEnd) {
+    const auto notesBox = [](const std::string& Note) {
+        return "Замечания шахматной программы:\n" + Note +
+               "\nИгра продолжается на уровне «Сложный (Crafty)».";
+    };
+    struct Case {
+        const char* Name;
+        // The box whose opening brings the note "later"; none when empty.
+        const char* NoteIn;
+        std::vector<std::string> Shown;
+    };
+    const std::string end = "Чёрные выиграли.";
+    for (const Case& c :
+         {Case{"notes of the wait", "", {notesBox("wait"), end}},
+          Case{"more in the notes box", "Замечания", {notesBox("wait"), notesBox("later"), end}},
+          Case{"more in the end's box", "Чёрные", {notesBox("wait"), end, notesBox("later")}}}) {
+        TFakeWindow window;
+        TEngineLog log;
+        TGameController controller(window, [&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            engine->Reply = QueenH4Flipped;
+            return engine;
+        });
+        controller.ChooseLevel(true);
+        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        engine.DuringWait = [&] { engine.OnNotes({"wait"}); };
+        const std::string noteIn = c.NoteIn;
+        window.OnMessage = [&](const std::string& Text) {
+            if (noteIn.empty() || Text.rfind(noteIn, 0) != 0) return;
+            window.OnMessage = nullptr;
+            engine.OnNotes({"later"});
+        };
+        window.Position = BoardFromFen(FoolsMate);
+        window.UserMoves(G2G4);
+        controller.TimerTimer();
+        window.RunLater();
+        EXPECT_EQ(window.Messages, c.Shown) << c.Name;
+        EXPECT_TRUE(window.Hard) << c.Name;
+    }
+}
+
 // A close asked for while a box of the controller's is open outside a reply (the notes)
 // follows that box.
 TEST_F(GameControllerTest, CloseDuringANotesBoxFollowsTheBox) {
