@@ -674,9 +674,10 @@ TEST_F(GameControllerTest, TheEnginesNotesAreShownBeforeTheGamesEnd) {
         auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
         engine.DuringWait = [&] { engine.OnNotes({"wait"}); };
         const std::string noteIn = c.NoteIn;
+        bool told = false;
         window.OnMessage = [&](const std::string& Text) {
-            if (noteIn.empty() || Text.rfind(noteIn, 0) != 0) return;
-            window.OnMessage = nullptr;
+            if (told || noteIn.empty() || Text.rfind(noteIn, 0) != 0) return;
+            told = true;
             engine.OnNotes({"later"});
         };
         window.Position = BoardFromFen(FoolsMate);
