@@ -54,10 +54,14 @@ void TEngineRun::Stop() {
     const bool Running = FState == TRunState::Running;
     FState = TRunState::Idle;
     if (!Running) return; // ended: freed here, with its group
-    try {
-        Channel->Send("quit\r\n");
-    } catch (const EOSError&) {
-        // It reads no more: it is ending, or is killed when its time is up.
+    // "quit" goes out twice, as the conversation ends; the second may meet a closed pipe.
+    for (int i = 0; i < 2; ++i) {
+        try {
+            Channel->Send("quit\r\n");
+        } catch (const EOSError&) {
+            // It reads no more: it is ending, or is killed when its time is up.
+            break;
+        }
     }
     TRetiredEngines::Instance().Retire(std::move(Channel), FQuitWait, FFiles);
 }

@@ -410,7 +410,10 @@ TEST_F(CraftyDriverTest, TheDriversEndDoesNotWait) {
     }
     EXPECT_FALSE(Ticked) << "events were handled during the driver's end";
     EXPECT_TRUE(Memory.Last().Running);
-    EXPECT_EQ(Memory.Last().Input.back(), "quit");
+    ASSERT_GE(Memory.Last().Input.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(Memory.Last().Input.end() - 2, Memory.Last().Input.end()),
+              (std::vector<std::string>{"quit", "quit"}))
+        << "the end of the conversation is \"quit\" twice";
     EXPECT_EQ(TRetiredEngines::Instance().Count(), 1u);
     EXPECT_TRUE(PumpUntil([&] { return Memory.Last().Killed; }));
     EXPECT_TRUE(Ticked);
