@@ -166,10 +166,12 @@ bool TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move)
     };
     const auto Deadline = steady_clock::now() + FReplyTimeout;
     TWaitOutcome Outcome = FWait.Run(Settled, Deadline);
-    // Output already on its way when the deadline came (the game was stopped, say) is read
-    // before the wait counts as timed out.
+    // Output already on its way when the wait timed out is read before the wait counts as
+    // timed out, for at most the extra time from then: however late the wait ended (the game
+    // was stopped, say), what the engine wrote meanwhile is looked at.
+    const auto DrainEnd = steady_clock::now() + DrainExtra;
     while (Outcome == TWaitOutcome::TimedOut && FRun.OutputPending() &&
-           steady_clock::now() < Deadline + DrainExtra)
+           steady_clock::now() < DrainEnd)
         Outcome = FWait.Run(Settled, steady_clock::now() + DrainStep);
     if (Outcome == TWaitOutcome::Cancelled) return false;
     // A move the engine has not even taken by the deadline: it does not read.

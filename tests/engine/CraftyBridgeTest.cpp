@@ -15,6 +15,8 @@
 
 namespace {
 
+using std::chrono::milliseconds;
+
 // True when the bridge will find a UCI engine: CHESS_UCI_ENGINE, or stockfish on PATH
 // or in /usr/games.
 bool UciEngineInstalled() {
@@ -161,6 +163,31 @@ TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
     EXPECT_NE(Message.find("cannot start the UCI chess engine /nonexistent/stockfish"),
               std::string::npos)
         << Message;
+}
+
+// The game stopped during a think for longer than the reply bound and its extra time: the
+// bridge's answer that reached the pipe meanwhile is read, not taken for silence.
+TEST_F(CraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
+    TCraftyThinker Engine(WithMoveTime("0.5"));
+    Engine.NewGame();
+    TChessPosition Game;
+    TChessMove Reply;
+    // The first answer, with the engine's start, comes unhurried.
+    Game.MakeMove(TChessMove{4, 1, 4, 3, 0});
+    Engine.SendMove(TChessMove{4, 1, 4, 3, 0});
+    ASSERT_TRUE(Engine.ReadReply(Game, Reply));
+    PlayBlack(Game, Reply);
+    const TChessMove User = LegalMoves(Game, false).front();
+    Game.MakeMove(User);
+    Engine.SetReplyTimeout(milliseconds(1000));
+    Engine.SendMove(User);
+    bool Answered = false;
+    {
+        const TProcessStop Stop(milliseconds(3500));
+        ASSERT_NO_THROW(Answered = Engine.ReadReply(Game, Reply));
+    }
+    EXPECT_TRUE(Answered);
+    EXPECT_TRUE(Contains(LegalMoves(Game, true), Reply));
 }
 
 TEST_F(CraftyBridgeTest, PromotesBothWays) {

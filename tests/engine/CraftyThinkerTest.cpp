@@ -300,6 +300,26 @@ TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
 INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
                          ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#"));
 
+// The game stopped during a think for longer than the reply bound and its extra time: the
+// answer that reached the pipe meanwhile, behind pages of the engine's thinking, is read
+// before the wait counts as timed out.
+TEST_F(CraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
+    Fake(R"sh(reply() { sleep 0.3; head -c 20000 /dev/zero | tr '\0' '.'; echo; replies; })sh",
+         "e7e5\n");
+    TCraftyThinker Engine;
+    Engine.SetReplyTimeout(milliseconds(1000));
+    Engine.NewGame();
+    Engine.SendMove(Coordinates("e2e4"));
+    TChessMove Reply;
+    bool Answered = false;
+    {
+        const TProcessStop Stop(milliseconds(3500));
+        ASSERT_NO_THROW(Answered = Engine.ReadReply(TChessPosition(), Reply));
+    }
+    EXPECT_TRUE(Answered);
+    EXPECT_EQ(Reply, Flipped("e7e5"));
+}
+
 // The reply bound is the set-up's move time and 12 s, 30 s at most, or what is set.
 TEST_F(CraftyThinkerTest, TheReplyWaitFollowsTheMoveTime) {
     Fake("");

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "CraftyThinker.h"
 
 namespace fs = std::filesystem;
@@ -110,4 +111,19 @@ void ExpectEngineError(const std::function<void()>& Action, const std::string& P
     } catch (const EEngineError& Error) {
         EXPECT_NE(std::string(Error.what()).find(Part), std::string::npos) << Error.what();
     }
+}
+
+TProcessStop::TProcessStop(std::chrono::milliseconds Stopped) {
+    const std::string Self = std::to_string(::getpid());
+    const std::string Seconds = std::to_string(double(Stopped.count()) / 1000.0);
+    TChildPipes Pipes;
+    FChild = SpawnChild(
+        {"sh", "-c", "kill -STOP " + Self + "; sleep " + Seconds + "; kill -CONT " + Self},
+        TChildOptions{"", false}, Pipes);
+    CloseDescriptor(Pipes.Input);
+    CloseDescriptor(Pipes.Output);
+}
+
+TProcessStop::~TProcessStop() {
+    ReapChild(FChild);
 }
