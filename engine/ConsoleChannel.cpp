@@ -1,12 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConsoleChannel.h"
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
+#include <vector>
 
+#include "ChildProcess.h"
 #include "ConsoleIO.h"
+
+namespace {
+
+// The channels alive in this program.
+std::mutex LiveLock;
+// Never destroyed: an exit handler may look at it after the static objects are gone.
+std::vector<TConsoleChannel*>& Live() {
+    static auto* const Channels = new std::vector<TConsoleChannel*>;
+    return *Channels;
+}
+
+} // namespace
 
 TConsoleChannel::TConsoleChannel(std::string CommandLine)
     : FCommandLine(std::move(CommandLine)), FConsole(std::make_unique<TConsoleIO>()) {
+    {
+        const std::lock_guard<std::mutex> Guard(LiveLock);
+        Live().push_back(this);
+    }
     FConsole->OnReceiveOutput = [this](TConsoleIO*, const std::string& Chunk) {
         if (OnOutput && !Chunk.empty()) OnOutput(Chunk);
     };
@@ -20,6 +40,10 @@ TConsoleChannel::TConsoleChannel(std::string CommandLine)
 
 // An empty terminate command with the kill allowed ends the program at once.
 TConsoleChannel::~TConsoleChannel() {
+    {
+        const std::lock_guard<std::mutex> Guard(LiveLock);
+        Live().erase(std::remove(Live().begin(), Live().end(), this), Live().end());
+    }
     FConsole->OnReceiveOutput = nullptr;
     FConsole->OnReceiveError = nullptr;
     FConsole->OnProcessStatusChange = nullptr;
@@ -44,4 +68,19 @@ std::size_t TConsoleChannel::Unsent() const {
 
 bool TConsoleChannel::OutputPending() const {
     return FConsole->OutputPending();
+}
+
+void TConsoleChannel::KillAll(std::chrono::milliseconds Wait) {
+    std::vector<pid_t> Programs;
+    {
+        const std::lock_guard<std::mutex> Guard(LiveLock);
+        for (const TConsoleChannel* Channel : Live())
+            if (Channel->FConsole->ProcessId() > 0)
+                Programs.push_back(Channel->FConsole->ProcessId());
+    }
+    for (const pid_t Program : Programs) KillProcessGroup(Program);
+    const auto Deadline = std::chrono::steady_clock::now() + Wait;
+    for (const pid_t Program : Programs)
+        WaitForExit(Program, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 Deadline - std::chrono::steady_clock::now()));
 }

@@ -2,6 +2,7 @@
 // The engine channel over the console process channel.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,11 @@ class TConsoleChannel : public TEngineChannel {
     explicit TConsoleChannel(std::string CommandLine);
     // Terminates a program still running, without waiting.
     ~TConsoleChannel() override;
+
+    // Kills the programs of every channel alive in this program, each with its process
+    // group, and waits for their ends, Wait at most in all; for a program that ends without
+    // its destructors. Nothing is reaped: the channels still do that.
+    static void KillAll(std::chrono::milliseconds Wait);
 
     void Start() override;
     void Send(const std::string& Text) override;

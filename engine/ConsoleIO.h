@@ -52,6 +52,8 @@ class TConsoleIO : public QObject {
 
     // True while a child is held (from Start until its end has been handled).
     bool IsRunning() const { return FProcess > 0; }
+    // The held child's process id, 0 when none is held.
+    pid_t ProcessId() const { return FProcess; }
     // The bytes sent that the child has not taken yet.
     std::size_t Unsent() const { return FUnsent.size(); }
     // True while standard output the child has written is on its way to OnReceiveOutput:

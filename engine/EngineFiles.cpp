@@ -2,14 +2,24 @@
 #include "EngineFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QString>
+
 #include "ChildProcess.h"
+#include "OSError.h"
 #include "OpenFiles.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -54,6 +64,79 @@ bool StatNow(int Folder, const std::string& Name, struct stat& Info) {
     return ::fstatat(Folder, Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+const char* const Context = "TEngineFiles";
+const char* const SavedText = QT_TRANSLATE_NOOP(
+    "TEngineFiles",
+    "Не удалось вернуть на место файл %1 (%2): его прежнее содержимое сохранено в %3.");
+const char* const LostText = QT_TRANSLATE_NOOP(
+    "TEngineFiles", "Не удалось вернуть на место файл %1 (%2), и сохранить его прежнее "
+                    "содержимое в другом месте тоже не удалось.");
+
+// The sets of files alive in this program.
+std::mutex LiveLock;
+// Never destroyed: an exit handler may look at it after the static objects are gone.
+std::vector<TEngineFiles*>& Live() {
+    static auto* const Files = new std::vector<TEngineFiles*>;
+    return *Files;
+}
+
+// The path of the open folder Fd, or "" when it cannot be told.
+std::string FolderPath(int Fd) {
+    char Path[PATH_MAX];
+    const ssize_t Length =
+        ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Path, sizeof Path);
+    return Length > 0 && std::size_t(Length) < sizeof Path ? std::string(Path, std::size_t(Length))
+                                                           : std::string();
+}
+
+// The value of environment variable Name, or "".
+std::string Environment(const char* Name) {
+    const char* Value = std::getenv(Name);
+    return Value ? Value : "";
+}
+
+// The folders a saved copy may go to, most lasting first: the user's state folder of the
+// game, then the temporary folder.
+std::vector<std::string> SaveFolders() {
+    std::vector<std::string> Folders;
+    std::string State = Environment("XDG_STATE_HOME");
+    if (State.empty() && !Environment("HOME").empty())
+        State = Environment("HOME") + "/.local/state";
+    if (!State.empty()) {
+        ::mkdir(State.c_str(), 0700);
+        Folders.push_back(State + "/chesstervix");
+        ::mkdir(Folders.back().c_str(), 0700);
+    }
+    const std::string Temporary = Environment("TMPDIR");
+    Folders.push_back(Temporary.empty() ? "/tmp" : Temporary);
+    return Folders;
+}
+
+// Writes Bytes to a new file named after Name in the first of the save folders that takes
+// it; its path, or "" when none did.
+std::string SaveElsewhere(const std::string& Name, const std::string& Bytes) {
+    const std::string Base = Name.substr(Name.rfind('/') + 1);
+    for (const std::string& Folder : SaveFolders()) {
+        std::string Path = Folder + "/chesstervix-" + Base + "-XXXXXX";
+        int Fd = ::mkostemp(Path.data(), O_CLOEXEC);
+        if (Fd < 0) continue;
+        const bool Written = WriteFully(Fd, Bytes.data(), Bytes.size()) == 0;
+        if (::close(Fd) == 0 && Written) return Path;
+        ::unlink(Path.c_str());
+    }
+    return std::string();
+}
+
+// The name of a new file beside Name (in its folder), not there yet when it is made.
+std::string BesideName(const std::string& Name) {
+    static std::atomic<unsigned> Count{0};
+    const std::size_t Slash = Name.rfind('/');
+    const std::string Folder = Slash == std::string::npos ? "" : Name.substr(0, Slash + 1);
+    const std::string Base = Name.substr(Slash == std::string::npos ? 0 : Slash + 1);
+    return Folder + "." + Base + ".restore-" + std::to_string(::getpid()) + "-" +
+           std::to_string(++Count);
+}
+
 } // namespace
 
 std::vector<std::string> TEngineFiles::Names() {
@@ -71,7 +154,7 @@ TEngineFiles::TEngineFiles()
     : FFolder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), FNotedAt(FileClockNow()) {
     struct stat Folder {};
     if (FFolder >= 0 && ::fstat(FFolder, &Folder) == 0) FDevice = Folder.st_dev;
-    std::vector<TFileId> Plain;
+    if (FFolder >= 0) FFolderPath = FolderPath(FFolder);
     for (const std::string& Name : Names()) {
         TNoted Noted;
         Noted.Name = Name;
@@ -83,15 +166,61 @@ TEngineFiles::TEngineFiles()
             Noted.Mode = Info.st_mode & 07777;
             Noted.Modified = Info.st_mtim;
             Noted.Plain = S_ISREG(Info.st_mode);
-            if (Noted.Plain) Plain.push_back({Info.st_dev, Info.st_ino});
         }
         FFiles.push_back(std::move(Noted));
     }
+    NoteLinkTargets();
+    std::vector<TFileId> Plain;
+    for (const TNoted& Noted : FFiles)
+        if (Noted.Plain) Plain.push_back({Noted.Device, Noted.Inode});
     KeepUsersFiles(OpenElsewhere(Plain));
+    const std::lock_guard<std::mutex> Guard(LiveLock);
+    Live().push_back(this);
 }
 
 TEngineFiles::~TEngineFiles() {
+    {
+        const std::lock_guard<std::mutex> Guard(LiveLock);
+        Live().erase(std::remove(Live().begin(), Live().end(), this), Live().end());
+    }
     CloseDescriptor(FFolder);
+}
+
+void TEngineFiles::CleanAll() {
+    std::vector<TEngineFiles*> Files;
+    {
+        const std::lock_guard<std::mutex> Guard(LiveLock);
+        Files = Live();
+    }
+    for (TEngineFiles* Each : Files) Each->Clean();
+}
+
+void TEngineFiles::NoteLinkTargets() {
+    if (FFolderPath.empty()) return;
+    const std::string Inside = FFolderPath == "/" ? "/" : FFolderPath + "/";
+    const std::size_t Listed = FFiles.size();
+    for (std::size_t i = 0; i < Listed; ++i) {
+        if (!FFiles[i].Present || FFiles[i].Plain) continue;
+        char Resolved[PATH_MAX];
+        if (::realpath((Inside + FFiles[i].Name).c_str(), Resolved) == nullptr) continue;
+        const std::string Target = Resolved;
+        if (Target.size() <= Inside.size() || Target.compare(0, Inside.size(), Inside) != 0)
+            continue;
+        TNoted Noted;
+        Noted.Name = Target.substr(Inside.size());
+        struct stat Info {};
+        if (!StatNow(FFolder, Noted.Name, Info) || !S_ISREG(Info.st_mode)) continue;
+        const bool Known = std::any_of(FFiles.begin(), FFiles.end(), [&](const TNoted& Other) {
+            return Other.Plain && Other.Device == Info.st_dev && Other.Inode == Info.st_ino;
+        });
+        if (Known) continue;
+        Noted.Present = Noted.Plain = Noted.Target = true;
+        Noted.Device = Info.st_dev;
+        Noted.Inode = Info.st_ino;
+        Noted.Mode = Info.st_mode & 07777;
+        Noted.Modified = Info.st_mtim;
+        FFiles.push_back(std::move(Noted));
+    }
 }
 
 void TEngineFiles::KeepUsersFiles(const std::vector<bool>& HeldElsewhere) {
@@ -113,14 +242,17 @@ void TEngineFiles::KeepUsersFiles(const std::vector<bool>& HeldElsewhere) {
 }
 
 void TEngineFiles::Clean() {
-    if (FFolder < 0) return;
-    // The engine's own: absent before, a plain file now on the folder's device, made since.
+    if (FFolder < 0 || FCleaned) return;
+    FCleaned = true;
+    // The engine's own: absent before, a plain file now on the folder's device, made and
+    // written since.
     std::vector<const TNoted*> Made;
     std::vector<TFileId> MadeIds;
     for (const TNoted& Noted : FFiles) {
         struct stat Info {};
         if (Noted.Present || !StatNow(FFolder, Noted.Name, Info)) continue;
-        if (!S_ISREG(Info.st_mode) || Info.st_dev != FDevice || Before(Info.st_ctim, FNotedAt))
+        if (!S_ISREG(Info.st_mode) || Info.st_dev != FDevice || Before(Info.st_ctim, FNotedAt) ||
+            Before(Info.st_mtim, FNotedAt))
             continue;
         Made.push_back(&Noted);
         MadeIds.push_back({Info.st_dev, Info.st_ino});
@@ -132,21 +264,43 @@ void TEngineFiles::Clean() {
         if (Noted.Kept) Restore(Noted);
 }
 
-void TEngineFiles::Restore(const TNoted& Noted) const {
+void TEngineFiles::Restore(const TNoted& Noted) {
     struct stat Info {};
     const bool Present = StatNow(FFolder, Noted.Name, Info);
     if (Present && Info.st_dev == Noted.Device && Info.st_ino == Noted.Inode &&
         std::size_t(Info.st_size) == Noted.Bytes.size() && SameTime(Info.st_mtim, Noted.Modified))
         return;
+    // Written before the note, yet changed since: put back by another game's clean-up.
+    if (Present && Before(Info.st_mtim, FNotedAt)) return;
     if (Present && (!S_ISREG(Info.st_mode) || OpenElsewhere({{Info.st_dev, Info.st_ino}})[0]))
         return;
-    const int Flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (Present ? O_TRUNC : O_CREAT | O_EXCL);
-    int Fd = ::openat(FFolder, Noted.Name.c_str(), Flags, Noted.Mode);
-    if (Fd < 0) return;
-    if (WriteFully(Fd, Noted.Bytes.data(), Noted.Bytes.size()) == 0) {
-        ::fchmod(Fd, Noted.Mode);
-        const timespec Times[2] = {{0, UTIME_OMIT}, Noted.Modified};
-        ::futimens(Fd, Times);
-    }
-    CloseDescriptor(Fd);
+    const int Error = WriteBeside(Noted);
+    if (Error == 0) return;
+    TUnrestored Failure{FFolderPath + "/" + Noted.Name, Error,
+                        SaveElsewhere(Noted.Name, Noted.Bytes)};
+    const QString Path = QString::fromStdString(PrintableText(Failure.Path, 400));
+    const QString Reason = QString::fromStdString(SystemErrorText(Error));
+    const QString Text =
+        Failure.SavedAt.empty()
+            ? QCoreApplication::translate(Context, LostText).arg(Path, Reason)
+            : QCoreApplication::translate(Context, SavedText)
+                  .arg(Path, Reason, QString::fromStdString(PrintableText(Failure.SavedAt, 400)));
+    std::cerr << Text.toStdString() << std::endl;
+    FUnrestored.push_back(std::move(Failure));
+}
+
+int TEngineFiles::WriteBeside(const TNoted& Noted) const {
+    const std::string Beside = BesideName(Noted.Name);
+    int Fd = ::openat(FFolder, Beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+    if (Fd < 0) return errno;
+    int Error = WriteFully(Fd, Noted.Bytes.data(), Noted.Bytes.size());
+    const timespec Times[2] = {{0, UTIME_OMIT}, Noted.Modified};
+    if (Error == 0 && (::fchmod(Fd, Noted.Mode) != 0 || ::futimens(Fd, Times) != 0)) Error = errno;
+    if (::close(Fd) != 0 && Error == 0) Error = errno;
+    Fd = -1;
+    if (Error == 0 && ::renameat(FFolder, Beside.c_str(), FFolder, Noted.Name.c_str()) != 0)
+        Error = errno;
+    if (Error != 0) ::unlinkat(FFolder, Beside.c_str(), 0);
+    return Error;
 }

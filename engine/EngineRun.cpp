@@ -2,15 +2,29 @@
 #include "EngineRun.h"
 
 #include <cerrno>
+#include <cstdlib>
 
+#include "ConsoleChannel.h"
 #include "EngineFiles.h"
 #include "OSError.h"
 #include "RetiredEngines.h"
 
 namespace {
 
-// The engine's files, cleaned when the last holder lets go.
+// How long the engines killed at an end without destructors may take to end.
+constexpr std::chrono::milliseconds ExitWait{500};
+
+// At an end of the program that skips the destructors (exit() from a library, as Qt's on a
+// lost display connection): the engines still running are killed, and their files put back.
+void EndEnginesAtExit() {
+    TConsoleChannel::KillAll(ExitWait);
+    TEngineFiles::CleanAll();
+}
+
+// The engine's files, cleaned when the last holder lets go, or at the program's exit.
 std::shared_ptr<TEngineFiles> NoteEngineFiles() {
+    static const bool AtExit = std::atexit(EndEnginesAtExit) == 0;
+    (void)AtExit;
     return std::shared_ptr<TEngineFiles>(new TEngineFiles(), [](TEngineFiles* Files) {
         Files->Clean();
         delete Files;

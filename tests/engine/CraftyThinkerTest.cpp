@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "CraftyThinker.h"
@@ -318,6 +320,22 @@ TEST_F(CraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     }
     EXPECT_TRUE(Answered);
     EXPECT_EQ(Reply, Flipped("e7e5"));
+}
+
+// The game ends by exit() mid-game without any destructor, as Qt ends it on a lost display
+// connection: the engine, which holds the user's log open, is ended, and the user's files
+// it took are put back.
+TEST_F(CraftyThinkerTest, AnExitWithoutDestructorsStillPutsBackTheUsersFiles) {
+    WriteFile(Folder / "log.001", "my log");
+    WriteFile(Folder / "game.001", "my game");
+    Fake(R"sh(other() { [ "$1" = new ] && { : > game.001; exec 3>log.001; echo engine >&3; }; })sh",
+         "e7e5\n");
+    const int Status = std::system(CHESS_FILES_PROBE " exit");
+    ASSERT_TRUE(WIFEXITED(Status)) << Status;
+    EXPECT_EQ(WEXITSTATUS(Status), 3) << "the probe did not get to its exit()";
+    EXPECT_EQ(ReadFile(Folder / "log.001"), "my log");
+    EXPECT_EQ(ReadFile(Folder / "game.001"), "my game");
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessExists(EnginePid()); }));
 }
 
 // The reply bound is the set-up's move time and 12 s, 30 s at most, or what is set.

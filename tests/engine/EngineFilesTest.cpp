@@ -3,7 +3,12 @@
 // and nothing else is touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <memory>
+#include <sys/wait.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +76,106 @@ TEST_F(EngineFilesTest, PutsBackTheUsersFilesThatTheEngineTook) {
         ASSERT_EQ(::stat((Folder / Case.Name).c_str(), &Info), 0) << Case.Name;
         EXPECT_EQ(Info.st_mode & 07777, 0640u) << Case.Name;
         EXPECT_EQ(Info.st_mtim.tv_sec, Old[1].tv_sec) << Case.Name;
+    }
+    // Each came back as a new file renamed into place: nothing else is left beside them.
+    std::vector<std::string> Left;
+    for (const auto& Entry : fs::directory_iterator(Folder.Path()))
+        Left.push_back(Entry.path().filename().string());
+    std::sort(Left.begin(), Left.end());
+    EXPECT_EQ(Left, (std::vector<std::string>{"book.lrn", "game.002", "log.002", "log.003"}));
+    EXPECT_TRUE(Files.Unrestored().empty());
+}
+
+// Two games in one folder, the first game's engine deleting the user's files (as "log off"
+// does) or writing its own into them before the second game starts: whichever game ends
+// first, the user's files come back, and the other game neither deletes them as its
+// engine's nor puts back the first engine's bytes it found.
+TEST_F(EngineFilesTest, TwoGamesInOneFolderKeepTheUsersFiles) {
+    const struct {
+        const char* Name;
+        void (*FirstEngine)(const std::string& Path);
+    } Cases[] = {
+        {"deleted", [](const std::string& Path) { fs::remove(Path); }},
+        {"written", [](const std::string& Path) { WriteFile(Path, "the first engine's"); }},
+    };
+    const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const auto& Case : Cases)
+        for (const bool FirstEndsFirst : {true, false}) {
+            const std::string Trace = std::string(Case.Name) + (FirstEndsFirst ? ", 1-2" : ", 2-1");
+            for (const char* Name : {"log.001", "game.001"}) {
+                WriteFile(Folder / Name, std::string("the user's ") + Name);
+                ASSERT_EQ(::utimensat(AT_FDCWD, (Folder / Name).c_str(), Old, 0), 0);
+            }
+            auto First = std::make_unique<TEngineFiles>();
+            for (const char* Name : {"log.001", "game.001"}) Case.FirstEngine(Folder / Name);
+            auto Second = std::make_unique<TEngineFiles>();
+            if (FirstEndsFirst) {
+                First->Clean();
+                Second->Clean();
+            } else {
+                Second->Clean();
+                First->Clean();
+            }
+            for (const char* Name : {"log.001", "game.001"})
+                EXPECT_EQ(ReadFile(Folder / Name), std::string("the user's ") + Name)
+                    << Name << ", " << Trace;
+        }
+}
+
+// log.001 and game.001 links to the user's files of the folder, one in a subfolder, one
+// through another link: what the engine writes through them is undone, and the links stay.
+TEST_F(EngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
+    WriteFile(Folder / "notes.txt", "my notes");
+    WriteFile(Folder / "sub/diary", "my diary");
+    fs::create_symlink("notes.txt", Folder / "log.001");
+    fs::create_symlink("sub/diary", Folder / "game.001");
+    fs::create_symlink("log.001", Folder / "log.002");
+    TEngineFiles Files;
+    for (const char* Name : {"log.001", "game.001", "log.002"})
+        WriteFile(Folder / Name, std::string("the engine's ") + Name);
+    Files.Clean();
+    EXPECT_EQ(ReadFile(Folder / "notes.txt"), "my notes");
+    EXPECT_EQ(ReadFile(Folder / "sub/diary"), "my diary");
+    for (const char* Name : {"log.001", "game.001", "log.002"})
+        EXPECT_TRUE(fs::is_symlink(Folder / Name)) << Name;
+    EXPECT_TRUE(Files.Unrestored().empty());
+}
+
+// A folder full when the user's files are to be put back: each stays as the engine left
+// it, its bytes go to a saved copy in the user's state folder, and standard error names
+// both; nothing half-written is left in the folder.
+TEST_F(EngineFilesTest, AFullFolderLeavesASavedCopyAndSaysWhere) {
+    fs::create_directory(Folder / "full");
+    fs::create_directory(Folder / "state");
+    const std::string Command = "XDG_STATE_HOME=" + Folder / "state" + " " CHESS_FILES_PROBE
+                                " full " +
+                                Folder / "full" + " 2>&1";
+    FILE* Probe = ::popen(Command.c_str(), "r");
+    ASSERT_NE(Probe, nullptr);
+    std::string Said;
+    char Buffer[4096];
+    for (std::size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, Probe)) > 0;)
+        Said.append(Buffer, Got);
+    const int Status = ::pclose(Probe);
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77)
+        GTEST_SKIP() << "no mount namespace for a small tmpfs";
+    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Said;
+    EXPECT_NE(Said.find("unrestored 2\n"), std::string::npos) << Said;
+    const std::pair<const char*, char> Users[] = {{"log.001", 'L'}, {"game.001", 'G'}};
+    for (const auto& [Name, Byte] : Users) {
+        const std::string Full = Folder / "full" + "/" + Name;
+        const std::size_t At = Said.find(Full + " " + std::to_string(ENOSPC) + " ");
+        ASSERT_NE(At, std::string::npos) << Name << ": " << Said;
+        const std::size_t From = At + Full.size() + std::to_string(ENOSPC).size() + 2;
+        const std::string Saved = Said.substr(From, Said.find('\n', From) - From);
+        EXPECT_EQ(Saved.rfind(Folder / "state/chesstervix/chesstervix-" + Name + "-", 0), 0u)
+            << Saved;
+        EXPECT_EQ(ReadFile(Saved), std::string(20000, Byte)) << Name;
+        EXPECT_NE(Said.find("Не удалось вернуть на место файл " + Full +
+                            " (No space left on device): его прежнее содержимое сохранено в " +
+                            Saved + "."),
+                  std::string::npos)
+            << Said;
     }
 }
 

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs the engine's file guard where a test cannot: "exit" plays a move against the engine
+// at crafty/crafty of the current folder and ends by exit() without any destructor, as Qt
+// ends the program on a lost display connection; "full" takes the user's files in a full
+// folder of its own (a small tmpfs in a mount namespace of its own) and cleans them. Exit
+// status 77: the system allows no such folder.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include "ChildProcess.h"
+#include "CraftyThinker.h"
+#include "EngineFiles.h"
+
+namespace {
+
+// The size of each user's file of the full folder, and of the folder.
+constexpr std::size_t UserFileSize = 20000;
+const char* const FolderSize = "size=64k";
+
+// Plays e2e4 and leaves the program by exit(), the driver never freed.
+int ExitDuringAGame(int argc, char** argv) {
+    QCoreApplication Application(argc, argv);
+    auto* Engine = new TCraftyThinker;
+    Engine->NewGame();
+    Engine->SendMove(TChessMove{4, 1, 4, 3, 0});
+    TChessMove Reply;
+    if (!Engine->ReadReply(TChessPosition(), Reply)) return 2;
+    std::exit(3);
+}
+
+// Writes Size copies of Byte to a new file Name; false when it cannot.
+bool Fill(const char* Name, char Byte, std::size_t Size) {
+    int Fd = ::open(Name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string Bytes(Size, Byte);
+    const bool Written = Fd >= 0 && WriteFully(Fd, Bytes.data(), Bytes.size()) == 0;
+    CloseDescriptor(Fd);
+    return Written;
+}
+
+// In a fresh tmpfs at Folder: the user's log.001 and game.001 (20000 bytes of 'L' and 'G'),
+// the engine truncating both and filling the folder, then the clean-up.
+int CleanAFullFolder(const char* Folder) {
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (::mount("none", Folder, "tmpfs", 0, FolderSize) != 0) return 77;
+    if (::chdir(Folder) != 0) return 1;
+    if (!Fill("log.001", 'L', UserFileSize) || !Fill("game.001", 'G', UserFileSize)) return 1;
+    TEngineFiles Files;
+    if (::truncate("log.001", 0) != 0 || ::truncate("game.001", 0) != 0) return 1;
+    // The engine's own log takes all the room there is.
+    if (Fill("engine.log", 'E', 1u << 20)) return 1;
+    Files.Clean();
+    std::printf("unrestored %zu\n", Files.Unrestored().size());
+    for (const TEngineFiles::TUnrestored& Each : Files.Unrestored())
+        std::printf("%s %d %s\n", Each.Path.c_str(), Each.Error, Each.SavedAt.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string Mode = argc > 1 ? argv[1] : "";
+    if (Mode == "exit") return ExitDuringAGame(argc, argv);
+    if (Mode == "full" && argc > 2) return CleanAFullFolder(argv[2]);
+    std::fprintf(stderr, "usage: %s exit | full <folder>\n", argv[0]);
+    return 64;
+}
