@@ -147,6 +147,17 @@
     </message>
 </context>
 <context>
+    <name>TEngineFiles</name>
+    <message>
+        <source>Не удалось вернуть на место файл %1 (%2): его прежнее содержимое сохранено в %3.</source>
+        <translation>The file %1 could not be put back (%2): its former content is saved in %3.</translation>
+    </message>
+    <message>
+        <source>Не удалось вернуть на место файл %1 (%2), и сохранить его прежнее содержимое в другом месте тоже не удалось.</source>
+        <translation>The file %1 could not be put back (%2), nor could its former content be saved elsewhere.</translation>
+    </message>
+</context>
+<context>
     <name>TEngineLocation</name>
     <message>
         <source>Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни %2.</source>
@@ -155,6 +166,34 @@
     <message>
         <source>%1 — ссылка на несуществующий файл %2.</source>
         <translation>%1 is a link to %2, which does not exist.</translation>
+    </message>
+    <message>
+        <source>Уровень «Сложный (Crafty)» недоступен: ни %1, ни %2 не программа.</source>
+        <translation>The level “Hard (Crafty)” is not available: neither %1 nor %2 is a program.</translation>
+    </message>
+    <message>
+        <source>%1 — ссылка, которая через другие ссылки ведёт сама к себе.</source>
+        <translation>%1 is a link that leads back to itself through other links.</translation>
+    </message>
+    <message>
+        <source>%1 — папка.</source>
+        <translation>%1 is a folder.</translation>
+    </message>
+    <message>
+        <source>%1 — именованный канал.</source>
+        <translation>%1 is a named pipe (FIFO).</translation>
+    </message>
+    <message>
+        <source>%1 — сокет.</source>
+        <translation>%1 is a socket.</translation>
+    </message>
+    <message>
+        <source>%1 — файл устройства.</source>
+        <translation>%1 is a device file.</translation>
+    </message>
+    <message>
+        <source>%1 нет.</source>
+        <translation>%1 does not exist.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "EngineLocation.h"
 #include "TestSupport.h"
@@ -16,7 +20,8 @@ const char* const Installed = "../lib/games/chesstervix/crafty/crafty";
 
 struct TLocationCase {
     const char* Name;
-    // What crafty/crafty below the current folder is: "file", "dangling" or "".
+    // What crafty/crafty below the current folder is: "file", "dangling", "loop", "folder",
+    // "fifo", "socket" or "" (nothing).
     const char* Local;
     bool WithInstalled;
     // The program found ("local" or "installed"), or "" for none.
@@ -38,8 +43,26 @@ TEST_P(EngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
     fs::create_directories(Folder / "work/crafty");
     if (Case.WithInstalled) WriteFile(Folder / "lib/games/chesstervix/crafty/crafty", "", true);
     if (std::string(Case.Local) == "file") WriteFile(Folder / "work/crafty/crafty", "", true);
-    if (std::string(Case.Local) == "dangling")
-        fs::create_symlink("/nonexistent/stockfish", Folder / "work/crafty/crafty");
+    const std::string Local = Case.Local;
+    const std::string Path = Folder / "work/crafty/crafty";
+    if (Local == "dangling") fs::create_symlink("/nonexistent/stockfish", Path);
+    if (Local == "loop") {
+        fs::create_symlink("crafty2", Path);
+        fs::create_symlink("crafty", Folder / "work/crafty/crafty2");
+    }
+    if (Local == "folder") fs::create_directory(Path);
+    if (Local == "fifo") {
+        ASSERT_EQ(::mkfifo(Path.c_str(), 0755), 0);
+    }
+    if (Local == "socket") {
+        const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        ASSERT_LT(Path.size(), sizeof Address.sun_path);
+        Path.copy(Address.sun_path, Path.size());
+        ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+        ::close(Socket);
+    }
     TFolderGuard Here(Folder / "work");
     const TEngineLocation Location = FindEngineProgram(Folder / "games", Installed);
     const std::string Found = Case.Found;
@@ -74,8 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "dangling",
                       false,
                       "",
-                      {"<T>/work/crafty/crafty — ссылка на несуществующий файл "
-                       "/nonexistent/stockfish."}}),
+                      {"Уровень «Сложный (Crafty)» недоступен: ни <T>/work/crafty/crafty, ни "
+                       "<T>/lib/games/chesstervix/crafty/crafty не программа. "
+                       "<T>/work/crafty/crafty — ссылка на несуществующий файл "
+                       "/nonexistent/stockfish. <T>/lib/games/chesstervix/crafty/crafty нет."}},
+        TLocationCase{"LoopAndNoBridge",
+                      "loop",
+                      false,
+                      "",
+                      {"<T>/work/crafty/crafty — ссылка, которая через другие ссылки ведёт сама "
+                       "к себе."}},
+        TLocationCase{"InstalledPastALoop", "loop", true, "installed", {}},
+        TLocationCase{
+            "FolderAndNoBridge", "folder", false, "", {"<T>/work/crafty/crafty — папка."}},
+        TLocationCase{
+            "FifoAndNoBridge", "fifo", false, "", {"<T>/work/crafty/crafty — именованный канал."}},
+        TLocationCase{"SocketAndNoBridge",
+                      "socket",
+                      false,
+                      "",
+                      {"не программа. <T>/work/crafty/crafty — сокет."}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
