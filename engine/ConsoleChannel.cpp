@@ -70,6 +70,10 @@ bool TConsoleChannel::OutputPending() const {
     return FConsole->OutputPending();
 }
 
+bool TConsoleChannel::InputClosed() const {
+    return FConsole->InputClosed();
+}
+
 void TConsoleChannel::KillAll(std::chrono::milliseconds Wait) {
     std::vector<pid_t> Programs;
     {

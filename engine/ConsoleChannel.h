@@ -27,6 +27,7 @@ class TConsoleChannel : public TEngineChannel {
     void Send(const std::string& Text) override;
     std::size_t Unsent() const override;
     bool OutputPending() const override;
+    bool InputClosed() const override;
 
   private:
     std::string FCommandLine;

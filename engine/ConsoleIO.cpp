@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <fcntl.h>
+#include <poll.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -146,6 +147,13 @@ void TConsoleIO::Flush() {
         FUnsent.clear();
     }
     if (FInputRoom) FInputRoom->setEnabled(!FUnsent.empty());
+}
+
+bool TConsoleIO::InputClosed() const {
+    if (FWriteError == EPIPE) return true;
+    if (FInputWrite < 0) return false;
+    pollfd Fd{FInputWrite, 0, 0};
+    return ::poll(&Fd, 1, 0) == 1 && (Fd.revents & POLLERR) != 0;
 }
 
 bool TConsoleIO::OutputPending() const {

@@ -56,6 +56,9 @@ class TConsoleIO : public QObject {
     pid_t ProcessId() const { return FProcess; }
     // The bytes sent that the child has not taken yet.
     std::size_t Unsent() const { return FUnsent.size(); }
+    // True when the child's standard input has no reader any more (the child closed it, or
+    // ended), as far as a look at the pipe tells; nothing is waited for.
+    bool InputClosed() const;
     // True while standard output the child has written is on its way to OnReceiveOutput:
     // still in the pipe, or read and waiting for the owner's thread to handle it.
     bool OutputPending() const;

@@ -83,7 +83,7 @@ class TCraftyThinker {
     friend struct TCraftyThinkerAccess;
 
     // What has gone wrong with the engine, if anything.
-    enum class TFault { None, Ended, NotReading };
+    enum class TFault { None, Ended, NotReading, InputClosed };
 
     // Starts a run of the engine and sends it the set-up lines; raises EEngineError.
     void StartEngine();

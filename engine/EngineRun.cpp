@@ -94,6 +94,10 @@ std::size_t TEngineRun::Unsent() const {
     return FChannel ? FChannel->Unsent() : 0;
 }
 
+bool TEngineRun::InputClosed() const {
+    return FChannel && FChannel->InputClosed();
+}
+
 bool TEngineRun::OutputPending() const {
     return FChannel && FChannel->OutputPending();
 }

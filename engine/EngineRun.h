@@ -49,6 +49,8 @@ class TEngineRun {
     std::size_t Unsent() const;
     // True while output of the current run is on its way.
     bool OutputPending() const;
+    // True once the current run reads its input no more (it closed it, or ended).
+    bool InputClosed() const;
 
     // The engine's files noted before the first start; none before it.
     const TEngineFiles* Files() const { return FFiles.get(); }

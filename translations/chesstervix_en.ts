@@ -145,6 +145,18 @@
         <source>Файлы %1 слишком велики, чтобы сохранить их копию: шахматная программа может их изменить.</source>
         <translation>The files %1 are too large to keep a copy of: the chess engine may change them.</translation>
     </message>
+    <message>
+        <source>Шахматная программа закрыла свой ввод и больше не принимает ходы.</source>
+        <translation>The chess engine has closed its input and takes no more moves.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить шахматную программу %1: нет интерпретатора %2, названного в её первой строке.</source>
+        <translation>The chess engine %1 could not be started: the interpreter %2 named in its first line does not exist.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить шахматную программу %1: её первая строка кончается лишним символом CR (концы строк Windows), поэтому интерпретатор %2 не найден.</source>
+        <translation>The chess engine %1 could not be started: its first line ends in a stray CR (Windows line ends), so the interpreter %2 is not found.</translation>
+    </message>
 </context>
 <context>
     <name>TEngineFiles</name>

@@ -162,6 +162,23 @@ const TEngineBox EngineBoxes[] = {
      "Игра продолжается на уровне «Простой (Tervix)».",
      "The chess engine sent too much text without answering the move.\n"
      "The game goes on at the level “Easy (Tervix)”."},
+    {"closes its input", "#!/bin/sh\nANSWER() { exec 0<&-; exec sleep 60; }\n" CHESS_IDLE_ENGINE, 1,
+     "Шахматная программа закрыла свой ввод и больше не принимает ходы.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine has closed its input and takes no more moves.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"missing interpreter", "#!/nonexistent/sh\nexit 0\n", 0,
+     "Не удалось запустить шахматную программу crafty/crafty: нет интерпретатора /nonexistent/sh, "
+     "названного в её первой строке.\nИгра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine crafty/crafty could not be started: the interpreter /nonexistent/sh named "
+     "in its first line does not exist.\nThe game goes on at the level “Easy (Tervix)”."},
+    {"windows line ends", "#!/bin/sh\r\nexit 0\r\n", 0,
+     "Не удалось запустить шахматную программу crafty/crafty: её первая строка кончается лишним "
+     "символом CR (концы строк Windows), поэтому интерпретатор /bin/sh не найден.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine crafty/crafty could not be started: its first line ends in a stray CR "
+     "(Windows line ends), so the interpreter /bin/sh is not found.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
     {"may not be run", "#!/bin/sh\nexit 0\n", 0,
      "Не удалось запустить шахматную программу crafty/crafty (ошибка 13: %1).\n"
      "Игра продолжается на уровне «Простой (Tervix)».",

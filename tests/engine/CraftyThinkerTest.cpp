@@ -152,8 +152,10 @@ void PrintTo(const TBadEngineCase& Case, std::ostream* Out) {
 class CraftyBadEngineTest : public CraftyThinkerTest,
                             public ::testing::WithParamInterface<TBadEngineCase> {};
 
-// An engine that cannot start, ends, or ends after its words on standard error fails each
-// command from then on with the same clear error, and the user's files stay as they were.
+// An engine that cannot start (a script's interpreter missing, or ending in a CR), ends,
+// ends after its words on standard error, or closes its input and runs on fails each
+// command from then on with the same clear error at once, and the user's files stay as
+// they were; no engine is left running.
 TEST_P(CraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
     const TBadEngineCase& Case = GetParam();
     WriteFile(Folder / "log.001", "mine");
@@ -180,6 +182,9 @@ TEST_P(CraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
     for (const std::string& Error : Errors)
         EXPECT_NE(Error.find(Case.Message), std::string::npos) << Error;
     EXPECT_EQ(ReadFile(Folder / "log.001"), "mine");
+    if (const pid_t Engine = EnginePid(); Engine > 0) {
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessRunning(Engine); }));
+    }
 }
 
 const char* const Ended = "Шахматная программа завершила работу и больше не принимает ходы.";
@@ -192,6 +197,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "not a script\n",
                        {},
                        "Не удалось запустить шахматную программу crafty/crafty"},
+        TBadEngineCase{"MissingInterpreter",
+                       "#!/nonexistent/sh\necho $$ > engine.pid\n",
+                       {},
+                       "Не удалось запустить шахматную программу crafty/crafty: нет интерпретатора "
+                       "/nonexistent/sh, названного в её первой строке."},
+        TBadEngineCase{"WindowsLineEnds",
+                       "#!/bin/sh\r\necho $$ > engine.pid\r\n",
+                       {},
+                       "Не удалось запустить шахматную программу crafty/crafty: её первая строка "
+                       "кончается лишним символом CR (концы строк Windows), поэтому интерпретатор "
+                       "/bin/sh не найден."},
+        TBadEngineCase{"ClosesItsInput",
+                       "#!/bin/sh\necho $$ > engine.pid\nwhile read -r l; do case $l in "
+                       "e2e4*) exec 0<&-; exec sleep 60;; esac; done\n",
+                       {"e2e4", "d2d4", "n"},
+                       "Шахматная программа закрыла свой ввод и больше не принимает ходы."},
         TBadEngineCase{"EndsAtOnce",
                        "#!/bin/sh\necho $$ > engine.pid\nexit 1\n",
                        {"e2e4", "n", "d2d4"},

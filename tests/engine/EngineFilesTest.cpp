@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <memory>
-#include <sys/wait.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ChildProcess.h"
@@ -147,9 +147,8 @@ TEST_F(EngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
 TEST_F(EngineFilesTest, AFullFolderLeavesASavedCopyAndSaysWhere) {
     fs::create_directory(Folder / "full");
     fs::create_directory(Folder / "state");
-    const std::string Command = "XDG_STATE_HOME=" + Folder / "state" + " " CHESS_FILES_PROBE
-                                " full " +
-                                Folder / "full" + " 2>&1";
+    const std::string Command = "XDG_STATE_HOME=" + Folder / "state" +
+                                " " CHESS_FILES_PROBE " full " + Folder / "full" + " 2>&1";
     FILE* Probe = ::popen(Command.c_str(), "r");
     ASSERT_NE(Probe, nullptr);
     std::string Said;
