@@ -70,6 +70,10 @@ bool TConsoleChannel::OutputPending() const {
     return FConsole->OutputPending();
 }
 
+void TConsoleChannel::AllowDropping(bool Allowed) {
+    FConsole->AllowDropping(Allowed);
+}
+
 bool TConsoleChannel::InputClosed() const {
     return FConsole->InputClosed();
 }

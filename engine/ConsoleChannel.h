@@ -28,6 +28,7 @@ class TConsoleChannel : public TEngineChannel {
     std::size_t Unsent() const override;
     bool OutputPending() const override;
     bool InputClosed() const override;
+    void AllowDropping(bool Allowed) override;
 
   private:
     std::string FCommandLine;

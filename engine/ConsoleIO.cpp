@@ -149,6 +149,10 @@ void TConsoleIO::Flush() {
     if (FInputRoom) FInputRoom->setEnabled(!FUnsent.empty());
 }
 
+void TConsoleIO::AllowDropping(bool Allowed) {
+    if (FRun) FRun->DropAllowed = Allowed;
+}
+
 bool TConsoleIO::InputClosed() const {
     if (FWriteError == EPIPE) return true;
     if (FInputWrite < 0) return false;

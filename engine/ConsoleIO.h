@@ -56,6 +56,9 @@ class TConsoleIO : public QObject {
     pid_t ProcessId() const { return FProcess; }
     // The bytes sent that the child has not taken yet.
     std::size_t Unsent() const { return FUnsent.size(); }
+    // Lets the readers of the current child drop the output and error text that come faster
+    // than their budget (ReadWindowBudget), or stops them; they only pause unless allowed.
+    void AllowDropping(bool Allowed);
     // True when the child's standard input has no reader any more (the child closed it, or
     // ended), as far as a look at the pipe tells; nothing is waited for.
     bool InputClosed() const;

@@ -118,9 +118,43 @@ void ReaderDone(TConsoleRun& Run) {
 
 } // namespace
 
+void TReadBudget::Spend(long Count) {
+    if (Count > 0) FUsed += std::size_t(Count);
+}
+
+void TReadBudget::Pace(TConsoleRun& Run, int Fd) {
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now >= FEnd) {
+        FEnd = Now + ReadWindow;
+        FUsed = 0;
+    }
+    if (FUsed < ReadWindowBudget) return;
+    std::size_t Dropped = 0;
+    static thread_local char Scratch[64u << 10];
+    while (Run.DropAllowed && Dropped < ReadDropLimit) {
+        pollfd Ready{Fd, POLLIN, 0};
+        if (::poll(&Ready, 1, 0) != 1 || (Ready.revents & POLLIN) == 0) break;
+        const ssize_t Count = ::read(Fd, Scratch, sizeof Scratch);
+        if (Count <= 0) break;
+        Dropped += std::size_t(Count);
+    }
+    const auto Left =
+        std::chrono::ceil<std::chrono::milliseconds>(FEnd - std::chrono::steady_clock::now());
+    pollfd Wake{Run.WakeRead, POLLIN, 0};
+    if (Left.count() > 0 && !Run.Closing) ::poll(&Wake, 1, int(Left.count()));
+    FEnd = std::chrono::steady_clock::now() + ReadWindow;
+    FUsed = 0;
+}
+
 void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind) {
+    TReadBudget Budget;
     ReaderLoop(
-        [&](char* Buffer, std::size_t Capacity) { return ReadOrEnd(*Run, Fd, Buffer, Capacity); },
+        [&](char* Buffer, std::size_t Capacity) {
+            Budget.Pace(*Run, Fd);
+            const long Count = ReadOrEnd(*Run, Fd, Buffer, Capacity);
+            Budget.Spend(Count);
+            return Count;
+        },
         Kind,
         [&](THandoffKind What, const char* Data, std::size_t Size) {
             return HandOver(Run, What, Data, Size);

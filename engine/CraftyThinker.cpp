@@ -187,6 +187,8 @@ void TCraftyThinker::SendMove(TChessMove Move) {
     if (!OnBoard(Move)) throw EEngineError(Tr(OffBoardText).toStdString());
     // The notice may have come only after "new" went out.
     if (FTalk.FreshStartDue(false) && FRun.State() == TRunState::Running) StartEngine();
+    // The answer is awaited from here on: nothing of the output may be dropped.
+    FRun.AllowDropping(false);
     SendLine(FTalk.MoveLine(Move));
 }
 
@@ -235,6 +237,8 @@ bool TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move)
                 .toStdString());
     if (Found.Kind != TReplyKind::Answer) throw WaitError();
     const TChessMove Reply = FTalk.Answer(Found.Text);
+    // Until the next move nothing is awaited: a flood of output may be dropped.
+    FRun.AllowDropping(true);
     Move.FromX = Reply.FromX;
     Move.FromY = Reply.FromY;
     Move.ToX = Reply.ToX;

@@ -125,6 +125,7 @@ class TCraftyThinker {
     QTimer FInputWatch;
     std::size_t FSent = 0;
     std::size_t FTakenAtWatch = 0;
+
     // The context of posted calls: they go with the driver.
     QObject FPosted;
 };

@@ -94,6 +94,10 @@ std::size_t TEngineRun::Unsent() const {
     return FChannel ? FChannel->Unsent() : 0;
 }
 
+void TEngineRun::AllowDropping(bool Allowed) {
+    if (FChannel) FChannel->AllowDropping(Allowed);
+}
+
 bool TEngineRun::InputClosed() const {
     return FChannel && FChannel->InputClosed();
 }

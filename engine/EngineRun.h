@@ -49,6 +49,8 @@ class TEngineRun {
     std::size_t Unsent() const;
     // True while output of the current run is on its way.
     bool OutputPending() const;
+    // Lets the current run's output that comes too fast be dropped, or stops it.
+    void AllowDropping(bool Allowed);
     // True once the current run reads its input no more (it closed it, or ended).
     bool InputClosed() const;
 

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The channel's plain text functions: line cutting, error texts, reading.
+// The channel's plain text functions: line cutting, error texts, reading, the readers'
+// budget.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <variant>
 
+#include "ChildProcess.h"
 #include "ConsoleWorkers.h"
 #include "LineSplit.h"
 #include "OSError.h"
@@ -128,6 +134,39 @@ TEST(ReaderLoopTest, StopsWhenTheHandOffIsRefused) {
     const auto Handed = RunReader({std::string("a"), std::string("b")}, Reads, false);
     EXPECT_EQ(Handed.size(), 1u);
     EXPECT_EQ(Reads, 1);
+}
+
+// A reader whose window's budget is spent drops what its pipe holds, up to the limit, while
+// dropping is allowed (between moves); otherwise it leaves it all to be read later. Within
+// the budget it touches nothing.
+TEST(ReadBudgetTest, DropsWhatExceedsTheBudgetOnlyWhenAllowed) {
+    constexpr std::size_t Flood = 512u << 10;
+    for (const bool Allowed : {true, false}) {
+        int Pipe[2];
+        ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK), 0);
+        ASSERT_GE(::fcntl(Pipe[1], F_SETPIPE_SZ, int(Flood)), int(Flood));
+        const std::string Bytes(Flood, 'x');
+        std::size_t Written = 0;
+        ASSERT_EQ(WriteSome(Pipe[1], Bytes.data(), Bytes.size(), Written), 0);
+        ASSERT_EQ(Written, Flood);
+        const auto Waiting = [&] {
+            int Count = 0;
+            ::ioctl(Pipe[0], FIONREAD, &Count);
+            return std::size_t(Count);
+        };
+        TConsoleRun Run;
+        Run.DropAllowed = Allowed;
+        TReadBudget Budget;
+        Budget.Pace(Run, Pipe[0]);
+        Budget.Spend(long(ReadWindowBudget - 1));
+        Budget.Pace(Run, Pipe[0]);
+        EXPECT_EQ(Waiting(), Flood) << "dropped within the budget, " << Allowed;
+        Budget.Spend(1);
+        Budget.Pace(Run, Pipe[0]);
+        EXPECT_EQ(Waiting(), Allowed ? Flood - ReadDropLimit : Flood) << Allowed;
+        ::close(Pipe[0]);
+        ::close(Pipe[1]);
+    }
 }
 
 } // namespace

@@ -94,6 +94,23 @@ TEST_P(CraftyTodayGameTest, PlaysWholeGamesWithoutAnyEscCode) {
 
 INSTANTIATE_TEST_SUITE_P(PieceSizes, CraftyTodayGameTest, ::testing::Values(0, 1, 2, 7, 64));
 
+// Output that comes too fast may be dropped only while no answer is awaited: from an answer
+// to the next move, not from the start or during a think.
+TEST_F(CraftyDriverTest, OutputMayBeDroppedOnlyBetweenAnAnswerAndTheNextMove) {
+    TMemoryEngine Memory;
+    SpeakAsCraftyToday(Memory, {"e7e5", "b8c6"});
+    TCraftyThinker Engine({}, Memory.Factory());
+    Engine.NewGame();
+    EXPECT_FALSE(Memory.Last().DropAllowed) << "at the start";
+    Engine.SendMove(Coordinates("e2e4"));
+    EXPECT_FALSE(Memory.Last().DropAllowed) << "during the think";
+    TChessMove Reply;
+    ASSERT_TRUE(Engine.ReadReply(TChessPosition(), Reply));
+    EXPECT_TRUE(Memory.Last().DropAllowed) << "after the answer";
+    Engine.SendMove(Coordinates("g1f3"));
+    EXPECT_FALSE(Memory.Last().DropAllowed) << "during the next think";
+}
+
 TEST_F(CraftyDriverTest, AMatingAnswerEndsTheGame) {
     TMemoryEngine Memory;
     SpeakAsCraftyToday(Memory, {"e7e5", "d8h4"});
