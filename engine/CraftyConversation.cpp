@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "EngineError.h"
+#include "FenReader.h"
 #include "PrintableText.h"
 
 namespace {
@@ -41,11 +42,13 @@ void TCraftyConversation::Restarted() {
     FOutput.clear();
     FScanAt = {};
     FTail.clear();
+    FOutOfStep = false;
 }
 
 std::string TCraftyConversation::NewGameLine() {
     FGame.Reset();
     FMoves = 0;
+    FOutOfStep = false;
     if (FStage == TGameStage::Begun) FStage = TGameStage::Renewed;
     return "new";
 }
@@ -59,6 +62,17 @@ std::string TCraftyConversation::MoveLine(const TChessMove& Move) {
     FOutput.clear();
     FScanAt = {};
     return FAwaited.Sent;
+}
+
+std::string TCraftyConversation::ResyncLine() {
+    if (!FOutOfStep) return std::string();
+    FOutOfStep = false;
+    TFenPosition Game;
+    Game.Board = FGame;
+    // The promotion was a pawn move, and White moves next: the next answer's number.
+    Game.HalfMoves = 0;
+    Game.MoveNumber = FMoves + 1;
+    return "setboard " + WriteFen(Game);
 }
 
 bool TCraftyConversation::FreshStartDue(bool ForNewGame) const {
@@ -87,6 +101,10 @@ TChessMove TCraftyConversation::Answer(const std::string& Text) {
                                .toStdString());
     FAwaited = {};
     FGame.Flip();
+    const TChessSquare Piece = FGame.GetSquare(TPoint{Reply.FromX, Reply.FromY});
+    const bool Promotes = Piece.Piece == cpPawn && Piece.Color == 1 && Reply.ToY == 7;
+    const char Promoted = ReplyPromotion(Text);
+    if (Promotes && Promoted != 0 && Promoted != 'q') FOutOfStep = true;
     FGame.MakeMove(Reply);
     FGame.Flip();
     return Reply;

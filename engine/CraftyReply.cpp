@@ -162,6 +162,20 @@ TChessMove ParseReplyMove(const std::string& Text) {
     return TChessPosition::MirrorMove(Move);
 }
 
+char ReplyPromotion(const std::string& Text) {
+    std::string Body = Text;
+    DropLast(Body, '+');
+    DropLast(Body, '#');
+    const std::size_t Size = Body.size();
+    if (Size < 2 || !IsOneOf(Body.back(), "QRBNqrbn")) return 0;
+    const char Before = Body[Size - 2];
+    const bool AfterRank = Before >= '1' && Before <= '8';
+    const bool AfterEquals =
+        Before == '=' && Size >= 3 && Body[Size - 3] >= '1' && Body[Size - 3] <= '8';
+    if (!AfterRank && !AfterEquals) return 0;
+    return char(std::tolower(static_cast<unsigned char>(Body.back())));
+}
+
 bool OnBoard(const TChessMove& Move) {
     for (const std::int32_t c : {Move.FromX, Move.FromY, Move.ToX, Move.ToY})
         if (c < 0 || c > 7) return false;

@@ -189,6 +189,7 @@ void TCraftyThinker::SendMove(TChessMove Move) {
     if (FTalk.FreshStartDue(false) && FRun.State() == TRunState::Running) StartEngine();
     // The answer is awaited from here on: nothing of the output may be dropped.
     FRun.AllowDropping(false);
+    if (const std::string Resync = FTalk.ResyncLine(); !Resync.empty()) SendLine(Resync);
     SendLine(FTalk.MoveLine(Move));
 }
 

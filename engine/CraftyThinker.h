@@ -62,7 +62,10 @@ class TCraftyThinker {
     // Starts a new game on the engine: "new", or a fresh start of an engine that has
     // refused "new" once its game has begun.
     void NewGame();
-    // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion.
+    // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion. After an
+    // answer that promoted to another piece than a queen (played as a queen, as the game's
+    // rules have it), the game's position goes out first ("setboard"), so that the engine
+    // judges the move on the game's board.
     void SendMove(TChessMove Move);
     // Waits for the engine's answer and stores it in Move in the flipped orientation;
     // Capture is kept. True with the answer; false, Move untouched, when the wait was

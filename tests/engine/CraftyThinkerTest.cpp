@@ -310,6 +310,9 @@ TEST(BoardFromFenTest, PlacesPiecesInTheBoardOrientation) {
 class CraftyPromotionTest : public CraftyThinkerTest,
                             public ::testing::WithParamInterface<const char*> {};
 
+// The engine's pawn takes on a1 and promotes, in each form the engines write: the game has a
+// queen there whatever the piece, and goes on from there. After a queen the next move goes
+// out as it is; after another piece the engine is first put on the game's position.
 TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
     Fake("", std::string("a7a5\na5a4\na4a3\na3b2\n") + GetParam() + "\ne7e5\n");
     TCraftyThinker Engine;
@@ -318,10 +321,20 @@ TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
               (TChessMove{1, 6, 0, 7, 0}));
     // The driver knows the queen on a1: the game goes on from there.
     EXPECT_EQ(Play(Engine, {"g7h8"}), std::vector<TChessMove>{Flipped("e7e5")});
+    const std::vector<std::string> Sent = Input();
+    ASSERT_GE(Sent.size(), 2u);
+    const std::string Promoted = GetParam();
+    const bool Queen = Promoted.find_first_of("qQ") != std::string::npos;
+    const std::string Before = Queen ? "h6g7\r"
+                                     : "setboard rnbqkbnr/1pppppPp/8/8/8/8/P1PPPPP1/qNBQKBNR w "
+                                       "Kkq - 0 6\r";
+    EXPECT_EQ(std::vector<std::string>(Sent.end() - 2, Sent.end()),
+              (std::vector<std::string>{Before, "g7h8q\r"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
-                         ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#"));
+                         ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#", "b2a1n",
+                                           "b2a1=N", "b2xa1=R+", "b2a1b", "b2xa1=N#"));
 
 // The game stopped during a think for longer than the reply bound and its extra time: the
 // answer that reached the pipe meanwhile, behind pages of the engine's thinking, is read
