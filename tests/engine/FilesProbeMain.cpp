@@ -67,6 +67,12 @@ int CleanAFullFolder(const char* Folder) {
 
 } // namespace
 
+// Under ThreadSanitizer: the exit() with the channel's workers still running is the point of
+// "exit", not a leak.
+extern "C" const char* __tsan_default_options() {
+    return "report_thread_leaks=0";
+}
+
 int main(int argc, char** argv) {
     const std::string Mode = argc > 1 ? argv[1] : "";
     if (Mode == "exit") return ExitDuringAGame(argc, argv);
