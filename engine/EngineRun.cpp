@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineRun.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+
+#include <QtGlobal>
 
 #include "ConsoleChannel.h"
 #include "EngineFiles.h"
@@ -15,16 +18,31 @@ namespace {
 constexpr std::chrono::milliseconds ExitWait{500};
 
 // At an end of the program that skips the destructors (exit() from a library, as Qt's on a
-// lost display connection): the engines still running are killed, and their files put back.
+// lost display connection, or a fatal message of Qt's before its abort): the engines still
+// running are killed, and their files put back. Once, on the first thread to get here.
 void EndEnginesAtExit() {
+    static std::atomic<bool> Done{false};
+    if (Done.exchange(true)) return;
     TConsoleChannel::KillAll(ExitWait);
     TEngineFiles::CleanAll();
 }
 
-// The engine's files, cleaned when the last holder lets go, or at the program's exit.
+// The message handler in place before ours.
+QtMessageHandler PreviousHandler = nullptr;
+
+// Passes each message on; a fatal one, after which Qt aborts, first ends the engines.
+void EndEnginesOnFatal(QtMsgType Type, const QMessageLogContext& Where, const QString& Text) {
+    if (Type == QtFatalMsg) EndEnginesAtExit();
+    if (PreviousHandler) PreviousHandler(Type, Where, Text);
+}
+
+// The engine's files, cleaned when the last holder lets go, or at the program's end.
 std::shared_ptr<TEngineFiles> NoteEngineFiles() {
-    static const bool AtExit = std::atexit(EndEnginesAtExit) == 0;
-    (void)AtExit;
+    static const bool Hooked = [] {
+        PreviousHandler = qInstallMessageHandler(EndEnginesOnFatal);
+        return std::atexit(EndEnginesAtExit) == 0;
+    }();
+    (void)Hooked;
     return std::shared_ptr<TEngineFiles>(new TEngineFiles(), [](TEngineFiles* Files) {
         Files->Clean();
         delete Files;

@@ -356,20 +356,33 @@ TEST_F(CraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     EXPECT_EQ(Reply, Flipped("e7e5"));
 }
 
-// The game ends by exit() mid-game without any destructor, as Qt ends it on a lost display
-// connection: the engine, which holds the user's log open, is ended, and the user's files
-// it took are put back.
-TEST_F(CraftyThinkerTest, AnExitWithoutDestructorsStillPutsBackTheUsersFiles) {
-    WriteFile(Folder / "log.001", "my log");
-    WriteFile(Folder / "game.001", "my game");
-    Fake(R"sh(other() { [ "$1" = new ] && { : > game.001; exec 3>log.001; echo engine >&3; }; })sh",
-         "e7e5\n");
-    const int Status = std::system(CHESS_FILES_PROBE " exit");
-    ASSERT_TRUE(WIFEXITED(Status)) << Status;
-    EXPECT_EQ(WEXITSTATUS(Status), 3) << "the probe did not get to its exit()";
-    EXPECT_EQ(ReadFile(Folder / "log.001"), "my log");
-    EXPECT_EQ(ReadFile(Folder / "game.001"), "my game");
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessExists(EnginePid()); }));
+// The game ends mid-game without any destructor: by exit(), as Qt ends it on a lost display
+// connection, or by a fatal message of Qt's and its abort. The engine, which holds the
+// user's log open, is ended, and the user's files it took are put back.
+TEST_F(CraftyThinkerTest, AnEndWithoutDestructorsStillPutsBackTheUsersFiles) {
+    for (const bool Fatal : {false, true}) {
+        WriteFile(Folder / "log.001", "my log");
+        WriteFile(Folder / "game.001", "my game");
+        Fake(
+            R"sh(other() { [ "$1" = new ] && { : > game.001; exec 3>log.001; echo engine >&3; }; })sh",
+            "e7e5\n");
+        const int Status =
+            std::system(Fatal ? CHESS_FILES_PROBE " fatal 2>/dev/null" : CHESS_FILES_PROBE " exit");
+        if (Fatal) {
+            // Aborted, as the shell tells it (128 + the signal) or as it came.
+            EXPECT_TRUE((WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGABRT) ||
+                        (WIFSIGNALED(Status) && WTERMSIG(Status) == SIGABRT))
+                << Status;
+        } else {
+            ASSERT_TRUE(WIFEXITED(Status)) << Status;
+            EXPECT_EQ(WEXITSTATUS(Status), 3) << "the probe did not get to its exit()";
+        }
+        EXPECT_EQ(ReadFile(Folder / "log.001"), "my log") << Fatal;
+        EXPECT_EQ(ReadFile(Folder / "game.001"), "my game") << Fatal;
+        const pid_t Engine = EnginePid();
+        EXPECT_TRUE(WaitUntil([&] { return !ProcessExists(Engine); })) << Fatal;
+        std::filesystem::remove(Folder / "engine.pid");
+    }
 }
 
 // The reply bound is the set-up's move time and 12 s, 30 s at most, or what is set.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the engine's file guard where a test cannot: "exit" plays a move against the engine
 // at crafty/crafty of the current folder and ends by exit() without any destructor, as Qt
-// ends the program on a lost display connection; "full" takes the user's files in a full
+// ends the program on a lost display connection ("fatal": by Qt's fatal message and its
+// abort); "full" takes the user's files in a full
 // folder of its own (a small tmpfs in a mount namespace of its own) and cleans them. Exit
 // status 77: the system allows no such folder.
 #include <cerrno>
@@ -26,14 +27,16 @@ namespace {
 constexpr std::size_t UserFileSize = 20000;
 const char* const FolderSize = "size=64k";
 
-// Plays e2e4 and leaves the program by exit(), the driver never freed.
-int ExitDuringAGame(int argc, char** argv) {
+// Plays e2e4 and leaves the program by exit(), or by Qt's fatal message (Fatal), the driver
+// never freed.
+int EndDuringAGame(int argc, char** argv, bool Fatal) {
     QCoreApplication Application(argc, argv);
     auto* Engine = new TCraftyThinker;
     Engine->NewGame();
     Engine->SendMove(TChessMove{4, 1, 4, 3, 0});
     TChessMove Reply;
     if (!Engine->ReadReply(TChessPosition(), Reply)) return 2;
+    if (Fatal) qFatal("the probe's fatal error");
     std::exit(3);
 }
 
@@ -75,8 +78,8 @@ extern "C" const char* __tsan_default_options() {
 
 int main(int argc, char** argv) {
     const std::string Mode = argc > 1 ? argv[1] : "";
-    if (Mode == "exit") return ExitDuringAGame(argc, argv);
+    if (Mode == "exit" || Mode == "fatal") return EndDuringAGame(argc, argv, Mode == "fatal");
     if (Mode == "full" && argc > 2) return CleanAFullFolder(argv[2]);
-    std::fprintf(stderr, "usage: %s exit | full <folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s exit | fatal | full <folder>\n", argv[0]);
     return 64;
 }
