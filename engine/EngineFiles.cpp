@@ -274,7 +274,9 @@ void TEngineFiles::Restore(const TNoted& Noted) {
     if (Present && Before(Info.st_mtim, FNotedAt)) return;
     if (Present && (!S_ISREG(Info.st_mode) || OpenElsewhere({{Info.st_dev, Info.st_ino}})[0]))
         return;
-    const int Error = WriteBeside(Noted);
+    const bool Shared =
+        Present && Info.st_dev == Noted.Device && Info.st_ino == Noted.Inode && Info.st_nlink > 1;
+    const int Error = Shared ? WriteInPlace(Noted) : WriteBeside(Noted);
     if (Error == 0) return;
     TUnrestored Failure{FFolderPath + "/" + Noted.Name, Error,
                         SaveElsewhere(Noted.Name, Noted.Bytes)};
@@ -287,6 +289,18 @@ void TEngineFiles::Restore(const TNoted& Noted) {
                   .arg(Path, Reason, QString::fromStdString(PrintableText(Failure.SavedAt, 400)));
     std::cerr << Text.toStdString() << std::endl;
     FUnrestored.push_back(std::move(Failure));
+}
+
+int TEngineFiles::WriteInPlace(const TNoted& Noted) const {
+    int Fd = ::openat(FFolder, Noted.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd < 0) return errno;
+    int Error = WriteFully(Fd, Noted.Bytes.data(), Noted.Bytes.size());
+    const timespec Times[2] = {{0, UTIME_OMIT}, Noted.Modified};
+    if (Error == 0 && (::ftruncate(Fd, off_t(Noted.Bytes.size())) != 0 ||
+                       ::fchmod(Fd, Noted.Mode) != 0 || ::futimens(Fd, Times) != 0))
+        Error = errno;
+    if (::close(Fd) != 0 && Error == 0) Error = errno;
+    return Error;
 }
 
 int TEngineFiles::WriteBeside(const TNoted& Noted) const {

@@ -37,7 +37,8 @@ class TEngineFiles {
     // since (a regular file on the folder's device, created and written after the note),
     // unless another process holds it open. Then each plain file of the user's that was
     // there and has been changed, replaced or deleted since the note gets its bytes,
-    // permissions and times back: a new file beside it, renamed into its place. A file
+    // permissions and times back: a new file beside it, renamed into its place (the same
+    // file, written again, when other names share it: a hard link). A file
     // written before the note (put back by another game's clean-up) is left alone. A file
     // that cannot be put back is left as it is, its saved copy written to the user's state
     // folder (or the temporary folder), and both are named on standard error.
@@ -81,6 +82,9 @@ class TEngineFiles {
     // Writes Noted's bytes, mode and times to a new file beside it and renames it into
     // place; 0, or the errno of the failure (nothing is changed then).
     int WriteBeside(const TNoted& Noted) const;
+    // Writes Noted's bytes, mode and times into its file as it stands, for a file that other
+    // names share (a hard link); 0, or the errno of the failure.
+    int WriteInPlace(const TNoted& Noted) const;
 
     int FFolder = -1;
     dev_t FDevice = 0;

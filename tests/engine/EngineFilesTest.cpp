@@ -141,6 +141,19 @@ TEST_F(EngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
     EXPECT_TRUE(Files.Unrestored().empty());
 }
 
+// log.001 a hard link of the user's notes: the bytes go back into that one file, so that
+// both names have them again.
+TEST_F(EngineFilesTest, AHardLinkGetsItsBytesBackUnderEveryName) {
+    WriteFile(Folder / "notes.txt", "my notes");
+    fs::create_hard_link(Folder / "notes.txt", Folder / "log.001");
+    TEngineFiles Files;
+    WriteFile(Folder / "log.001", "the engine's");
+    Files.Clean();
+    EXPECT_EQ(ReadFile(Folder / "notes.txt"), "my notes");
+    EXPECT_EQ(ReadFile(Folder / "log.001"), "my notes");
+    EXPECT_TRUE(fs::equivalent(Folder / "notes.txt", Folder / "log.001"));
+}
+
 // A folder full when the user's files are to be put back: each stays as the engine left
 // it, its bytes go to a saved copy in the user's state folder, and standard error names
 // both; nothing half-written is left in the folder.
