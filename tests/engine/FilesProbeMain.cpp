@@ -49,10 +49,29 @@ bool Fill(const char* Name, char Byte, std::size_t Size) {
     return Written;
 }
 
+// Writes Text to the file Path; false when it cannot.
+bool Put(const char* Path, const std::string& Text) {
+    int Fd = ::open(Path, O_WRONLY | O_CLOEXEC);
+    const bool Written = Fd >= 0 && WriteFully(Fd, Text.data(), Text.size()) == 0;
+    CloseDescriptor(Fd);
+    return Written;
+}
+
+// A user namespace and mount namespace of this process's own, this user mapped to its root,
+// for a user who may not mount; false when the system allows none.
+bool EnterOwnUserNamespace() {
+    const std::string User = std::to_string(::getuid());
+    const std::string Group = std::to_string(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    Put("/proc/self/setgroups", "deny");
+    return Put("/proc/self/uid_map", "0 " + User + " 1\n") &&
+           Put("/proc/self/gid_map", "0 " + Group + " 1\n");
+}
+
 // In a fresh tmpfs at Folder: the user's log.001 and game.001 (20000 bytes of 'L' and 'G'),
 // the engine truncating both and filling the folder, then the clean-up.
 int CleanAFullFolder(const char* Folder) {
-    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+    if (::unshare(CLONE_NEWNS) != 0 && !EnterOwnUserNamespace()) return 77;
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
     if (::mount("none", Folder, "tmpfs", 0, FolderSize) != 0) return 77;
     if (::chdir(Folder) != 0) return 1;
