@@ -130,8 +130,8 @@ void TReadBudget::Pace(TConsoleRun& Run, int Fd) {
     }
     if (FUsed < ReadWindowBudget) return;
     std::size_t Dropped = 0;
-    static thread_local char Scratch[64u << 10];
     while (Run.DropAllowed && Dropped < ReadDropLimit) {
+        char Scratch[64u << 10];
         pollfd Ready{Fd, POLLIN, 0};
         if (::poll(&Ready, 1, 0) != 1 || (Ready.revents & POLLIN) == 0) break;
         const ssize_t Count = ::read(Fd, Scratch, sizeof Scratch);
