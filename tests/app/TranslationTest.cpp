@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "AboutForm.h"
 #include "Announcer.h"
@@ -441,6 +442,44 @@ class TranslationTest : public QObject {
         const QString end = English ? QStringLiteral(" exists.") : QStringLiteral(".");
         QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().endsWith(end),
                  qPrintable(hard->toolTip()));
+    }
+
+    // With something else than a program at crafty/crafty, the greyed hard level's item says
+    // what stands there.
+    void unusableHardLevelSaysWhatStandsThere() {
+        const struct {
+            const char* Kind;
+            const char* Russian;
+            const char* English;
+        } Cases[] = {
+            {"folder", " — папка.", " is a folder."},
+            {"fifo", " — именованный канал.", " is a named pipe (FIFO)."},
+            {"loop", " — ссылка, которая через другие ссылки ведёт сама к себе.",
+             " is a link that leads back to itself through other links."},
+        };
+        for (const auto& Case : Cases) {
+            QTemporaryDir folder;
+            TFolderGuard here(folder.path().toStdString());
+            QVERIFY(QDir().mkdir(QStringLiteral("crafty")));
+            const std::string kind = Case.Kind;
+            if (kind == "folder") QVERIFY(QDir().mkdir(QStringLiteral("crafty/crafty")));
+            if (kind == "fifo") QCOMPARE(::mkfifo("crafty/crafty", 0755), 0);
+            if (kind == "loop") {
+                QVERIFY(QFile::link(QStringLiteral("crafty2"), QStringLiteral("crafty/crafty")));
+                QVERIFY(QFile::link(QStringLiteral("crafty"), QStringLiteral("crafty/crafty2")));
+            }
+            TMainForm window;
+            const QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+            QVERIFY(!hard->isEnabled());
+            const QString local = QDir::currentPath() + QStringLiteral("/crafty/crafty");
+            const QString start =
+                English
+                    ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
+                    : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: ни %1, ни ");
+            const QString what = local + QString::fromUtf8(English ? Case.English : Case.Russian);
+            QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().contains(what),
+                     qPrintable(hard->toolTip()));
+        }
     }
 
     // What screen readers are told: the board's name, a square's, and the easy level's
