@@ -68,6 +68,8 @@ const char* const Context = "TEngineFiles";
 const char* const SavedText = QT_TRANSLATE_NOOP(
     "TEngineFiles",
     "Не удалось вернуть на место файл %1 (%2): его прежнее содержимое сохранено в %3.");
+const char* const HeldText =
+    QT_TRANSLATE_NOOP("TEngineFiles", "его держит открытым другая программа");
 const char* const LostText = QT_TRANSLATE_NOOP(
     "TEngineFiles", "Не удалось вернуть на место файл %1 (%2), и сохранить его прежнее "
                     "содержимое в другом месте тоже не удалось.");
@@ -272,16 +274,24 @@ void TEngineFiles::Restore(const TNoted& Noted) {
         return;
     // Written before the note, yet changed since: put back by another game's clean-up.
     if (Present && Before(Info.st_mtim, FNotedAt)) return;
-    if (Present && (!S_ISREG(Info.st_mode) || OpenElsewhere({{Info.st_dev, Info.st_ino}})[0]))
+    if (Present && !S_ISREG(Info.st_mode)) return;
+    // Another game's engine has the name now: the user's bytes go to a saved copy.
+    if (Present && OpenElsewhere({{Info.st_dev, Info.st_ino}})[0]) {
+        Unrestorable(Noted, EBUSY);
         return;
+    }
     const bool Shared =
         Present && Info.st_dev == Noted.Device && Info.st_ino == Noted.Inode && Info.st_nlink > 1;
     const int Error = Shared ? WriteInPlace(Noted) : WriteBeside(Noted);
-    if (Error == 0) return;
+    if (Error != 0) Unrestorable(Noted, Error);
+}
+
+void TEngineFiles::Unrestorable(const TNoted& Noted, int Error) {
     TUnrestored Failure{FFolderPath + "/" + Noted.Name, Error,
                         SaveElsewhere(Noted.Name, Noted.Bytes)};
     const QString Path = QString::fromStdString(PrintableText(Failure.Path, 400));
-    const QString Reason = QString::fromStdString(SystemErrorText(Error));
+    const QString Reason = Error == EBUSY ? QCoreApplication::translate(Context, HeldText)
+                                          : QString::fromStdString(SystemErrorText(Error));
     const QString Text =
         Failure.SavedAt.empty()
             ? QCoreApplication::translate(Context, LostText).arg(Path, Reason)

@@ -15,8 +15,9 @@
 // folder: it deletes what the engine made and puts back what it took.
 class TEngineFiles {
   public:
-    // A user's file that could not be put back, and where its saved copy went ("" when it
-    // could not be saved either).
+    // A user's file that could not be put back, why (an errno; EBUSY: another process holds
+    // what now has its name open), and where its saved copy went ("" when it could not be
+    // saved either).
     struct TUnrestored {
         std::string Path;
         int Error = 0;
@@ -40,7 +41,8 @@ class TEngineFiles {
     // permissions and times back: a new file beside it, renamed into its place (the same
     // file, written again, when other names share it: a hard link). A file
     // written before the note (put back by another game's clean-up) is left alone. A file
-    // that cannot be put back is left as it is, its saved copy written to the user's state
+    // that cannot be put back (no room, or another process holds what now has its name
+    // open: another game's engine) is left as it is, its saved copy written to the user's state
     // folder (or the temporary folder), and both are named on standard error.
     void Clean();
     // Clean for every set of files alive in this program, for a program that ends without
@@ -79,6 +81,9 @@ class TEngineFiles {
     // Puts back Noted's bytes when its file has been changed, replaced or deleted since the
     // note; a failure is noted in FUnrestored and told.
     void Restore(const TNoted& Noted);
+    // Notes in FUnrestored and tells on standard error that Noted could not be put back
+    // for Error, after saving its bytes elsewhere.
+    void Unrestorable(const TNoted& Noted, int Error);
     // Writes Noted's bytes, mode and times to a new file beside it and renames it into
     // place; 0, or the errno of the failure (nothing is changed then).
     int WriteBeside(const TNoted& Noted) const;

@@ -418,6 +418,10 @@
         <source>Не удалось вернуть на место файл %1 (%2), и сохранить его прежнее содержимое в другом месте тоже не удалось.</source>
         <translation>The file %1 could not be put back (%2), nor could its former content be saved elsewhere.</translation>
     </message>
+    <message>
+        <source>его держит открытым другая программа</source>
+        <translation>another program holds it open</translation>
+    </message>
 </context>
 <context>
     <name>TEngineLocation</name>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,28 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The user's state folder set to Folder while the guard lives.
+class TStateHome {
+  public:
+    explicit TStateHome(const std::string& Folder) {
+        if (const char* Old = std::getenv("XDG_STATE_HOME")) FOld = Old;
+        FHad = std::getenv("XDG_STATE_HOME") != nullptr;
+        ::setenv("XDG_STATE_HOME", Folder.c_str(), 1);
+    }
+    ~TStateHome() {
+        if (FHad)
+            ::setenv("XDG_STATE_HOME", FOld.c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    TStateHome(const TStateHome&) = delete;
+    TStateHome& operator=(const TStateHome&) = delete;
+
+  private:
+    bool FHad = false;
+    std::string FOld;
+};
 
 class EngineFilesTest : public ::testing::Test {
   protected:
@@ -230,6 +253,34 @@ TEST_F(EngineFilesTest, CleansOnlyTheFolderTheEngineRanIn) {
     EXPECT_FALSE(FileExists(Folder / "game.old/log.001"));
     EXPECT_EQ(ReadFile(Folder / "game/log.001"), "the user's");
     EXPECT_EQ(ReadFile(Folder / "game/game.001"), "the user's");
+}
+
+// The user's log was taken, and another game's engine holds what now has its name open: that
+// file is left to it, and the user's bytes go to a saved copy in the user's state folder.
+TEST_F(EngineFilesTest, AUsersFileTheOtherGameNowHoldsGoesToASavedCopy) {
+    const std::string State = Folder / "state";
+    const TStateHome Home(State);
+    WriteFile(Folder / "log.001", "my log");
+    TEngineFiles Files;
+    fs::remove(Folder / "log.001");
+    TChildPipes Pipes;
+    const pid_t Other =
+        SpawnChild({"sh", "-c", "exec 3>log.001; echo other >&3; echo ready; exec sleep 60"},
+                   TChildOptions{"", false}, Pipes);
+    char Ready[6] = {};
+    ASSERT_EQ(::read(Pipes.Output, Ready, 6), 6);
+    Files.Clean();
+    KillProcessGroup(Other);
+    ReapChild(Other);
+    CloseDescriptor(Pipes.Input);
+    CloseDescriptor(Pipes.Output);
+    EXPECT_EQ(ReadFile(Folder / "log.001"), "other\n");
+    ASSERT_EQ(Files.Unrestored().size(), 1u);
+    EXPECT_EQ(Files.Unrestored()[0].Path, Folder / "log.001");
+    EXPECT_EQ(Files.Unrestored()[0].Error, EBUSY);
+    EXPECT_EQ(Files.Unrestored()[0].SavedAt.rfind(State + "/chesstervix/chesstervix-log.001-", 0),
+              0u);
+    EXPECT_EQ(ReadFile(Files.Unrestored()[0].SavedAt), "my log");
 }
 
 // Links and folders of the list's names are never deleted or written through.
