@@ -15,8 +15,8 @@ namespace {
 std::mutex LiveLock;
 // Never destroyed: an exit handler may look at it after the static objects are gone.
 std::vector<TConsoleChannel*>& Live() {
-    static auto* const Channels = new std::vector<TConsoleChannel*>;
-    return *Channels;
+    static auto* const channels = new std::vector<TConsoleChannel*>;
+    return *channels;
 }
 
 } // namespace
@@ -24,7 +24,7 @@ std::vector<TConsoleChannel*>& Live() {
 TConsoleChannel::TConsoleChannel(std::string CommandLine)
     : FCommandLine(std::move(CommandLine)), FConsole(std::make_unique<TConsoleIO>()) {
     {
-        const std::lock_guard<std::mutex> Guard(LiveLock);
+        const std::lock_guard<std::mutex> guard(LiveLock);
         Live().push_back(this);
     }
     FConsole->OnReceiveOutput = [this](TConsoleIO*, const std::string& Chunk) {
@@ -41,7 +41,7 @@ TConsoleChannel::TConsoleChannel(std::string CommandLine)
 // An empty terminate command with the kill allowed ends the program at once.
 TConsoleChannel::~TConsoleChannel() {
     {
-        const std::lock_guard<std::mutex> Guard(LiveLock);
+        const std::lock_guard<std::mutex> guard(LiveLock);
         Live().erase(std::remove(Live().begin(), Live().end(), this), Live().end());
     }
     FConsole->OnReceiveOutput = nullptr;
@@ -79,16 +79,16 @@ bool TConsoleChannel::InputClosed() const {
 }
 
 void TConsoleChannel::KillAll(std::chrono::milliseconds Wait) {
-    std::vector<pid_t> Programs;
+    std::vector<pid_t> programs;
     {
-        const std::lock_guard<std::mutex> Guard(LiveLock);
-        for (const TConsoleChannel* Channel : Live())
-            if (Channel->FConsole->ProcessId() > 0)
-                Programs.push_back(Channel->FConsole->ProcessId());
+        const std::lock_guard<std::mutex> guard(LiveLock);
+        for (const TConsoleChannel* channel : Live())
+            if (channel->FConsole->ProcessId() > 0)
+                programs.push_back(channel->FConsole->ProcessId());
     }
-    for (const pid_t Program : Programs) KillProcessGroup(Program);
-    const auto Deadline = std::chrono::steady_clock::now() + Wait;
-    for (const pid_t Program : Programs)
-        WaitForExit(Program, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 Deadline - std::chrono::steady_clock::now()));
+    for (const pid_t program : programs) KillProcessGroup(program);
+    const auto deadline = std::chrono::steady_clock::now() + Wait;
+    for (const pid_t program : programs)
+        WaitForExit(program, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 deadline - std::chrono::steady_clock::now()));
 }

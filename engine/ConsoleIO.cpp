@@ -156,8 +156,8 @@ void TConsoleIO::AllowDropping(bool Allowed) {
 bool TConsoleIO::InputClosed() const {
     if (FWriteError == EPIPE) return true;
     if (FInputWrite < 0) return false;
-    pollfd Fd{FInputWrite, 0, 0};
-    return ::poll(&Fd, 1, 0) == 1 && (Fd.revents & POLLERR) != 0;
+    pollfd fd{FInputWrite, 0, 0};
+    return ::poll(&fd, 1, 0) == 1 && (fd.revents & POLLERR) != 0;
 }
 
 bool TConsoleIO::OutputPending() const {

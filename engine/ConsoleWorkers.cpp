@@ -123,37 +123,37 @@ void TReadBudget::Spend(long Count) {
 }
 
 void TReadBudget::Pace(TConsoleRun& Run, int Fd) {
-    const auto Now = std::chrono::steady_clock::now();
-    if (Now >= FEnd) {
-        FEnd = Now + ReadWindow;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= FEnd) {
+        FEnd = now + ReadWindow;
         FUsed = 0;
     }
     if (FUsed < ReadWindowBudget) return;
-    std::size_t Dropped = 0;
-    while (Run.DropAllowed && Dropped < ReadDropLimit) {
-        char Scratch[64u << 10];
-        pollfd Ready{Fd, POLLIN, 0};
-        if (::poll(&Ready, 1, 0) != 1 || (Ready.revents & POLLIN) == 0) break;
-        const ssize_t Count = ::read(Fd, Scratch, sizeof Scratch);
-        if (Count <= 0) break;
-        Dropped += std::size_t(Count);
+    std::size_t dropped = 0;
+    while (Run.DropAllowed && dropped < ReadDropLimit) {
+        char scratch[64u << 10];
+        pollfd ready{Fd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) != 1 || (ready.revents & POLLIN) == 0) break;
+        const ssize_t count = ::read(Fd, scratch, sizeof scratch);
+        if (count <= 0) break;
+        dropped += std::size_t(count);
     }
-    const auto Left =
+    const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(FEnd - std::chrono::steady_clock::now());
-    pollfd Wake{Run.WakeRead, POLLIN, 0};
-    if (Left.count() > 0 && !Run.Closing) ::poll(&Wake, 1, int(Left.count()));
+    pollfd wake{Run.WakeRead, POLLIN, 0};
+    if (left.count() > 0 && !Run.Closing) ::poll(&wake, 1, int(left.count()));
     FEnd = std::chrono::steady_clock::now() + ReadWindow;
     FUsed = 0;
 }
 
 void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind) {
-    TReadBudget Budget;
+    TReadBudget budget;
     ReaderLoop(
         [&](char* Buffer, std::size_t Capacity) {
-            Budget.Pace(*Run, Fd);
-            const long Count = ReadOrEnd(*Run, Fd, Buffer, Capacity);
-            Budget.Spend(Count);
-            return Count;
+            budget.Pace(*Run, Fd);
+            const long count = ReadOrEnd(*Run, Fd, Buffer, Capacity);
+            budget.Spend(count);
+            return count;
         },
         Kind,
         [&](THandoffKind What, const char* Data, std::size_t Size) {

@@ -67,12 +67,12 @@ std::string TCraftyConversation::MoveLine(const TChessMove& Move) {
 std::string TCraftyConversation::ResyncLine() {
     if (!FOutOfStep) return std::string();
     FOutOfStep = false;
-    TFenPosition Game;
-    Game.Board = FGame;
+    TFenPosition game;
+    game.Board = FGame;
     // The promotion was a pawn move, and White moves next: the next answer's number.
-    Game.HalfMoves = 0;
-    Game.MoveNumber = FMoves + 1;
-    return "setboard " + WriteFen(Game);
+    game.HalfMoves = 0;
+    game.MoveNumber = FMoves + 1;
+    return "setboard " + WriteFen(game);
 }
 
 bool TCraftyConversation::FreshStartDue(bool ForNewGame) const {
@@ -101,10 +101,10 @@ TChessMove TCraftyConversation::Answer(const std::string& Text) {
                                .toStdString());
     FAwaited = {};
     FGame.Flip();
-    const TChessSquare Piece = FGame.GetSquare(TPoint{Reply.FromX, Reply.FromY});
-    const bool Promotes = Piece.Piece == cpPawn && Piece.Color == 1 && Reply.ToY == 7;
-    const char Promoted = ReplyPromotion(Text);
-    if (Promotes && Promoted != 0 && Promoted != 'q') FOutOfStep = true;
+    const TChessSquare piece = FGame.GetSquare(TPoint{Reply.FromX, Reply.FromY});
+    const bool promotes = piece.Piece == cpPawn && piece.Color == 1 && Reply.ToY == 7;
+    const char promoted = ReplyPromotion(Text);
+    if (promotes && promoted != 0 && promoted != 'q') FOutOfStep = true;
     FGame.MakeMove(Reply);
     FGame.Flip();
     return Reply;

@@ -163,17 +163,17 @@ TChessMove ParseReplyMove(const std::string& Text) {
 }
 
 char ReplyPromotion(const std::string& Text) {
-    std::string Body = Text;
-    DropLast(Body, '+');
-    DropLast(Body, '#');
-    const std::size_t Size = Body.size();
-    if (Size < 2 || !IsOneOf(Body.back(), "QRBNqrbn")) return 0;
-    const char Before = Body[Size - 2];
-    const bool AfterRank = Before >= '1' && Before <= '8';
-    const bool AfterEquals =
-        Before == '=' && Size >= 3 && Body[Size - 3] >= '1' && Body[Size - 3] <= '8';
-    if (!AfterRank && !AfterEquals) return 0;
-    return char(std::tolower(static_cast<unsigned char>(Body.back())));
+    std::string body = Text;
+    DropLast(body, '+');
+    DropLast(body, '#');
+    const std::size_t size = body.size();
+    if (size < 2 || !IsOneOf(body.back(), "QRBNqrbn")) return 0;
+    const char before = body[size - 2];
+    const bool afterRank = before >= '1' && before <= '8';
+    const bool afterEquals =
+        before == '=' && size >= 3 && body[size - 3] >= '1' && body[size - 3] <= '8';
+    if (!afterRank && !afterEquals) return 0;
+    return char(std::tolower(static_cast<unsigned char>(body.back())));
 }
 
 bool OnBoard(const TChessMove& Move) {

@@ -104,19 +104,19 @@ QString Seconds(milliseconds Time) {
 // Why Program could not start, for the user: a script whose interpreter, named in its first
 // line, is missing or ends in a stray CR is told as such.
 QString StartFailure(const std::string& Program, const EOSError& Failure) {
-    const QString Name = QString::fromStdString(Program);
+    const QString name = QString::fromStdString(Program);
     if (Failure.Code() == ENOENT) {
-        const std::string File = FindProgram(Program, ":" + ProgramSearchPath());
-        struct stat Info {};
-        if (::stat(File.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) {
-            const TScriptLine Line = ReadScriptLine(FileHead(File));
-            if (Line.Script && Line.CrInInterpreter)
-                return Tr(StrayCrText).arg(Name, Quoted(Line.Interpreter, 200));
-            if (Line.Script && ::access(Line.Interpreter.c_str(), F_OK) != 0)
-                return Tr(NoInterpreterText).arg(Name, Quoted(Line.Interpreter, 200));
+        const std::string file = FindProgram(Program, ":" + ProgramSearchPath());
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            const TScriptLine line = ReadScriptLine(FileHead(file));
+            if (line.Script && line.CrInInterpreter)
+                return Tr(StrayCrText).arg(name, Quoted(line.Interpreter, 200));
+            if (line.Script && ::access(line.Interpreter.c_str(), F_OK) != 0)
+                return Tr(NoInterpreterText).arg(name, Quoted(line.Interpreter, 200));
         }
     }
-    return Tr(NoStartText).arg(Name, Reason(Failure));
+    return Tr(NoStartText).arg(name, Reason(Failure));
 }
 
 // The channel factory of the real engine program.
@@ -189,7 +189,7 @@ void TCraftyThinker::SendMove(TChessMove Move) {
     if (FTalk.FreshStartDue(false) && FRun.State() == TRunState::Running) StartEngine();
     // The answer is awaited from here on: nothing of the output may be dropped.
     FRun.AllowDropping(false);
-    if (const std::string Resync = FTalk.ResyncLine(); !Resync.empty()) SendLine(Resync);
+    if (const std::string resync = FTalk.ResyncLine(); !resync.empty()) SendLine(resync);
     SendLine(FTalk.MoveLine(Move));
 }
 
@@ -197,15 +197,15 @@ bool TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move)
     (void)Position;
     TReplyScan Found;
     // When the engine was first seen to read its input no more.
-    std::optional<steady_clock::time_point> ClosedAt;
+    std::optional<steady_clock::time_point> closedAt;
     const auto Settled = [&] {
         Found = FTalk.Scan();
         if (Found.Kind != TReplyKind::None || FFault != TFault::None ||
             FTalk.Unread() > OutputLimit)
             return true;
         if (!FRun.InputClosed()) return false;
-        if (!ClosedAt) ClosedAt = steady_clock::now();
-        return steady_clock::now() - *ClosedAt >= EndGrace;
+        if (!closedAt) closedAt = steady_clock::now();
+        return steady_clock::now() - *closedAt >= EndGrace;
     };
     const auto Deadline = steady_clock::now() + FReplyTimeout;
     TWaitOutcome Outcome;
@@ -214,9 +214,9 @@ bool TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move)
     // Output already on its way when the wait timed out is read before the wait counts as
     // timed out, for at most the extra time from then: however late the wait ended (the game
     // was stopped, say), what the engine wrote meanwhile is looked at.
-    const auto DrainEnd = steady_clock::now() + DrainExtra;
+    const auto drainEnd = steady_clock::now() + DrainExtra;
     while (Outcome == TWaitOutcome::TimedOut && FRun.OutputPending() &&
-           steady_clock::now() < DrainEnd)
+           steady_clock::now() < drainEnd)
         Outcome = FWait.Run(Settled, steady_clock::now() + DrainStep);
     if (Outcome == TWaitOutcome::Cancelled) return false;
     // An engine that closed its input and runs on takes no more moves.

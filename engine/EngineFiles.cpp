@@ -78,65 +78,65 @@ const char* const LostText = QT_TRANSLATE_NOOP(
 std::mutex LiveLock;
 // Never destroyed: an exit handler may look at it after the static objects are gone.
 std::vector<TEngineFiles*>& Live() {
-    static auto* const Files = new std::vector<TEngineFiles*>;
-    return *Files;
+    static auto* const files = new std::vector<TEngineFiles*>;
+    return *files;
 }
 
 // The path of the open folder Fd, or "" when it cannot be told.
 std::string FolderPath(int Fd) {
-    char Path[PATH_MAX];
-    const ssize_t Length =
-        ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Path, sizeof Path);
-    return Length > 0 && std::size_t(Length) < sizeof Path ? std::string(Path, std::size_t(Length))
+    char path[PATH_MAX];
+    const ssize_t length =
+        ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), path, sizeof path);
+    return length > 0 && std::size_t(length) < sizeof path ? std::string(path, std::size_t(length))
                                                            : std::string();
 }
 
 // The value of environment variable Name, or "".
 std::string Environment(const char* Name) {
-    const char* Value = std::getenv(Name);
-    return Value ? Value : "";
+    const char* value = std::getenv(Name);
+    return value ? value : "";
 }
 
 // The folders a saved copy may go to, most lasting first: the user's state folder of the
 // game, then the temporary folder.
 std::vector<std::string> SaveFolders() {
-    std::vector<std::string> Folders;
-    std::string State = Environment("XDG_STATE_HOME");
-    if (State.empty() && !Environment("HOME").empty())
-        State = Environment("HOME") + "/.local/state";
-    if (!State.empty()) {
-        ::mkdir(State.c_str(), 0700);
-        Folders.push_back(State + "/chesstervix");
-        ::mkdir(Folders.back().c_str(), 0700);
+    std::vector<std::string> folders;
+    std::string state = Environment("XDG_STATE_HOME");
+    if (state.empty() && !Environment("HOME").empty())
+        state = Environment("HOME") + "/.local/state";
+    if (!state.empty()) {
+        ::mkdir(state.c_str(), 0700);
+        folders.push_back(state + "/chesstervix");
+        ::mkdir(folders.back().c_str(), 0700);
     }
-    const std::string Temporary = Environment("TMPDIR");
-    Folders.push_back(Temporary.empty() ? "/tmp" : Temporary);
-    return Folders;
+    const std::string temporary = Environment("TMPDIR");
+    folders.push_back(temporary.empty() ? "/tmp" : temporary);
+    return folders;
 }
 
 // Writes Bytes to a new file named after Name in the first of the save folders that takes
 // it; its path, or "" when none did.
 std::string SaveElsewhere(const std::string& Name, const std::string& Bytes) {
-    const std::string Base = Name.substr(Name.rfind('/') + 1);
-    for (const std::string& Folder : SaveFolders()) {
-        std::string Path = Folder + "/chesstervix-" + Base + "-XXXXXX";
-        int Fd = ::mkostemp(Path.data(), O_CLOEXEC);
-        if (Fd < 0) continue;
-        const bool Written = WriteFully(Fd, Bytes.data(), Bytes.size()) == 0;
-        if (::close(Fd) == 0 && Written) return Path;
-        ::unlink(Path.c_str());
+    const std::string base = Name.substr(Name.rfind('/') + 1);
+    for (const std::string& folder : SaveFolders()) {
+        std::string path = folder + "/chesstervix-" + base + "-XXXXXX";
+        int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool written = WriteFully(fd, Bytes.data(), Bytes.size()) == 0;
+        if (::close(fd) == 0 && written) return path;
+        ::unlink(path.c_str());
     }
     return std::string();
 }
 
 // The name of a new file beside Name (in its folder), not there yet when it is made.
 std::string BesideName(const std::string& Name) {
-    static std::atomic<unsigned> Count{0};
-    const std::size_t Slash = Name.rfind('/');
-    const std::string Folder = Slash == std::string::npos ? "" : Name.substr(0, Slash + 1);
-    const std::string Base = Name.substr(Slash == std::string::npos ? 0 : Slash + 1);
-    return Folder + "." + Base + ".restore-" + std::to_string(::getpid()) + "-" +
-           std::to_string(++Count);
+    static std::atomic<unsigned> count{0};
+    const std::size_t slash = Name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : Name.substr(0, slash + 1);
+    const std::string base = Name.substr(slash == std::string::npos ? 0 : slash + 1);
+    return folder + "." + base + ".restore-" + std::to_string(::getpid()) + "-" +
+           std::to_string(++count);
 }
 
 } // namespace
@@ -154,74 +154,74 @@ std::vector<std::string> TEngineFiles::Names() {
 
 TEngineFiles::TEngineFiles()
     : FFolder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), FNotedAt(FileClockNow()) {
-    struct stat Folder {};
-    if (FFolder >= 0 && ::fstat(FFolder, &Folder) == 0) FDevice = Folder.st_dev;
+    struct stat folder {};
+    if (FFolder >= 0 && ::fstat(FFolder, &folder) == 0) FDevice = folder.st_dev;
     if (FFolder >= 0) FFolderPath = FolderPath(FFolder);
-    for (const std::string& Name : Names()) {
-        TNoted Noted;
-        Noted.Name = Name;
-        struct stat Info {};
-        if (FFolder >= 0 && StatNow(FFolder, Name, Info)) {
-            Noted.Present = true;
-            Noted.Device = Info.st_dev;
-            Noted.Inode = Info.st_ino;
-            Noted.Mode = Info.st_mode & 07777;
-            Noted.Modified = Info.st_mtim;
-            Noted.Plain = S_ISREG(Info.st_mode);
+    for (const std::string& name : Names()) {
+        TNoted noted;
+        noted.Name = name;
+        struct stat info {};
+        if (FFolder >= 0 && StatNow(FFolder, name, info)) {
+            noted.Present = true;
+            noted.Device = info.st_dev;
+            noted.Inode = info.st_ino;
+            noted.Mode = info.st_mode & 07777;
+            noted.Modified = info.st_mtim;
+            noted.Plain = S_ISREG(info.st_mode);
         }
-        FFiles.push_back(std::move(Noted));
+        FFiles.push_back(std::move(noted));
     }
     NoteLinkTargets();
-    std::vector<TFileId> Plain;
-    for (const TNoted& Noted : FFiles)
-        if (Noted.Plain) Plain.push_back({Noted.Device, Noted.Inode});
-    KeepUsersFiles(OpenElsewhere(Plain));
-    const std::lock_guard<std::mutex> Guard(LiveLock);
+    std::vector<TFileId> plain;
+    for (const TNoted& noted : FFiles)
+        if (noted.Plain) plain.push_back({noted.Device, noted.Inode});
+    KeepUsersFiles(OpenElsewhere(plain));
+    const std::lock_guard<std::mutex> guard(LiveLock);
     Live().push_back(this);
 }
 
 TEngineFiles::~TEngineFiles() {
     {
-        const std::lock_guard<std::mutex> Guard(LiveLock);
+        const std::lock_guard<std::mutex> guard(LiveLock);
         Live().erase(std::remove(Live().begin(), Live().end(), this), Live().end());
     }
     CloseDescriptor(FFolder);
 }
 
 void TEngineFiles::CleanAll() {
-    std::vector<TEngineFiles*> Files;
+    std::vector<TEngineFiles*> files;
     {
-        const std::lock_guard<std::mutex> Guard(LiveLock);
-        Files = Live();
+        const std::lock_guard<std::mutex> guard(LiveLock);
+        files = Live();
     }
-    for (TEngineFiles* Each : Files) Each->Clean();
+    for (TEngineFiles* each : files) each->Clean();
 }
 
 void TEngineFiles::NoteLinkTargets() {
     if (FFolderPath.empty()) return;
-    const std::string Inside = FFolderPath == "/" ? "/" : FFolderPath + "/";
-    const std::size_t Listed = FFiles.size();
-    for (std::size_t i = 0; i < Listed; ++i) {
+    const std::string inside = FFolderPath == "/" ? "/" : FFolderPath + "/";
+    const std::size_t listed = FFiles.size();
+    for (std::size_t i = 0; i < listed; ++i) {
         if (!FFiles[i].Present || FFiles[i].Plain) continue;
-        char Resolved[PATH_MAX];
-        if (::realpath((Inside + FFiles[i].Name).c_str(), Resolved) == nullptr) continue;
-        const std::string Target = Resolved;
-        if (Target.size() <= Inside.size() || Target.compare(0, Inside.size(), Inside) != 0)
+        char resolved[PATH_MAX];
+        if (::realpath((inside + FFiles[i].Name).c_str(), resolved) == nullptr) continue;
+        const std::string target = resolved;
+        if (target.size() <= inside.size() || target.compare(0, inside.size(), inside) != 0)
             continue;
-        TNoted Noted;
-        Noted.Name = Target.substr(Inside.size());
-        struct stat Info {};
-        if (!StatNow(FFolder, Noted.Name, Info) || !S_ISREG(Info.st_mode)) continue;
-        const bool Known = std::any_of(FFiles.begin(), FFiles.end(), [&](const TNoted& Other) {
-            return Other.Plain && Other.Device == Info.st_dev && Other.Inode == Info.st_ino;
+        TNoted noted;
+        noted.Name = target.substr(inside.size());
+        struct stat info {};
+        if (!StatNow(FFolder, noted.Name, info) || !S_ISREG(info.st_mode)) continue;
+        const bool known = std::any_of(FFiles.begin(), FFiles.end(), [&](const TNoted& Other) {
+            return Other.Plain && Other.Device == info.st_dev && Other.Inode == info.st_ino;
         });
-        if (Known) continue;
-        Noted.Present = Noted.Plain = Noted.Target = true;
-        Noted.Device = Info.st_dev;
-        Noted.Inode = Info.st_ino;
-        Noted.Mode = Info.st_mode & 07777;
-        Noted.Modified = Info.st_mtim;
-        FFiles.push_back(std::move(Noted));
+        if (known) continue;
+        noted.Present = noted.Plain = noted.Target = true;
+        noted.Device = info.st_dev;
+        noted.Inode = info.st_ino;
+        noted.Mode = info.st_mode & 07777;
+        noted.Modified = info.st_mtim;
+        FFiles.push_back(std::move(noted));
     }
 }
 
@@ -267,64 +267,64 @@ void TEngineFiles::Clean() {
 }
 
 void TEngineFiles::Restore(const TNoted& Noted) {
-    struct stat Info {};
-    const bool Present = StatNow(FFolder, Noted.Name, Info);
-    if (Present && Info.st_dev == Noted.Device && Info.st_ino == Noted.Inode &&
-        std::size_t(Info.st_size) == Noted.Bytes.size() && SameTime(Info.st_mtim, Noted.Modified))
+    struct stat info {};
+    const bool present = StatNow(FFolder, Noted.Name, info);
+    if (present && info.st_dev == Noted.Device && info.st_ino == Noted.Inode &&
+        std::size_t(info.st_size) == Noted.Bytes.size() && SameTime(info.st_mtim, Noted.Modified))
         return;
     // Written before the note, yet changed since: put back by another game's clean-up.
-    if (Present && Before(Info.st_mtim, FNotedAt)) return;
-    if (Present && !S_ISREG(Info.st_mode)) return;
+    if (present && Before(info.st_mtim, FNotedAt)) return;
+    if (present && !S_ISREG(info.st_mode)) return;
     // Another game's engine has the name now: the user's bytes go to a saved copy.
-    if (Present && OpenElsewhere({{Info.st_dev, Info.st_ino}})[0]) {
+    if (present && OpenElsewhere({{info.st_dev, info.st_ino}})[0]) {
         Unrestorable(Noted, EBUSY);
         return;
     }
-    const bool Shared =
-        Present && Info.st_dev == Noted.Device && Info.st_ino == Noted.Inode && Info.st_nlink > 1;
-    const int Error = Shared ? WriteInPlace(Noted) : WriteBeside(Noted);
-    if (Error != 0) Unrestorable(Noted, Error);
+    const bool shared =
+        present && info.st_dev == Noted.Device && info.st_ino == Noted.Inode && info.st_nlink > 1;
+    const int error = shared ? WriteInPlace(Noted) : WriteBeside(Noted);
+    if (error != 0) Unrestorable(Noted, error);
 }
 
 void TEngineFiles::Unrestorable(const TNoted& Noted, int Error) {
-    TUnrestored Failure{FFolderPath + "/" + Noted.Name, Error,
+    TUnrestored failure{FFolderPath + "/" + Noted.Name, Error,
                         SaveElsewhere(Noted.Name, Noted.Bytes)};
-    const QString Path = QString::fromStdString(PrintableText(Failure.Path, 400));
-    const QString Reason = Error == EBUSY ? QCoreApplication::translate(Context, HeldText)
+    const QString path = QString::fromStdString(PrintableText(failure.Path, 400));
+    const QString reason = Error == EBUSY ? QCoreApplication::translate(Context, HeldText)
                                           : QString::fromStdString(SystemErrorText(Error));
-    const QString Text =
-        Failure.SavedAt.empty()
-            ? QCoreApplication::translate(Context, LostText).arg(Path, Reason)
+    const QString text =
+        failure.SavedAt.empty()
+            ? QCoreApplication::translate(Context, LostText).arg(path, reason)
             : QCoreApplication::translate(Context, SavedText)
-                  .arg(Path, Reason, QString::fromStdString(PrintableText(Failure.SavedAt, 400)));
-    std::cerr << Text.toStdString() << std::endl;
-    FUnrestored.push_back(std::move(Failure));
+                  .arg(path, reason, QString::fromStdString(PrintableText(failure.SavedAt, 400)));
+    std::cerr << text.toStdString() << std::endl;
+    FUnrestored.push_back(std::move(failure));
 }
 
 int TEngineFiles::WriteInPlace(const TNoted& Noted) const {
-    int Fd = ::openat(FFolder, Noted.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (Fd < 0) return errno;
-    int Error = WriteFully(Fd, Noted.Bytes.data(), Noted.Bytes.size());
-    const timespec Times[2] = {{0, UTIME_OMIT}, Noted.Modified};
-    if (Error == 0 && (::ftruncate(Fd, off_t(Noted.Bytes.size())) != 0 ||
-                       ::fchmod(Fd, Noted.Mode) != 0 || ::futimens(Fd, Times) != 0))
-        Error = errno;
-    if (::close(Fd) != 0 && Error == 0) Error = errno;
-    return Error;
+    int fd = ::openat(FFolder, Noted.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = WriteFully(fd, Noted.Bytes.data(), Noted.Bytes.size());
+    const timespec times[2] = {{0, UTIME_OMIT}, Noted.Modified};
+    if (error == 0 && (::ftruncate(fd, off_t(Noted.Bytes.size())) != 0 ||
+                       ::fchmod(fd, Noted.Mode) != 0 || ::futimens(fd, times) != 0))
+        error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
 int TEngineFiles::WriteBeside(const TNoted& Noted) const {
-    const std::string Beside = BesideName(Noted.Name);
-    int Fd = ::openat(FFolder, Beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const std::string beside = BesideName(Noted.Name);
+    int fd = ::openat(FFolder, beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0600);
-    if (Fd < 0) return errno;
-    int Error = WriteFully(Fd, Noted.Bytes.data(), Noted.Bytes.size());
-    const timespec Times[2] = {{0, UTIME_OMIT}, Noted.Modified};
-    if (Error == 0 && (::fchmod(Fd, Noted.Mode) != 0 || ::futimens(Fd, Times) != 0)) Error = errno;
-    if (::close(Fd) != 0 && Error == 0) Error = errno;
-    Fd = -1;
-    if (Error == 0 && ::renameat(FFolder, Beside.c_str(), FFolder, Noted.Name.c_str()) != 0)
-        Error = errno;
-    if (Error != 0) ::unlinkat(FFolder, Beside.c_str(), 0);
-    return Error;
+    if (fd < 0) return errno;
+    int error = WriteFully(fd, Noted.Bytes.data(), Noted.Bytes.size());
+    const timespec times[2] = {{0, UTIME_OMIT}, Noted.Modified};
+    if (error == 0 && (::fchmod(fd, Noted.Mode) != 0 || ::futimens(fd, times) != 0)) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    fd = -1;
+    if (error == 0 && ::renameat(FFolder, beside.c_str(), FFolder, Noted.Name.c_str()) != 0)
+        error = errno;
+    if (error != 0) ::unlinkat(FFolder, beside.c_str(), 0);
+    return error;
 }

@@ -51,16 +51,16 @@ QString Shown(const fs::path& Path) {
 // What is at Path instead of a program, for the user: a folder, a FIFO, a socket, a device,
 // a link to a missing file or a loop of links; empty when nothing is there, or a file.
 QString WhatIsThere(const fs::path& Path) {
-    std::error_code Error;
-    const fs::file_status Link = fs::symlink_status(Path, Error);
-    if (Error || Link.type() == fs::file_type::not_found) return QString();
-    const fs::file_status Target = fs::status(Path, Error);
-    if (Error && Error.value() == ELOOP) return Tr(LoopText).arg(Shown(Path));
-    if (Target.type() == fs::file_type::not_found && fs::is_symlink(Link)) {
-        const fs::path To = fs::read_symlink(Path, Error);
-        return Tr(DanglingText).arg(Shown(Path), QString::fromStdString(To.string()));
+    std::error_code error;
+    const fs::file_status link = fs::symlink_status(Path, error);
+    if (error || link.type() == fs::file_type::not_found) return QString();
+    const fs::file_status target = fs::status(Path, error);
+    if (error && error.value() == ELOOP) return Tr(LoopText).arg(Shown(Path));
+    if (target.type() == fs::file_type::not_found && fs::is_symlink(link)) {
+        const fs::path to = fs::read_symlink(Path, error);
+        return Tr(DanglingText).arg(Shown(Path), QString::fromStdString(to.string()));
     }
-    switch (Target.type()) {
+    switch (target.type()) {
     case fs::file_type::directory:
         return Tr(FolderText).arg(Shown(Path));
     case fs::file_type::fifo:
@@ -88,12 +88,12 @@ TEngineLocation FindEngineProgram(const std::string& ExecutableFolder,
     } catch (const std::system_error&) {
         Here = LocalProgram;
     }
-    const QString AtHere = WhatIsThere(LocalProgram);
-    const QString AtInstalled = WhatIsThere(Installed);
-    if (AtHere.isEmpty() && AtInstalled.isEmpty())
+    const QString atHere = WhatIsThere(LocalProgram);
+    const QString atInstalled = WhatIsThere(Installed);
+    if (atHere.isEmpty() && atInstalled.isEmpty())
         return {std::string(), Tr(NotFoundText).arg(Here, Shown(Installed))};
     return {std::string(),
             Tr(UnusableText).arg(Here, Shown(Installed)) + " " +
-                (AtHere.isEmpty() ? Tr(AbsentText).arg(Here) : AtHere) + " " +
-                (AtInstalled.isEmpty() ? Tr(AbsentText).arg(Shown(Installed)) : AtInstalled)};
+                (atHere.isEmpty() ? Tr(AbsentText).arg(Here) : atHere) + " " +
+                (atInstalled.isEmpty() ? Tr(AbsentText).arg(Shown(Installed)) : atInstalled)};
 }

@@ -21,8 +21,8 @@ constexpr std::chrono::milliseconds ExitWait{500};
 // lost display connection, or a fatal message of Qt's before its abort): the engines still
 // running are killed, and their files put back. Once, on the first thread to get here.
 void EndEnginesAtExit() {
-    static std::atomic<bool> Done{false};
-    if (Done.exchange(true)) return;
+    static std::atomic<bool> done{false};
+    if (done.exchange(true)) return;
     TConsoleChannel::KillAll(ExitWait);
     TEngineFiles::CleanAll();
 }
@@ -38,11 +38,11 @@ void EndEnginesOnFatal(QtMsgType Type, const QMessageLogContext& Where, const QS
 
 // The engine's files, cleaned when the last holder lets go, or at the program's end.
 std::shared_ptr<TEngineFiles> NoteEngineFiles() {
-    static const bool Hooked = [] {
+    static const bool hooked = [] {
         PreviousHandler = qInstallMessageHandler(EndEnginesOnFatal);
         return std::atexit(EndEnginesAtExit) == 0;
     }();
-    (void)Hooked;
+    (void)hooked;
     return std::shared_ptr<TEngineFiles>(new TEngineFiles(), [](TEngineFiles* Files) {
         Files->Clean();
         delete Files;

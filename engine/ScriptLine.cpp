@@ -17,33 +17,33 @@ bool Blank(char c) {
 } // namespace
 
 TScriptLine ReadScriptLine(const std::string& Head) {
-    TScriptLine Line;
-    if (Head.rfind("#!", 0) != 0) return Line;
-    Line.Script = true;
-    std::string Text = Head.substr(2, Head.find('\n') == std::string::npos ? std::string::npos
+    TScriptLine line;
+    if (Head.rfind("#!", 0) != 0) return line;
+    line.Script = true;
+    std::string text = Head.substr(2, Head.find('\n') == std::string::npos ? std::string::npos
                                                                            : Head.find('\n') - 2);
-    if (!Text.empty() && Text.back() == '\r') {
-        Line.EndsInCr = true;
-        Text.pop_back();
+    if (!text.empty() && text.back() == '\r') {
+        line.EndsInCr = true;
+        text.pop_back();
     }
-    std::size_t Begin = 0;
-    while (Begin < Text.size() && Blank(Text[Begin])) ++Begin;
-    std::size_t End = Begin;
-    while (End < Text.size() && !Blank(Text[End])) ++End;
-    Line.Interpreter = Text.substr(Begin, End - Begin);
-    std::size_t Rest = End;
-    while (Rest < Text.size() && Blank(Text[Rest])) ++Rest;
-    Line.CrInInterpreter = Line.EndsInCr && Rest == Text.size();
-    return Line;
+    std::size_t begin = 0;
+    while (begin < text.size() && Blank(text[begin])) ++begin;
+    std::size_t end = begin;
+    while (end < text.size() && !Blank(text[end])) ++end;
+    line.Interpreter = text.substr(begin, end - begin);
+    std::size_t rest = end;
+    while (rest < text.size() && Blank(text[rest])) ++rest;
+    line.CrInInterpreter = line.EndsInCr && rest == text.size();
+    return line;
 }
 
 std::string FileHead(const std::string& Path) {
-    int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (Fd < 0) return std::string();
-    char Buffer[256];
-    ssize_t Got;
-    do Got = ::read(Fd, Buffer, sizeof Buffer);
-    while (Got < 0 && errno == EINTR);
-    CloseDescriptor(Fd);
-    return Got > 0 ? std::string(Buffer, std::size_t(Got)) : std::string();
+    int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string();
+    char buffer[256];
+    ssize_t got;
+    do got = ::read(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    CloseDescriptor(fd);
+    return got > 0 ? std::string(buffer, std::size_t(got)) : std::string();
 }
