@@ -451,17 +451,17 @@ class TranslationTest : public QObject {
             const char* Kind;
             const char* Russian;
             const char* English;
-        } Cases[] = {
+        } cases[] = {
             {"folder", " — папка.", " is a folder."},
             {"fifo", " — именованный канал.", " is a named pipe (FIFO)."},
             {"loop", " — ссылка, которая через другие ссылки ведёт сама к себе.",
              " is a link that leads back to itself through other links."},
         };
-        for (const auto& Case : Cases) {
+        for (const auto& each : cases) {
             QTemporaryDir folder;
             TFolderGuard here(folder.path().toStdString());
             QVERIFY(QDir().mkdir(QStringLiteral("crafty")));
-            const std::string kind = Case.Kind;
+            const std::string kind = each.Kind;
             if (kind == "folder") QVERIFY(QDir().mkdir(QStringLiteral("crafty/crafty")));
             if (kind == "fifo") QCOMPARE(::mkfifo("crafty/crafty", 0755), 0);
             if (kind == "loop") {
@@ -476,7 +476,7 @@ class TranslationTest : public QObject {
                 English
                     ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: ни %1, ни ");
-            const QString what = local + QString::fromUtf8(English ? Case.English : Case.Russian);
+            const QString what = local + QString::fromUtf8(English ? each.English : each.Russian);
             QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().contains(what),
                      qPrintable(hard->toolTip()));
         }

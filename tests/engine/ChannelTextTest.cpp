@@ -141,31 +141,31 @@ TEST(ReaderLoopTest, StopsWhenTheHandOffIsRefused) {
 // the budget it touches nothing.
 TEST(ReadBudgetTest, DropsWhatExceedsTheBudgetOnlyWhenAllowed) {
     constexpr std::size_t Flood = 512u << 10;
-    for (const bool Allowed : {true, false}) {
-        int Pipe[2];
-        ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK), 0);
-        ASSERT_GE(::fcntl(Pipe[1], F_SETPIPE_SZ, int(Flood)), int(Flood));
-        const std::string Bytes(Flood, 'x');
-        std::size_t Written = 0;
-        ASSERT_EQ(WriteSome(Pipe[1], Bytes.data(), Bytes.size(), Written), 0);
-        ASSERT_EQ(Written, Flood);
-        const auto Waiting = [&] {
-            int Count = 0;
-            ::ioctl(Pipe[0], FIONREAD, &Count);
-            return std::size_t(Count);
+    for (const bool allowed : {true, false}) {
+        int pipe[2];
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
+        ASSERT_GE(::fcntl(pipe[1], F_SETPIPE_SZ, int(Flood)), int(Flood));
+        const std::string bytes(Flood, 'x');
+        std::size_t written = 0;
+        ASSERT_EQ(WriteSome(pipe[1], bytes.data(), bytes.size(), written), 0);
+        ASSERT_EQ(written, Flood);
+        const auto waiting = [&] {
+            int count = 0;
+            ::ioctl(pipe[0], FIONREAD, &count);
+            return std::size_t(count);
         };
-        TConsoleRun Run;
-        Run.DropAllowed = Allowed;
-        TReadBudget Budget;
-        Budget.Pace(Run, Pipe[0]);
-        Budget.Spend(long(ReadWindowBudget - 1));
-        Budget.Pace(Run, Pipe[0]);
-        EXPECT_EQ(Waiting(), Flood) << "dropped within the budget, " << Allowed;
-        Budget.Spend(1);
-        Budget.Pace(Run, Pipe[0]);
-        EXPECT_EQ(Waiting(), Allowed ? Flood - ReadDropLimit : Flood) << Allowed;
-        ::close(Pipe[0]);
-        ::close(Pipe[1]);
+        TConsoleRun run;
+        run.DropAllowed = allowed;
+        TReadBudget budget;
+        budget.Pace(run, pipe[0]);
+        budget.Spend(long(ReadWindowBudget - 1));
+        budget.Pace(run, pipe[0]);
+        EXPECT_EQ(waiting(), Flood) << "dropped within the budget, " << allowed;
+        budget.Spend(1);
+        budget.Pace(run, pipe[0]);
+        EXPECT_EQ(waiting(), allowed ? Flood - ReadDropLimit : Flood) << allowed;
+        ::close(pipe[0]);
+        ::close(pipe[1]);
     }
 }
 

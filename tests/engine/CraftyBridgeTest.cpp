@@ -168,26 +168,26 @@ TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
 // The game stopped during a think for longer than the reply bound and its extra time: the
 // bridge's answer that reached the pipe meanwhile is read, not taken for silence.
 TEST_F(CraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
-    TCraftyThinker Engine(WithMoveTime("0.5"));
-    Engine.NewGame();
-    TChessPosition Game;
-    TChessMove Reply;
+    TCraftyThinker engine(WithMoveTime("0.5"));
+    engine.NewGame();
+    TChessPosition game;
+    TChessMove reply;
     // The first answer, with the engine's start, comes unhurried.
-    Game.MakeMove(TChessMove{4, 1, 4, 3, 0});
-    Engine.SendMove(TChessMove{4, 1, 4, 3, 0});
-    ASSERT_TRUE(Engine.ReadReply(Game, Reply));
-    PlayBlack(Game, Reply);
-    const TChessMove User = LegalMoves(Game, false).front();
-    Game.MakeMove(User);
-    Engine.SetReplyTimeout(milliseconds(1000));
-    Engine.SendMove(User);
-    bool Answered = false;
+    game.MakeMove(TChessMove{4, 1, 4, 3, 0});
+    engine.SendMove(TChessMove{4, 1, 4, 3, 0});
+    ASSERT_TRUE(engine.ReadReply(game, reply));
+    PlayBlack(game, reply);
+    const TChessMove user = LegalMoves(game, false).front();
+    game.MakeMove(user);
+    engine.SetReplyTimeout(milliseconds(1000));
+    engine.SendMove(user);
+    bool answered = false;
     {
-        const TProcessStop Stop(milliseconds(3500));
-        ASSERT_NO_THROW(Answered = Engine.ReadReply(Game, Reply));
+        const TProcessStop stop(milliseconds(3500));
+        ASSERT_NO_THROW(answered = engine.ReadReply(game, reply));
     }
-    EXPECT_TRUE(Answered);
-    EXPECT_TRUE(Contains(LegalMoves(Game, true), Reply));
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(Contains(LegalMoves(game, true), reply));
 }
 
 TEST_F(CraftyBridgeTest, PromotesBothWays) {

@@ -97,18 +97,18 @@ INSTANTIATE_TEST_SUITE_P(PieceSizes, CraftyTodayGameTest, ::testing::Values(0, 1
 // Output that comes too fast may be dropped only while no answer is awaited: from an answer
 // to the next move, not from the start or during a think.
 TEST_F(CraftyDriverTest, OutputMayBeDroppedOnlyBetweenAnAnswerAndTheNextMove) {
-    TMemoryEngine Memory;
-    SpeakAsCraftyToday(Memory, {"e7e5", "b8c6"});
-    TCraftyThinker Engine({}, Memory.Factory());
-    Engine.NewGame();
-    EXPECT_FALSE(Memory.Last().DropAllowed) << "at the start";
-    Engine.SendMove(Coordinates("e2e4"));
-    EXPECT_FALSE(Memory.Last().DropAllowed) << "during the think";
-    TChessMove Reply;
-    ASSERT_TRUE(Engine.ReadReply(TChessPosition(), Reply));
-    EXPECT_TRUE(Memory.Last().DropAllowed) << "after the answer";
-    Engine.SendMove(Coordinates("g1f3"));
-    EXPECT_FALSE(Memory.Last().DropAllowed) << "during the next think";
+    TMemoryEngine memory;
+    SpeakAsCraftyToday(memory, {"e7e5", "b8c6"});
+    TCraftyThinker engine({}, memory.Factory());
+    engine.NewGame();
+    EXPECT_FALSE(memory.Last().DropAllowed) << "at the start";
+    engine.SendMove(Coordinates("e2e4"));
+    EXPECT_FALSE(memory.Last().DropAllowed) << "during the think";
+    TChessMove reply;
+    ASSERT_TRUE(engine.ReadReply(TChessPosition(), reply));
+    EXPECT_TRUE(memory.Last().DropAllowed) << "after the answer";
+    engine.SendMove(Coordinates("g1f3"));
+    EXPECT_FALSE(memory.Last().DropAllowed) << "during the next think";
 }
 
 TEST_F(CraftyDriverTest, AMatingAnswerEndsTheGame) {

@@ -182,8 +182,8 @@ TEST_P(CraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
     for (const std::string& Error : Errors)
         EXPECT_NE(Error.find(Case.Message), std::string::npos) << Error;
     EXPECT_EQ(ReadFile(Folder / "log.001"), "mine");
-    if (const pid_t Engine = EnginePid(); Engine > 0) {
-        EXPECT_TRUE(PumpUntil([&] { return !ProcessRunning(Engine); }));
+    if (const pid_t engine = EnginePid(); engine > 0) {
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessRunning(engine); }));
     }
 }
 
@@ -321,15 +321,15 @@ TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
               (TChessMove{1, 6, 0, 7, 0}));
     // The driver knows the queen on a1: the game goes on from there.
     EXPECT_EQ(Play(Engine, {"g7h8"}), std::vector<TChessMove>{Flipped("e7e5")});
-    const std::vector<std::string> Sent = Input();
-    ASSERT_GE(Sent.size(), 2u);
-    const std::string Promoted = GetParam();
-    const bool Queen = Promoted.find_first_of("qQ") != std::string::npos;
-    const std::string Before = Queen ? "h6g7\r"
+    const std::vector<std::string> sent = Input();
+    ASSERT_GE(sent.size(), 2u);
+    const std::string promoted = GetParam();
+    const bool queen = promoted.find_first_of("qQ") != std::string::npos;
+    const std::string before = queen ? "h6g7\r"
                                      : "setboard rnbqkbnr/1pppppPp/8/8/8/8/P1PPPPP1/qNBQKBNR w "
                                        "Kkq - 0 6\r";
-    EXPECT_EQ(std::vector<std::string>(Sent.end() - 2, Sent.end()),
-              (std::vector<std::string>{Before, "g7h8q\r"}));
+    EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
+              (std::vector<std::string>{before, "g7h8q\r"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
@@ -342,45 +342,45 @@ INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
 TEST_F(CraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     Fake(R"sh(reply() { sleep 0.3; head -c 20000 /dev/zero | tr '\0' '.'; echo; replies; })sh",
          "e7e5\n");
-    TCraftyThinker Engine;
-    Engine.SetReplyTimeout(milliseconds(1000));
-    Engine.NewGame();
-    Engine.SendMove(Coordinates("e2e4"));
-    TChessMove Reply;
-    bool Answered = false;
+    TCraftyThinker engine;
+    engine.SetReplyTimeout(milliseconds(1000));
+    engine.NewGame();
+    engine.SendMove(Coordinates("e2e4"));
+    TChessMove reply;
+    bool answered = false;
     {
-        const TProcessStop Stop(milliseconds(3500));
-        ASSERT_NO_THROW(Answered = Engine.ReadReply(TChessPosition(), Reply));
+        const TProcessStop stop(milliseconds(3500));
+        ASSERT_NO_THROW(answered = engine.ReadReply(TChessPosition(), reply));
     }
-    EXPECT_TRUE(Answered);
-    EXPECT_EQ(Reply, Flipped("e7e5"));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(reply, Flipped("e7e5"));
 }
 
 // The game ends mid-game without any destructor: by exit(), as Qt ends it on a lost display
 // connection, or by a fatal message of Qt's and its abort. The engine, which holds the
 // user's log open, is ended, and the user's files it took are put back.
 TEST_F(CraftyThinkerTest, AnEndWithoutDestructorsStillPutsBackTheUsersFiles) {
-    for (const bool Fatal : {false, true}) {
+    for (const bool fatal : {false, true}) {
         WriteFile(Folder / "log.001", "my log");
         WriteFile(Folder / "game.001", "my game");
         Fake(
             R"sh(other() { [ "$1" = new ] && { : > game.001; exec 3>log.001; echo engine >&3; }; })sh",
             "e7e5\n");
-        const int Status =
-            std::system(Fatal ? CHESS_FILES_PROBE " fatal 2>/dev/null" : CHESS_FILES_PROBE " exit");
-        if (Fatal) {
+        const int status =
+            std::system(fatal ? CHESS_FILES_PROBE " fatal 2>/dev/null" : CHESS_FILES_PROBE " exit");
+        if (fatal) {
             // Aborted, as the shell tells it (128 + the signal) or as it came.
-            EXPECT_TRUE((WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGABRT) ||
-                        (WIFSIGNALED(Status) && WTERMSIG(Status) == SIGABRT))
-                << Status;
+            EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGABRT) ||
+                        (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT))
+                << status;
         } else {
-            ASSERT_TRUE(WIFEXITED(Status)) << Status;
-            EXPECT_EQ(WEXITSTATUS(Status), 3) << "the probe did not get to its exit()";
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 3) << "the probe did not get to its exit()";
         }
-        EXPECT_EQ(ReadFile(Folder / "log.001"), "my log") << Fatal;
-        EXPECT_EQ(ReadFile(Folder / "game.001"), "my game") << Fatal;
-        const pid_t Engine = EnginePid();
-        EXPECT_TRUE(WaitUntil([&] { return !ProcessExists(Engine); })) << Fatal;
+        EXPECT_EQ(ReadFile(Folder / "log.001"), "my log") << fatal;
+        EXPECT_EQ(ReadFile(Folder / "game.001"), "my game") << fatal;
+        const pid_t engine = EnginePid();
+        EXPECT_TRUE(WaitUntil([&] { return !ProcessExists(engine); })) << fatal;
         std::filesystem::remove(Folder / "engine.pid");
     }
 }

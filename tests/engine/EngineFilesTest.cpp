@@ -101,11 +101,11 @@ TEST_F(EngineFilesTest, PutsBackTheUsersFilesThatTheEngineTook) {
         EXPECT_EQ(Info.st_mtim.tv_sec, Old[1].tv_sec) << Case.Name;
     }
     // Each came back as a new file renamed into place: nothing else is left beside them.
-    std::vector<std::string> Left;
-    for (const auto& Entry : fs::directory_iterator(Folder.Path()))
-        Left.push_back(Entry.path().filename().string());
-    std::sort(Left.begin(), Left.end());
-    EXPECT_EQ(Left, (std::vector<std::string>{"book.lrn", "game.002", "log.002", "log.003"}));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Folder.Path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"book.lrn", "game.002", "log.002", "log.003"}));
     EXPECT_TRUE(Files.Unrestored().empty());
 }
 
@@ -117,31 +117,31 @@ TEST_F(EngineFilesTest, TwoGamesInOneFolderKeepTheUsersFiles) {
     const struct {
         const char* Name;
         void (*FirstEngine)(const std::string& Path);
-    } Cases[] = {
+    } cases[] = {
         {"deleted", [](const std::string& Path) { fs::remove(Path); }},
         {"written", [](const std::string& Path) { WriteFile(Path, "the first engine's"); }},
     };
-    const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
-    for (const auto& Case : Cases)
-        for (const bool FirstEndsFirst : {true, false}) {
-            const std::string Trace = std::string(Case.Name) + (FirstEndsFirst ? ", 1-2" : ", 2-1");
-            for (const char* Name : {"log.001", "game.001"}) {
-                WriteFile(Folder / Name, std::string("the user's ") + Name);
-                ASSERT_EQ(::utimensat(AT_FDCWD, (Folder / Name).c_str(), Old, 0), 0);
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const auto& each : cases)
+        for (const bool firstEndsFirst : {true, false}) {
+            const std::string trace = std::string(each.Name) + (firstEndsFirst ? ", 1-2" : ", 2-1");
+            for (const char* name : {"log.001", "game.001"}) {
+                WriteFile(Folder / name, std::string("the user's ") + name);
+                ASSERT_EQ(::utimensat(AT_FDCWD, (Folder / name).c_str(), old, 0), 0);
             }
-            auto First = std::make_unique<TEngineFiles>();
-            for (const char* Name : {"log.001", "game.001"}) Case.FirstEngine(Folder / Name);
-            auto Second = std::make_unique<TEngineFiles>();
-            if (FirstEndsFirst) {
-                First->Clean();
-                Second->Clean();
+            auto first = std::make_unique<TEngineFiles>();
+            for (const char* name : {"log.001", "game.001"}) each.FirstEngine(Folder / name);
+            auto second = std::make_unique<TEngineFiles>();
+            if (firstEndsFirst) {
+                first->Clean();
+                second->Clean();
             } else {
-                Second->Clean();
-                First->Clean();
+                second->Clean();
+                first->Clean();
             }
-            for (const char* Name : {"log.001", "game.001"})
-                EXPECT_EQ(ReadFile(Folder / Name), std::string("the user's ") + Name)
-                    << Name << ", " << Trace;
+            for (const char* name : {"log.001", "game.001"})
+                EXPECT_EQ(ReadFile(Folder / name), std::string("the user's ") + name)
+                    << name << ", " << trace;
         }
 }
 
@@ -153,15 +153,15 @@ TEST_F(EngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
     fs::create_symlink("notes.txt", Folder / "log.001");
     fs::create_symlink("sub/diary", Folder / "game.001");
     fs::create_symlink("log.001", Folder / "log.002");
-    TEngineFiles Files;
-    for (const char* Name : {"log.001", "game.001", "log.002"})
-        WriteFile(Folder / Name, std::string("the engine's ") + Name);
-    Files.Clean();
+    TEngineFiles files;
+    for (const char* name : {"log.001", "game.001", "log.002"})
+        WriteFile(Folder / name, std::string("the engine's ") + name);
+    files.Clean();
     EXPECT_EQ(ReadFile(Folder / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(Folder / "sub/diary"), "my diary");
-    for (const char* Name : {"log.001", "game.001", "log.002"})
-        EXPECT_TRUE(fs::is_symlink(Folder / Name)) << Name;
-    EXPECT_TRUE(Files.Unrestored().empty());
+    for (const char* name : {"log.001", "game.001", "log.002"})
+        EXPECT_TRUE(fs::is_symlink(Folder / name)) << name;
+    EXPECT_TRUE(files.Unrestored().empty());
 }
 
 // log.001 a hard link of the user's notes: the bytes go back into that one file, so that
@@ -169,9 +169,9 @@ TEST_F(EngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
 TEST_F(EngineFilesTest, AHardLinkGetsItsBytesBackUnderEveryName) {
     WriteFile(Folder / "notes.txt", "my notes");
     fs::create_hard_link(Folder / "notes.txt", Folder / "log.001");
-    TEngineFiles Files;
+    TEngineFiles files;
     WriteFile(Folder / "log.001", "the engine's");
-    Files.Clean();
+    files.Clean();
     EXPECT_EQ(ReadFile(Folder / "notes.txt"), "my notes");
     EXPECT_EQ(ReadFile(Folder / "log.001"), "my notes");
     EXPECT_TRUE(fs::equivalent(Folder / "notes.txt", Folder / "log.001"));
@@ -183,34 +183,34 @@ TEST_F(EngineFilesTest, AHardLinkGetsItsBytesBackUnderEveryName) {
 TEST_F(EngineFilesTest, AFullFolderLeavesASavedCopyAndSaysWhere) {
     fs::create_directory(Folder / "full");
     fs::create_directory(Folder / "state");
-    const std::string Command = "XDG_STATE_HOME=" + Folder / "state" +
+    const std::string command = "XDG_STATE_HOME=" + Folder / "state" +
                                 " " CHESS_FILES_PROBE " full " + Folder / "full" + " 2>&1";
-    FILE* Probe = ::popen(Command.c_str(), "r");
-    ASSERT_NE(Probe, nullptr);
-    std::string Said;
-    char Buffer[4096];
-    for (std::size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, Probe)) > 0;)
-        Said.append(Buffer, Got);
-    const int Status = ::pclose(Probe);
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77)
+    FILE* probe = ::popen(command.c_str(), "r");
+    ASSERT_NE(probe, nullptr);
+    std::string said;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, probe)) > 0;)
+        said.append(buffer, got);
+    const int status = ::pclose(probe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "no mount namespace for a small tmpfs";
-    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Said;
-    EXPECT_NE(Said.find("unrestored 2\n"), std::string::npos) << Said;
-    const std::pair<const char*, char> Users[] = {{"log.001", 'L'}, {"game.001", 'G'}};
-    for (const auto& [Name, Byte] : Users) {
-        const std::string Full = Folder / "full" + "/" + Name;
-        const std::size_t At = Said.find(Full + " " + std::to_string(ENOSPC) + " ");
-        ASSERT_NE(At, std::string::npos) << Name << ": " << Said;
-        const std::size_t From = At + Full.size() + std::to_string(ENOSPC).size() + 2;
-        const std::string Saved = Said.substr(From, Said.find('\n', From) - From);
-        EXPECT_EQ(Saved.rfind(Folder / "state/chesstervix/chesstervix-" + Name + "-", 0), 0u)
-            << Saved;
-        EXPECT_EQ(ReadFile(Saved), std::string(20000, Byte)) << Name;
-        EXPECT_NE(Said.find("Не удалось вернуть на место файл " + Full +
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find("unrestored 2\n"), std::string::npos) << said;
+    const std::pair<const char*, char> users[] = {{"log.001", 'L'}, {"game.001", 'G'}};
+    for (const auto& [Name, Byte] : users) {
+        const std::string full = Folder / "full" + "/" + Name;
+        const std::size_t at = said.find(full + " " + std::to_string(ENOSPC) + " ");
+        ASSERT_NE(at, std::string::npos) << Name << ": " << said;
+        const std::size_t from = at + full.size() + std::to_string(ENOSPC).size() + 2;
+        const std::string saved = said.substr(from, said.find('\n', from) - from);
+        EXPECT_EQ(saved.rfind(Folder / "state/chesstervix/chesstervix-" + Name + "-", 0), 0u)
+            << saved;
+        EXPECT_EQ(ReadFile(saved), std::string(20000, Byte)) << Name;
+        EXPECT_NE(said.find("Не удалось вернуть на место файл " + full +
                             " (No space left on device): его прежнее содержимое сохранено в " +
-                            Saved + "."),
+                            saved + "."),
                   std::string::npos)
-            << Said;
+            << said;
     }
 }
 
@@ -258,29 +258,29 @@ TEST_F(EngineFilesTest, CleansOnlyTheFolderTheEngineRanIn) {
 // The user's log was taken, and another game's engine holds what now has its name open: that
 // file is left to it, and the user's bytes go to a saved copy in the user's state folder.
 TEST_F(EngineFilesTest, AUsersFileTheOtherGameNowHoldsGoesToASavedCopy) {
-    const std::string State = Folder / "state";
-    const TStateHome Home(State);
+    const std::string state = Folder / "state";
+    const TStateHome home(state);
     WriteFile(Folder / "log.001", "my log");
-    TEngineFiles Files;
+    TEngineFiles files;
     fs::remove(Folder / "log.001");
-    TChildPipes Pipes;
-    const pid_t Other =
+    TChildPipes pipes;
+    const pid_t other =
         SpawnChild({"sh", "-c", "exec 3>log.001; echo other >&3; echo ready; exec sleep 60"},
-                   TChildOptions{"", false}, Pipes);
-    char Ready[6] = {};
-    ASSERT_EQ(::read(Pipes.Output, Ready, 6), 6);
-    Files.Clean();
-    KillProcessGroup(Other);
-    ReapChild(Other);
-    CloseDescriptor(Pipes.Input);
-    CloseDescriptor(Pipes.Output);
+                   TChildOptions{"", false}, pipes);
+    char ready[6] = {};
+    ASSERT_EQ(::read(pipes.Output, ready, 6), 6);
+    files.Clean();
+    KillProcessGroup(other);
+    ReapChild(other);
+    CloseDescriptor(pipes.Input);
+    CloseDescriptor(pipes.Output);
     EXPECT_EQ(ReadFile(Folder / "log.001"), "other\n");
-    ASSERT_EQ(Files.Unrestored().size(), 1u);
-    EXPECT_EQ(Files.Unrestored()[0].Path, Folder / "log.001");
-    EXPECT_EQ(Files.Unrestored()[0].Error, EBUSY);
-    EXPECT_EQ(Files.Unrestored()[0].SavedAt.rfind(State + "/chesstervix/chesstervix-log.001-", 0),
+    ASSERT_EQ(files.Unrestored().size(), 1u);
+    EXPECT_EQ(files.Unrestored()[0].Path, Folder / "log.001");
+    EXPECT_EQ(files.Unrestored()[0].Error, EBUSY);
+    EXPECT_EQ(files.Unrestored()[0].SavedAt.rfind(state + "/chesstervix/chesstervix-log.001-", 0),
               0u);
-    EXPECT_EQ(ReadFile(Files.Unrestored()[0].SavedAt), "my log");
+    EXPECT_EQ(ReadFile(files.Unrestored()[0].SavedAt), "my log");
 }
 
 // Links and folders of the list's names are never deleted or written through.

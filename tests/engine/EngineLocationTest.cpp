@@ -43,25 +43,25 @@ TEST_P(EngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
     fs::create_directories(Folder / "work/crafty");
     if (Case.WithInstalled) WriteFile(Folder / "lib/games/chesstervix/crafty/crafty", "", true);
     if (std::string(Case.Local) == "file") WriteFile(Folder / "work/crafty/crafty", "", true);
-    const std::string Local = Case.Local;
-    const std::string Path = Folder / "work/crafty/crafty";
-    if (Local == "dangling") fs::create_symlink("/nonexistent/stockfish", Path);
-    if (Local == "loop") {
-        fs::create_symlink("crafty2", Path);
+    const std::string local = Case.Local;
+    const std::string path = Folder / "work/crafty/crafty";
+    if (local == "dangling") fs::create_symlink("/nonexistent/stockfish", path);
+    if (local == "loop") {
+        fs::create_symlink("crafty2", path);
         fs::create_symlink("crafty", Folder / "work/crafty/crafty2");
     }
-    if (Local == "folder") fs::create_directory(Path);
-    if (Local == "fifo") {
-        ASSERT_EQ(::mkfifo(Path.c_str(), 0755), 0);
+    if (local == "folder") fs::create_directory(path);
+    if (local == "fifo") {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0755), 0);
     }
-    if (Local == "socket") {
-        const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un Address{};
-        Address.sun_family = AF_UNIX;
-        ASSERT_LT(Path.size(), sizeof Address.sun_path);
-        Path.copy(Address.sun_path, Path.size());
-        ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
-        ::close(Socket);
+    if (local == "socket") {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        path.copy(address.sun_path, path.size());
+        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(socket);
     }
     TFolderGuard Here(Folder / "work");
     const TEngineLocation Location = FindEngineProgram(Folder / "games", Installed);

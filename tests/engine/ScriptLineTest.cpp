@@ -14,7 +14,7 @@ TEST(ScriptLineTest, ReadsTheInterpreterAndAStrayCr) {
         const char* Interpreter;
         bool EndsInCr;
         bool CrInInterpreter;
-    } Cases[] = {
+    } cases[] = {
         {"#!/bin/sh\necho\n", true, "/bin/sh", false, false},
         {"#! /usr/bin/python3 -u\nprint()\n", true, "/usr/bin/python3", false, false},
         {"#!\t/bin/sh\t-e\n", true, "/bin/sh", false, false},
@@ -29,12 +29,12 @@ TEST(ScriptLineTest, ReadsTheInterpreterAndAStrayCr) {
         {" #!/bin/sh\n", false, "", false, false},
         {"", false, "", false, false},
     };
-    for (const auto& Case : Cases) {
-        const TScriptLine Line = ReadScriptLine(Case.Head);
-        EXPECT_EQ(Line.Script, Case.Script) << Case.Head;
-        EXPECT_EQ(Line.Interpreter, Case.Interpreter) << Case.Head;
-        EXPECT_EQ(Line.EndsInCr, Case.EndsInCr) << Case.Head;
-        EXPECT_EQ(Line.CrInInterpreter, Case.CrInInterpreter) << Case.Head;
+    for (const auto& each : cases) {
+        const TScriptLine line = ReadScriptLine(each.Head);
+        EXPECT_EQ(line.Script, each.Script) << each.Head;
+        EXPECT_EQ(line.Interpreter, each.Interpreter) << each.Head;
+        EXPECT_EQ(line.EndsInCr, each.EndsInCr) << each.Head;
+        EXPECT_EQ(line.CrInInterpreter, each.CrInInterpreter) << each.Head;
     }
 }
 

@@ -114,14 +114,14 @@ void ExpectEngineError(const std::function<void()>& Action, const std::string& P
 }
 
 TProcessStop::TProcessStop(std::chrono::milliseconds Stopped) {
-    const std::string Self = std::to_string(::getpid());
-    const std::string Seconds = std::to_string(double(Stopped.count()) / 1000.0);
-    TChildPipes Pipes;
+    const std::string self = std::to_string(::getpid());
+    const std::string seconds = std::to_string(double(Stopped.count()) / 1000.0);
+    TChildPipes pipes;
     FChild = SpawnChild(
-        {"sh", "-c", "kill -STOP " + Self + "; sleep " + Seconds + "; kill -CONT " + Self},
-        TChildOptions{"", false}, Pipes);
-    CloseDescriptor(Pipes.Input);
-    CloseDescriptor(Pipes.Output);
+        {"sh", "-c", "kill -STOP " + self + "; sleep " + seconds + "; kill -CONT " + self},
+        TChildOptions{"", false}, pipes);
+    CloseDescriptor(pipes.Input);
+    CloseDescriptor(pipes.Output);
 }
 
 TProcessStop::~TProcessStop() {
