@@ -31,9 +31,7 @@ TScriptLine ReadScriptLine(const std::string& Head) {
     std::size_t end = begin;
     while (end < text.size() && !Blank(text[end])) ++end;
     line.Interpreter = text.substr(begin, end - begin);
-    std::size_t rest = end;
-    while (rest < text.size() && Blank(text[rest])) ++rest;
-    line.CrInInterpreter = line.EndsInCr && rest == text.size();
+    line.CrInInterpreter = line.EndsInCr && end == text.size();
     return line;
 }
 

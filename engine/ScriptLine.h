@@ -14,7 +14,7 @@ struct TScriptLine {
     // The line ends in CR before its LF (a file with Windows line ends): the system takes
     // the CR as part of the interpreter's path, or of its argument.
     bool EndsInCr = false;
-    // The CR belongs to the interpreter's path (no argument follows it).
+    // The CR belongs to the interpreter's path: it follows the path directly.
     bool CrInInterpreter = false;
 };
 

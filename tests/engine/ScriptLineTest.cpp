@@ -19,7 +19,7 @@ TEST(ScriptLineTest, ReadsTheInterpreterAndAStrayCr) {
         {"#! /usr/bin/python3 -u\nprint()\n", true, "/usr/bin/python3", false, false},
         {"#!\t/bin/sh\t-e\n", true, "/bin/sh", false, false},
         {"#!/bin/sh\r\necho\r\n", true, "/bin/sh", true, true},
-        {"#!/bin/sh  \r\n", true, "/bin/sh", true, true},
+        {"#!/bin/sh  \r\n", true, "/bin/sh", true, false},
         {"#!/usr/bin/env sh\r\n", true, "/usr/bin/env", true, false},
         {"#!/opt/engine/run", true, "/opt/engine/run", false, false},
         {"#!\n", true, "", false, false},
