@@ -26,6 +26,11 @@ class FakeEngine : public ::testing::Test {
         return RunBridge(Input, Env(Moves));
     }
 
+    // As Run, with the bridge's core in process and short waits.
+    TRunResult RunQuickly(const std::string& Input, const std::string& Moves) {
+        return RunBridgeInProcess(Input, Env(Moves), QuickTimes());
+    }
+
     std::vector<std::string> Env(const std::string& Moves) const {
         return {"CHESS_UCI_ENGINE=" FAKE_UCI_PATH, "FAKE_UCI_LOG=" + Log.Path(),
                 "FAKE_UCI_MOVES=" + Moves};
@@ -140,17 +145,19 @@ TEST_F(FakeEngine, ABurstOfEngineOutputIsPassedOver) {
 }
 
 TEST_F(FakeEngine, AnEngineThatOverrunsItsTimeIsStopped) {
-    const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "late");
+    const TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "late");
     EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
     EXPECT_EQ(EngineLinesStarting("stop").size(), 1u);
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
+// The message gives the whole wait: the move time, the margin and the time after "stop".
 TEST_F(FakeEngine, ASilentEngineIsGivenUp) {
-    const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "silent");
+    const TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "silent");
+    const int waited = 10 + QuickTimes().SearchMarginMs + QuickTimes().LastCallMs;
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "crafty: the UCI chess engine failed: no answer \"bestmove\" within 3010 ms\n");
+    EXPECT_EQ(run.Err, "crafty: the UCI chess engine failed: no answer \"bestmove\" within " +
+                           std::to_string(waited) + " ms\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(EngineGone());
 }
