@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include "BridgeProcess.h"
 
@@ -219,6 +220,13 @@ TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
         {"e1e2",
          "crafty: the UCI chess engine failed: it answered e1e2, a move it was not offered\n"},
         {"(none)", "crafty: the UCI chess engine failed: the engine found no move\n"},
+        // The engine's last words go on as it wrote them, and with its end.
+        {"oom", "Failed to allocate 64MB for transposition table.\n"
+                "crafty: the UCI chess engine failed: the engine ended, its last words: "
+                "\"Failed to allocate 64MB for transposition table.\"\n"},
+        {"noload", "crafty: the UCI chess engine failed: the engine ended, its last words: "
+                   "\"ERROR: The network file nn.nnue was not loaded successfully. / ERROR: The "
+                   "engine will be terminated now.\"\n"},
     };
     for (const Case& c : cases) {
         const TRunResult run = Run("e2e4\nd2d4\nquit\n", c.Moves);
@@ -226,6 +234,43 @@ TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
         EXPECT_EQ(run.Err, c.Error) << c.Moves;
         EXPECT_EQ(run.Status, 1) << c.Moves;
         EXPECT_TRUE(EngineGone()) << c.Moves;
+        Log.Clear();
+    }
+}
+
+// Each answer is matched to its own search: a second bestmove for one search, or one for a
+// search already answered after "stop", is passed over rather than taken for the next
+// search's answer (a7a6 then, a move the engine was not offered).
+TEST_F(FakeEngine, AnExtraOrStaleBestMoveIsPassedOver) {
+    for (const std::string first : {"twice:a7a6", "overrun:a7a6"}) {
+        const TRunResult run = RunQuickly("st 0.01\ne2e4\nd2d4\nquit\n", first + " e7e6");
+        const std::string reply = first[0] == 't' ? "a7a6" : "b8a6";
+        EXPECT_EQ(run.Out, "Black(1): " + reply + " \x1b[0m\nBlack(2): e7e6 \x1b[0m\n") << first;
+        EXPECT_EQ(run.Err, "") << first;
+        EXPECT_EQ(run.Status, 0) << first;
+        EXPECT_TRUE(EngineGone()) << first;
+        Log.Clear();
+    }
+}
+
+// A mark of a bridge that is not this one's engine's (a stale value from the user's
+// environment, a process that is gone or no bridge) does not stop the bridge.
+TEST_F(FakeEngine, AStaleBridgeMarkDoesNotStopTheBridge) {
+    const std::string self = std::to_string(getpid());
+    const std::vector<std::string> marks[] = {
+        {"CHESSTERVIX_BRIDGE=1"},
+        {"CHESSTERVIX_BRIDGE=1", "CHESSTERVIX_SPAWNED_BY=1"},
+        {"CHESSTERVIX_BRIDGE=" + self, "CHESSTERVIX_SPAWNED_BY=" + self},
+        {"CHESSTERVIX_BRIDGE=2147483646", "CHESSTERVIX_SPAWNED_BY=2147483646"},
+        {"CHESSTERVIX_BRIDGE=bridge"},
+    };
+    for (const std::vector<std::string>& mark : marks) {
+        std::vector<std::string> env = Env("e7e5");
+        env.insert(env.end(), mark.begin(), mark.end());
+        const TRunResult run = RunBridge("e2e4\nquit\n", env);
+        EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << mark.back();
+        EXPECT_EQ(run.Err, "") << mark.back();
+        EXPECT_EQ(run.Status, 0) << mark.back();
         Log.Clear();
     }
 }

@@ -150,6 +150,14 @@ TEST_F(FakeXboard, AResultClaimedAfterTheLastMoveBelongsToThatGame) {
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
+// A second move for one move of the user belongs to that move, not to the next.
+TEST_F(FakeXboard, AnExtraMoveIsPassedOver) {
+    const TRunResult run = Run("e2e4\nd2d4\nquit\n", "twice:a7a6 e7e6");
+    EXPECT_EQ(run.Out, "Black(1): a7a6 \x1b[0m\nBlack(2): e7e6 \x1b[0m\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+}
+
 TEST_F(FakeXboard, AResultClaimedWhileTheGameGoesOnEndsTheEngine) {
     const TRunResult run = Run("e2e4\ng1f3\nquit\n", "draws:e7e5 b8c6");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
