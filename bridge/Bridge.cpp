@@ -77,7 +77,7 @@ TStart TBridge::Start() {
     std::vector<std::string> failures;
     try {
         for (const TEngineSpec& candidate : candidates) {
-            FEngine = StartEngine(candidate, &FInput, FTimes, error);
+            FEngine = StartEngine(candidate, {&FInput, FTimes, FError}, error);
             if (FEngine) return SetOptions(settings.Options);
             const std::string protocol = ProtocolName(candidate.Protocol);
             failures.push_back("cannot start the " + protocol + (protocol.empty() ? "" : " ") +

@@ -23,7 +23,8 @@ enum class TStep { Go, Quit, Fail };
 class TBridge {
   public:
     // Input gives the game's lines and cuts every wait for the engine short when the game
-    // or a signal asks; the answers go to OutFd, messages ("crafty: ...") to ErrorFd.
+    // or a signal asks; the answers go to OutFd, messages ("crafty: ...") and what the
+    // engine writes to its standard error to ErrorFd.
     TBridge(TGameInput& Input, int OutFd, int ErrorFd, const TBridgeEnvironment& Environment,
             const TBridgeTimes& Times);
     ~TBridge();

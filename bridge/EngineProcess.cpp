@@ -37,8 +37,8 @@ void MakeNonBlocking(int Fd) {
 
 } // namespace
 
-TEngineProcess::TEngineProcess(TWaitStop* Stop, std::chrono::milliseconds QuitGrace)
-    : FStop(Stop), FQuitGrace(QuitGrace), FLines(MaxEngineLine) {}
+TEngineProcess::TEngineProcess(const TEngineLink& Link, std::chrono::milliseconds QuitGrace)
+    : FStop(Link.Stop), FErrorOut(Link.ErrorFd), FQuitGrace(QuitGrace), FLines(MaxEngineLine) {}
 
 bool TEngineProcess::Start(const std::vector<std::string>& Argv, std::string& Error) {
     Stop("");
@@ -69,7 +69,7 @@ bool TEngineProcess::PassOnErrors() {
             CloseDescriptor(FErrorsFromEngine);
             return false;
         }
-        WriteFully(STDERR_FILENO, chunk, std::size_t(got));
+        WriteFully(FErrorOut, chunk, std::size_t(got));
         FLastWords.Error(std::string_view(chunk, std::size_t(got)));
     }
 }

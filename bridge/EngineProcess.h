@@ -12,22 +12,23 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "EngineLink.h"
 #include "LastWords.h"
 #include "LineBuffer.h"
 #include "WaitStop.h"
 
 class TEngineProcess {
   public:
-    // Stop (or nullptr) may cut every wait for the engine short; QuitGrace is how long the
-    // engine has to end after "quit" before its group is killed.
-    TEngineProcess(TWaitStop* Stop, std::chrono::milliseconds QuitGrace);
+    // Link's stop may cut every wait for the engine short, and its standard error goes on
+    // to Link's; QuitGrace is how long the engine has to end after "quit" before its
+    // group is killed.
+    TEngineProcess(const TEngineLink& Link, std::chrono::milliseconds QuitGrace);
     ~TEngineProcess() { Stop(""); }
     TEngineProcess(const TEngineProcess&) = delete;
     TEngineProcess& operator=(const TEngineProcess&) = delete;
 
     // Starts Argv (program first, searched on PATH without a '/') with piped standard
-    // streams; what it writes to standard error is passed on to this program's. Ends a
-    // running engine first.
+    // streams; what it writes to standard error is passed on. Ends a running engine first.
     bool Start(const std::vector<std::string>& Argv, std::string& Error);
     bool Running() const { return FPid > 0; }
     // Queues one line with its LF and writes what the engine's input takes now; the rest
@@ -55,13 +56,13 @@ class TEngineProcess {
     // Writes queued bytes while the engine's input takes them; false once it cannot be
     // written to.
     bool Flush();
-    // Passes what the engine's standard error holds now on to this program's; false once
-    // it has ended.
+    // Passes what the engine's standard error holds now on; false once it has ended.
     bool PassOnErrors();
     // "the engine ended", with its last words once its standard error has ended too.
     std::string EndText();
 
     TWaitStop* FStop;
+    int FErrorOut;
     std::chrono::milliseconds FQuitGrace;
     pid_t FPid = -1;
     int FToEngine = -1;

@@ -41,10 +41,11 @@ const char* ProtocolName(TProtocol Protocol) {
     }
 }
 
-TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop,
-                         const TBridgeTimes& Times, std::string& Error) {
+TProtocol DetectProtocol(const std::vector<std::string>& Argv, const TEngineLink& Link,
+                         std::string& Error) {
+    const TBridgeTimes& times = Link.Times;
     // The program asked is ended without much ado, also when a stop cuts the wait short.
-    TEngineProcess probe(Stop, std::chrono::milliseconds(Times.ProbeGraceMs));
+    TEngineProcess probe(Link, std::chrono::milliseconds(times.ProbeGraceMs));
     if (!probe.Start(Argv, Error)) return TProtocol::Unknown;
     // Both greetings at once: a UCI engine answers the first with "uciok", an xboard
     // engine the last with its features, and the program is started afresh afterwards.
@@ -58,22 +59,23 @@ TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop,
     };
     TReadResult got;
     try {
-        got = probe.WaitFor(answer, "", Times.DetectMs, line, Error);
+        got = probe.WaitFor(answer, "", times.DetectMs, line, Error);
     } catch (const EBridgeStopped&) {
         probe.Stop("quit");
         throw;
     }
     probe.Stop("quit");
     if (got == TReadResult::TimedOut)
-        Error = "no answer to \"uci\" or \"protover 2\" within " + std::to_string(Times.DetectMs) +
+        Error = "no answer to \"uci\" or \"protover 2\" within " + std::to_string(times.DetectMs) +
                 " ms; naming its protocol gives a slow engine longer";
     if (found == TProtocol::Unknown)
         Error = "it speaks neither UCI nor xboard protocol 2 (" + Error + ")";
     return found;
 }
 
-std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
-                                          const TBridgeTimes& Times, std::string& Error) {
+std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, const TEngineLink& Link,
+                                          std::string& Error) {
+    const TBridgeTimes& times = Link.Times;
     // A bare program name is looked for on PATH and then in /usr/games, like the known engines.
     std::vector<std::string> argv = Spec.Argv;
     if (!argv.empty() && argv[0].find('/') == std::string::npos) {
@@ -86,17 +88,17 @@ std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* St
     }
     const auto begin = Clock::now();
     TProtocol protocol = Spec.Protocol;
-    int greetingMs = Times.StartMs;
+    int greetingMs = times.StartMs;
     if (protocol == TProtocol::Unknown) {
-        protocol = DetectProtocol(argv, Stop, Times, Error);
+        protocol = DetectProtocol(argv, Link, Error);
         if (protocol == TProtocol::Unknown) return nullptr;
         const auto spent =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
-        greetingMs = std::max(Times.MinGreetingMs, Times.StartMs - int(spent.count()));
+        greetingMs = std::max(times.MinGreetingMs, times.StartMs - int(spent.count()));
     }
     std::unique_ptr<TChessEngine> engine;
-    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(Stop, Times);
-    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(Stop, Times);
+    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(Link);
+    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(Link);
     if (engine->Start(argv, greetingMs, Error)) return engine;
     return nullptr;
 }

@@ -17,9 +17,9 @@ class TLastWords {
     void Output(std::string_view Line);
     // An answer came: the output before it is no longer the engine's last.
     void Answered() { FOutput.clear(); }
-    // The last two messages, standard error first, quoted and one " / " apart; empty
-    // when the engine said nothing. A bridge's own lines ("crafty: ...") are not counted:
-    // they are a message of their own.
+    // The engine's last two messages (those of its output after those of its standard
+    // error), quoted and one " / " apart; empty when it said nothing. A bridge's own lines
+    // ("crafty: ...") are not counted: they are a message of their own.
     std::string Text() const;
     void Clear();
 

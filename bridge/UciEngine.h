@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "BridgeTimes.h"
 #include "ChessEngine.h"
+#include "EngineLink.h"
 #include "EngineOption.h"
 #include "EngineProcess.h"
 
@@ -24,9 +24,9 @@ std::optional<std::string> ParseBestMove(std::string_view Line);
 
 class TUciEngine : public TChessEngine {
   public:
-    // Stop (or nullptr) may cut every wait for the engine short; Times are its waits.
-    TUciEngine(TWaitStop* Stop, const TBridgeTimes& Times)
-        : FTimes(Times), FProcess(Stop, std::chrono::milliseconds(Times.QuitGraceMs)) {}
+    // Link gives the engine's waits, what cuts them short and where its errors go.
+    explicit TUciEngine(const TEngineLink& Link)
+        : FTimes(Link.Times), FProcess(Link, std::chrono::milliseconds(Link.Times.QuitGraceMs)) {}
     ~TUciEngine() override { Quit(); }
 
     const char* Protocol() const override { return "UCI"; }

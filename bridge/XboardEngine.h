@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "BridgeTimes.h"
 #include "ChessEngine.h"
+#include "EngineLink.h"
 #include "EngineOption.h"
 #include "EngineProcess.h"
 
@@ -35,9 +35,9 @@ std::string XboardMoveToCoordinates(std::string_view Move);
 
 class TXboardEngine : public TChessEngine {
   public:
-    // Stop (or nullptr) may cut every wait for the engine short; Times are its waits.
-    TXboardEngine(TWaitStop* Stop, const TBridgeTimes& Times)
-        : FTimes(Times), FProcess(Stop, std::chrono::milliseconds(Times.QuitGraceMs)) {}
+    // Link gives the engine's waits, what cuts them short and where its errors go.
+    explicit TXboardEngine(const TEngineLink& Link)
+        : FTimes(Link.Times), FProcess(Link, std::chrono::milliseconds(Link.Times.QuitGraceMs)) {}
     ~TXboardEngine() override { Quit(); }
 
     const char* Protocol() const override { return "xboard"; }

@@ -37,7 +37,7 @@ class TBridgeProcess {
     // As Start, with the bridge's core run in a thread of this process with Times: the
     // environment of the test is set as the program's would be (the engine inherits it),
     // the working folder changes to Folder until Finish, and Signal asks the core to end
-    // as a signal does. The engine's standard error goes to the test's.
+    // as a signal does.
     void StartInProcess(const std::vector<std::string>& Env, const TBridgeTimes& Times,
                         const std::string& Folder = "");
     // Writes Text to the bridge's standard input; false once the bridge has gone.
