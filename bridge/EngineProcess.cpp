@@ -22,11 +22,27 @@ constexpr std::size_t MaxQueued = 1 << 20;
 constexpr int EndCheckMs = 10;
 // How long the engine's standard error may stay open after its output has ended.
 constexpr int ErrorEndMs = 100;
+// The most of the engine's standard error passed on at a time, so that an engine that
+// writes there without end cannot hold a wait past its deadline.
+constexpr int ErrorReadsAtATime = 16;
 
 // Milliseconds from now until Deadline, none when it has passed.
 int MillisecondsUntil(Clock::time_point Deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now());
     return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+// Writes Chunk to Fd as far as Fd takes it now; the rest is dropped, so that a reader
+// that has stopped reading cannot hold the bridge.
+void PassOn(int Fd, std::string_view Chunk) {
+    while (!Chunk.empty()) {
+        pollfd ready{Fd, POLLOUT, 0};
+        if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLOUT) == 0) return;
+        // After POLLOUT a pipe takes up to PIPE_BUF bytes without waiting.
+        const std::size_t size = std::min<std::size_t>(Chunk.size(), PIPE_BUF);
+        if (WriteFully(Fd, Chunk.data(), size) != 0) return;
+        Chunk.remove_prefix(size);
+    }
 }
 
 // Makes Fd's reads and writes return at once instead of waiting.
@@ -61,7 +77,7 @@ bool TEngineProcess::Start(const std::vector<std::string>& Argv, std::string& Er
 
 bool TEngineProcess::PassOnErrors() {
     char chunk[1 << 12];
-    for (;;) {
+    for (int reads = 0; reads < ErrorReadsAtATime;) {
         const ssize_t got = read(FErrorsFromEngine, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno == EAGAIN) return true;
@@ -69,9 +85,12 @@ bool TEngineProcess::PassOnErrors() {
             CloseDescriptor(FErrorsFromEngine);
             return false;
         }
-        WriteFully(FErrorOut, chunk, std::size_t(got));
-        FLastWords.Error(std::string_view(chunk, std::size_t(got)));
+        const std::string_view text(chunk, std::size_t(got));
+        PassOn(FErrorOut, text);
+        FLastWords.Error(text);
+        ++reads;
     }
+    return true;
 }
 
 std::string TEngineProcess::EndText() {

@@ -145,6 +145,17 @@ TEST_F(FakeEngine, ABurstOfEngineOutputIsPassedOver) {
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
+// What the engine writes to its standard error goes on while the game reads it; a game
+// that does not read it (this test reads it only at the end) cannot hold the bridge.
+TEST_F(FakeEngine, AFloodOnTheEnginesStandardErrorDoesNotHoldTheBridge) {
+    const TRunResult run = Run("e2e4\nquit\n", "shout");
+    EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_GT(run.Err.size(), 0u);
+    EXPECT_LT(run.Err.size(), 1000000u) << "what the game's pipe did not take is dropped";
+    EXPECT_EQ(run.Err.find_first_not_of('e'), std::string::npos);
+}
+
 TEST_F(FakeEngine, AnEngineThatOverrunsItsTimeIsStopped) {
     const TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "late");
     EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");

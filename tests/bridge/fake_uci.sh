@@ -10,7 +10,8 @@
 #                "late" answers "first" only on "stop", "silent" never answers,
 #                "twice:<move>" answers <move> twice, "overrun:<move>" answers "first"
 #                only on "stop" and then <move> once more, "oom" and "noload" end the
-#                engine with its last words on standard error or in an "info string".
+#                engine with its last words on standard error or in an "info string",
+#                "shout" writes a megabyte to standard error before answering "first".
 #                Once the words are used up, every "go" is answered with "first".
 # FAKE_UCI_CHILD when set, a sleeping child is started and its pid logged as "child <n>".
 log=${FAKE_UCI_LOG:-/dev/null}
@@ -63,6 +64,11 @@ while IFS= read -r line; do
             pending=$answer
             searching=$line
             continue
+        fi
+        if [ "$answer" = shout ]; then
+            head -c 1000000 /dev/zero | tr '\0' e >&2
+            echo >&2
+            answer=first
         fi
         if [ "$answer" = noise ]; then
             head -c 2000000 /dev/zero | tr '\0' x
