@@ -11,7 +11,6 @@
 #include "BridgeGame.h"
 #include "BridgeTimes.h"
 #include "ChessEngine.h"
-#include "EngineOption.h"
 #include "GameInput.h"
 
 // How the engine's start ended.
