@@ -83,11 +83,11 @@ TBridgeProcess::~TBridgeProcess() {
 
 TBridgeTimes QuickTimes() {
     TBridgeTimes times;
-    times.StartMs = 400;
-    times.DetectMs = 300;
-    times.MinGreetingMs = 150;
+    times.StartMs = 300;
+    times.DetectMs = 200;
+    times.MinGreetingMs = 100;
     times.ProbeGraceMs = 50;
-    times.ReadyMs = 300;
+    times.ReadyMs = 200;
     times.FeatureMs = 150;
     times.FeatureGapMs = 50;
     times.SearchMarginMs = 150;

@@ -14,8 +14,8 @@
 #include "BridgeTimes.h"
 #include "LineReader.h"
 
-// Waits a tenth or less of the program's, for tests that sit them out: still ample for a
-// scripted engine that answers.
+// Short waits, for the tests that sit them out: still ample for a scripted engine that
+// answers at once.
 TBridgeTimes QuickTimes();
 
 struct TRunResult {
