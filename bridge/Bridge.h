@@ -37,7 +37,8 @@ class TBridge {
     // with a message, when none does; Stopped when the game or a signal asked the bridge
     // to end meanwhile.
     TStart Start();
-    // Carries out one line of the driver.
+    // Carries out one line of the driver: Quit also when the game or a signal cut a wait
+    // for the engine short.
     TStep Handle(const std::string& Line);
     // Ends the engine.
     void Quit();
