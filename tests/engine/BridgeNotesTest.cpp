@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "BridgeNotes.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -124,6 +129,86 @@ TEST(BridgeNotes, AWordedLineIsCutToTheLimit) {
     EXPECT_EQ(EngineLineText(line, 20).size(), 20);
     EXPECT_EQ(EngineLineText("crafty: unknown " + std::string(300, 'x'), 20).toStdString(),
               "crafty: unknown xxxx...");
+}
+
+// The lines the bridge writes to its standard error when run with Settings (environment
+// entries, "@" standing for Folder) on Input.
+std::vector<std::string> BridgeErrors(const std::string& Settings, const std::string& Input,
+                                      const QString& Folder) {
+    std::string settings = Settings;
+    for (std::size_t at; (at = settings.find('@')) != std::string::npos;)
+        settings.replace(at, 1, Folder.toStdString());
+    const std::string command = "printf '" + Input +
+                                "' | env -i PATH=/usr/bin:/bin HOME=/nonexistent " + settings +
+                                " " CHESS_BRIDGE_PROGRAM " 2>&1 >/dev/null";
+    std::vector<std::string> lines;
+    FILE* bridge = popen(command.c_str(), "r");
+    if (bridge == nullptr) return lines;
+    std::string line;
+    for (int c; (c = std::fgetc(bridge)) != EOF;) {
+        if (c != '\n') {
+            line += char(c);
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    pclose(bridge);
+    return lines;
+}
+
+// Every message the bridge writes in these ways is one whose form the game knows, and so
+// are the reasons inside it: its wording in Russian is not the line as it stands and keeps
+// no phrase of the bridge's English.
+TEST(BridgeNotes, TheGameKnowsTheFormsTheBridgeWrites) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string config = folder.path().toStdString() + "/chesstervix";
+    ASSERT_EQ(std::system(("mkdir -p " + config + "/conf/chesstervix " + config +
+                           "/bad/chesstervix " + config + "/dir/chesstervix/engine.conf")
+                              .c_str()),
+              0);
+    std::ofstream(config + "/conf/chesstervix/engine.conf")
+        << "command = '" FAKE_UCI_PATH "'\noption.UCI_Elo = 1350\noption.Skill Level = abc\n"
+           "option.Skill Level = 99\n";
+    std::ofstream(config + "/bad/chesstervix/engine.conf") << "command = x\nprotocol = cecp\n";
+    const std::string uci = "CHESS_UCI_ENGINE=" FAKE_UCI_PATH " FAKE_UCI_MOVES=";
+    const std::string xboard = "CHESSTERVIX_ENGINE=" FAKE_XBOARD_PATH
+                               " CHESSTERVIX_ENGINE_PROTOCOL=xboard FAKE_XBOARD_MOVES=";
+    const std::string ways[] = {
+        "CHESS_UCI_ENGINE=/nonexistent/engine",
+        "CHESS_UCI_ENGINE=/bin/true",
+        "CHESSTERVIX_ENGINE=/bin/true",
+        "CHESSTERVIX_ENGINE=/bin/true CHESSTERVIX_ENGINE_PROTOCOL=xboard",
+        "CHESSTERVIX_ENGINE=\"engine 'unclosed\"",
+        "CHESSTERVIX_ENGINE=/bin/true CHESSTERVIX_ENGINE_PROTOCOL=cecp",
+        "CHESSTERVIX_ENGINE=" CHESS_BRIDGE_PROGRAM,
+        "XDG_CONFIG_HOME=" + config + "/conf",
+        "XDG_CONFIG_HOME=" + config + "/bad",
+        "XDG_CONFIG_HOME=" + config + "/dir",
+        uci + "die",
+        uci + "e7e4",
+        uci + "'(none)'",
+        uci + "oom",
+        xboard + "illegal",
+        xboard + "resign",
+        xboard + "draw",
+        xboard + "e7e4",
+    };
+    for (const std::string& way : ways) {
+        const std::vector<std::string> lines = BridgeErrors(way, "e2e4\\nquit\\n", folder.path());
+        ASSERT_FALSE(lines.empty()) << way;
+        for (const std::string& line : lines) {
+            if (line.rfind("crafty: ", 0) != 0) continue;
+            const std::string message =
+                line.rfind("crafty: note: ", 0) == 0 ? line.substr(14) : line.substr(8);
+            const std::string worded = BridgeMessageText(message, 1000).toStdString();
+            EXPECT_NE(worded, PrintableText(message, 1000)) << way << ": " << line;
+            for (const char* english : {"the engine", " engine ", " it ", "it does", "no answer",
+                                        "cannot", " within ", "left out", " option "})
+                EXPECT_EQ(worded.find(english), std::string::npos) << way << ": " << worded;
+        }
+    }
 }
 
 } // namespace
