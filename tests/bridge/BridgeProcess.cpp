@@ -83,14 +83,14 @@ TBridgeProcess::~TBridgeProcess() {
 
 TBridgeTimes QuickTimes() {
     TBridgeTimes times;
-    times.StartMs = 300;
-    times.DetectMs = 200;
+    times.StartMs = 250;
+    times.DetectMs = 150;
     times.MinGreetingMs = 100;
     times.ProbeGraceMs = 50;
-    times.ReadyMs = 200;
-    times.FeatureMs = 150;
+    times.ReadyMs = 150;
+    times.FeatureMs = 100;
     times.FeatureGapMs = 50;
-    times.SearchMarginMs = 150;
+    times.SearchMarginMs = 100;
     times.LastCallMs = 100;
     times.QuitGraceMs = 100;
     times.OrphansGraceMs = 50;
