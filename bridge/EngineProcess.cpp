@@ -14,7 +14,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
 constexpr std::size_t MaxEngineLine = 1 << 20;
 constexpr std::size_t MaxQueued = 1 << 20;
@@ -27,8 +27,8 @@ constexpr int ErrorEndMs = 100;
 constexpr int ErrorReadsAtATime = 16;
 
 // Milliseconds from now until Deadline, none when it has passed.
-int MillisecondsUntil(Clock::time_point Deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now());
+int MillisecondsUntil(TClock::time_point Deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - TClock::now());
     return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 
@@ -94,7 +94,7 @@ bool TEngineProcess::PassOnErrors() {
 }
 
 std::string TEngineProcess::EndText() {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ErrorEndMs);
+    const auto deadline = TClock::now() + std::chrono::milliseconds(ErrorEndMs);
     while (FErrorsFromEngine >= 0 && PassOnErrors()) {
         pollfd error{FErrorsFromEngine, POLLIN, 0};
         const int left = MillisecondsUntil(deadline);
@@ -165,7 +165,7 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
     }
     // One deadline for the whole wait, so that a chatty engine cannot stretch it; once it
     // has passed, what the engine has already written is still read.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
+    const auto deadline = TClock::now() + std::chrono::milliseconds(TimeoutMs);
     for (bool last = false;;) {
         if (const auto next = FLines.Next(Line)) {
             if (*next == TReadResult::Line && Wanted(Line)) {
@@ -195,17 +195,17 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
 
 void TEngineProcess::Stop(std::string_view QuitLine, std::chrono::milliseconds Grace) {
     if (FPid > 0) {
-        const auto deadline = Clock::now() + Grace;
+        const auto deadline = TClock::now() + Grace;
         std::string ignored;
         if (!QuitLine.empty()) Send(QuitLine, ignored);
         // What is queued goes out while the engine reads; then its input ends, and its
         // output is drained so that it cannot block on writing while it ends.
-        while (!FQueued.empty() && FWriteError.empty() && Clock::now() < deadline) {
+        while (!FQueued.empty() && FWriteError.empty() && TClock::now() < deadline) {
             Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
             FLines.Clear();
         }
         CloseDescriptor(FToEngine);
-        while (!WaitForExit(FPid, std::chrono::milliseconds(0)) && Clock::now() < deadline) {
+        while (!WaitForExit(FPid, std::chrono::milliseconds(0)) && TClock::now() < deadline) {
             Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
             FLines.Clear();
         }
