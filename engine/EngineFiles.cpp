@@ -20,6 +20,7 @@
 #include "OSError.h"
 #include "OpenFiles.h"
 #include "PrintableText.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -29,16 +30,8 @@ constexpr std::size_t TotalLimit = 64u << 20;
 
 // The whole of the open file Fd, at most Limit bytes; false when it cannot be read or is
 // larger.
-bool ReadWhole(int Fd, std::size_t Limit, std::string& Bytes) {
-    char Buffer[65536];
-    for (;;) {
-        const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) return false;
-        if (Got == 0) return true;
-        if (Bytes.size() + std::size_t(Got) > Limit) return false;
-        Bytes.append(Buffer, std::size_t(Got));
-    }
+bool ReadAtMost(int Fd, std::size_t Limit, std::string& Bytes) {
+    return ReadWhole(Fd, Bytes, Limit + 1) && Bytes.size() <= Limit;
 }
 
 // True when two file times are the same instant.
@@ -232,7 +225,7 @@ void TEngineFiles::KeepUsersFiles(const std::vector<bool>& HeldElsewhere) {
         if (!Noted.Plain || HeldElsewhere[Next++]) continue;
         int Fd =
             ::openat(FFolder, Noted.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        Noted.Kept = Fd >= 0 && ReadWhole(Fd, std::min(FileLimit, Budget), Noted.Bytes);
+        Noted.Kept = Fd >= 0 && ReadAtMost(Fd, std::min(FileLimit, Budget), Noted.Bytes);
         CloseDescriptor(Fd);
         if (Noted.Kept) {
             Budget -= Noted.Bytes.size();

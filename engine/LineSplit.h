@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "TextLine.h"
+
 // The line end of both directions: none, CR LF, or the one character SplitChar.
 enum TSplitMode : std::uint8_t { smNone = 0, sm0D0A = 1, smSplitchar = 2 };
 
 // The bytes that end a line under Mode; empty for smNone.
 std::string LineEnd(TSplitMode Mode, char SplitChar);
-
-// Moves the first complete line of Buffer (without End) into Line and removes it and
-// its End from Buffer; false, Buffer untouched, when End is empty or not found.
-bool TakeLine(std::string& Buffer, const std::string& End, std::string& Line);
