@@ -20,6 +20,7 @@
 #include "PrintableText.h"
 #include "ProgramFile.h"
 #include "ScriptLine.h"
+#include "Translator.h"
 
 namespace {
 
@@ -80,10 +81,8 @@ const char* const UnprotectedText = QT_TRANSLATE_NOOP(
     "TCraftyThinker",
     "Файлы %1 слишком велики, чтобы сохранить их копию: шахматная программа может их изменить.");
 
-// Source translated in the driver's context.
-QString Tr(const char* Source) {
-    return QCoreApplication::translate(Context, Source);
-}
+// Texts in the driver's context.
+const TTranslator Tr(Context);
 
 // Engine text fit to be quoted to the user.
 QString Quoted(const std::string& Text, std::size_t Limit) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include "ProgramFile.h"
+#include "Translator.h"
 
 namespace {
 
@@ -30,10 +31,8 @@ const char* const SocketText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — со
 const char* const DeviceText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — файл устройства.");
 const char* const AbsentText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 нет.");
 
-// Source translated in the finder's context.
-QString Tr(const char* Source) {
-    return QCoreApplication::translate("TEngineLocation", Source);
-}
+// Texts in the finder's context.
+constexpr TTranslator Tr("TEngineLocation");
 
 // True when Path is a file, following links.
 bool IsFile(const fs::path& Path) {
