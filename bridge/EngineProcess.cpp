@@ -105,19 +105,10 @@ std::string TEngineProcess::EndText() {
 }
 
 bool TEngineProcess::Flush() {
-    while (!FQueued.empty()) {
-        // A pipe takes a write of up to PIPE_BUF bytes whole or not at all.
-        const std::size_t size = std::min<std::size_t>(FQueued.size(), PIPE_BUF);
-        const int failure = WriteFully(FToEngine, FQueued.data(), size);
-        if (failure == EAGAIN) return true;
-        if (failure != 0) {
-            FWriteError = std::string("cannot write to the engine: ") + std::strerror(failure);
-            FQueued.clear();
-            return false;
-        }
-        FQueued.erase(0, size);
-    }
-    return true;
+    const int failure = FQueued.Flush(FToEngine);
+    if (failure != 0)
+        FWriteError = std::string("cannot write to the engine: ") + std::strerror(failure);
+    return failure == 0;
 }
 
 bool TEngineProcess::Send(std::string_view Line, std::string& Error) {
@@ -125,13 +116,13 @@ bool TEngineProcess::Send(std::string_view Line, std::string& Error) {
         Error = "the engine is not running";
         return false;
     }
-    if (FWriteError.empty() && FQueued.size() + Line.size() >= MaxQueued)
+    if (FWriteError.empty() && FQueued.Size() + Line.size() >= MaxQueued)
         FWriteError = "the engine does not read its input";
     if (FWriteError.empty()) {
         // Bytes already waiting mean the pipe was full: they go out when it has room.
-        const bool waiting = !FQueued.empty();
-        FQueued.append(Line);
-        FQueued += '\n';
+        const bool waiting = !FQueued.Empty();
+        FQueued.Add(Line);
+        FQueued.Add("\n");
         if (!waiting) Flush();
     }
     Error = FWriteError;
@@ -142,7 +133,7 @@ TReadResult TEngineProcess::Pump(int TimeoutMs, bool Watch) {
     std::vector<pollfd> fds{
         {FFromEngine, POLLIN, 0}, {-1, POLLOUT, 0}, {FErrorsFromEngine, POLLIN, 0}};
     if (FLines.Ended()) fds[0].fd = -1;
-    if (!FQueued.empty()) fds[1].fd = FToEngine;
+    if (!FQueued.Empty()) fds[1].fd = FToEngine;
     const TReadResult ready = PollWithStop(fds, Watch ? FStop : nullptr, TimeoutMs);
     if (ready != TReadResult::Line) return ready;
     if (fds[1].revents != 0) Flush();
@@ -189,7 +180,7 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
         }
     }
     Error = "no answer \"" + std::string(What) + "\" within " + std::to_string(TimeoutMs) + " ms";
-    if (!FQueued.empty()) Error = "the engine does not read its input (" + Error + ")";
+    if (!FQueued.Empty()) Error = "the engine does not read its input (" + Error + ")";
     return TReadResult::TimedOut;
 }
 
@@ -200,7 +191,7 @@ void TEngineProcess::Stop(std::string_view QuitLine, std::chrono::milliseconds G
         if (!QuitLine.empty()) Send(QuitLine, ignored);
         // What is queued goes out while the engine reads; then its input ends, and its
         // output is drained so that it cannot block on writing while it ends.
-        while (!FQueued.empty() && FWriteError.empty() && TClock::now() < deadline) {
+        while (!FQueued.Empty() && FWriteError.empty() && TClock::now() < deadline) {
             Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
             FLines.Clear();
         }
@@ -220,7 +211,7 @@ void TEngineProcess::Stop(std::string_view QuitLine, std::chrono::milliseconds G
     CloseDescriptor(FToEngine);
     CloseDescriptor(FFromEngine);
     CloseDescriptor(FErrorsFromEngine);
-    FQueued.clear();
+    FQueued.Clear();
     FWriteError.clear();
     FLines = TLineBuffer(MaxEngineLine);
     FLastWords.Clear();

@@ -90,7 +90,7 @@ void TConsoleIO::Start(const std::string& CommandLine, const std::string& Folder
     FOutputRead = Pipes.Output;
     FErrorRead = Pipes.Error;
     FProcess = Run->Process;
-    FUnsent.clear();
+    FUnsent.Clear();
     FWriteError = 0;
     // Only this end of the pipe: the child's end keeps blocking reads.
     ::fcntl(FInputWrite, F_SETFL, ::fcntl(FInputWrite, F_GETFL) | O_NONBLOCK);
@@ -131,22 +131,16 @@ void TConsoleIO::Stop() {
 void TConsoleIO::SendLine(const std::string& Text) {
     if (FInputWrite < 0) throw EOSError(EBADF);
     if (FWriteError == 0) {
-        FUnsent += SplitSend ? Text + LineEnd(SplitMode, SplitChar) : Text;
+        FUnsent.Add(SplitSend ? Text + LineEnd(SplitMode, SplitChar) : Text);
         Flush();
     }
     if (FWriteError != 0) throw EOSError(FWriteError);
 }
 
 void TConsoleIO::Flush() {
-    std::size_t Written = 0;
-    const int Error =
-        FUnsent.empty() ? 0 : WriteSome(FInputWrite, FUnsent.data(), FUnsent.size(), Written);
-    FUnsent.erase(0, Written);
-    if (Error != 0 && Error != EAGAIN) {
-        FWriteError = Error;
-        FUnsent.clear();
-    }
-    if (FInputRoom) FInputRoom->setEnabled(!FUnsent.empty());
+    const int Error = FUnsent.Flush(FInputWrite);
+    if (Error != 0) FWriteError = Error;
+    if (FInputRoom) FInputRoom->setEnabled(!FUnsent.Empty());
 }
 
 void TConsoleIO::AllowDropping(bool Allowed) {
@@ -254,7 +248,7 @@ void TConsoleIO::CloseProcess() {
 
 void TConsoleIO::ClosePipes() {
     delete std::exchange(FInputRoom, nullptr);
-    FUnsent.clear();
+    FUnsent.Clear();
     CloseDescriptor(FInputWrite);
     CloseDescriptor(FOutputRead);
     CloseDescriptor(FErrorRead);
