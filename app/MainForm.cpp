@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <utility>
 
 #include "AboutForm.h"
 #include "Announcer.h"
@@ -20,6 +21,7 @@
 #include "BoardControl.h"
 #include "CraftyOpponent.h"
 #include "EngineLocation.h"
+#include "Sandbox.h"
 #include "ui_MainForm.h"
 
 namespace {
@@ -105,17 +107,30 @@ void TMainForm::FormCreate() {
 }
 
 // The hard level is offered when its engine is found; otherwise its item says why, and so
-// does a line on standard error.
+// does a line on standard error. So it does, once, when the engine would run without its
+// sandbox.
 void TMainForm::FindEngine() {
     const TEngineLocation found = FindEngineProgram(
         QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
     EngineProgram = found.Program;
     EngineFound = !EngineProgram.empty();
     ui->miLvlHard->setEnabled(EngineFound);
-    if (EngineFound) return;
-    ui->miLvlHard->setToolTip(found.Reason);
+    QString reason = found.Reason;
+    if (const TSandboxStatus& sandbox = EngineSandbox(); EngineFound && !sandbox.Available())
+        reason = sandbox.Lack == TSandboxStatus::TLack::NotInstalled
+                     ? QCoreApplication::translate("EngineSandbox",
+                                                   "Шахматная программа работает без песочницы: "
+                                                   "bubblewrap (bwrap) не найден.")
+                     : QCoreApplication::translate("EngineSandbox",
+                                                   "Шахматная программа работает без песочницы: "
+                                                   "система её не допускает (%1).")
+                           .arg(QString::fromStdString(sandbox.Detail));
+    if (reason.isEmpty()) return;
+    ui->miLvlHard->setToolTip(reason);
     ui->N11->setToolTipsVisible(true);
-    std::cerr << found.Reason.toStdString() << std::endl;
+    static bool sandboxSaid = false;
+    if (!EngineFound || !std::exchange(sandboxSaid, true))
+        std::cerr << reason.toStdString() << std::endl;
 }
 
 // The real hard level: the Crafty engine driver with the program found at start-up.

@@ -18,7 +18,6 @@
 #include "BridgeCommand.h"
 #include "BridgeGame.h"
 #include "ChildProcess.h"
-#include "Descendants.h"
 #include "EngineChoice.h"
 #include "EngineStart.h"
 #include "GameInput.h"
@@ -32,8 +31,6 @@ constexpr std::size_t MaxInputLine = 4096;
 constexpr int DefaultMoveTimeMs = 3000;
 // Set in the environment of everything the bridge starts: the bridge's process id.
 constexpr char BridgeMark[] = "CHESSTERVIX_BRIDGE";
-// The longest wait for the orphans of the engine to end at the bridge's end.
-constexpr std::chrono::milliseconds OrphansGrace(500);
 
 // Written by the signal handler: a stop request that every wait notices.
 int StopPipe[2] = {-1, -1};
@@ -300,11 +297,6 @@ int main() {
         return 2;
     }
     setenv(BridgeMark, std::to_string(getpid()).c_str(), 1);
-    // What the engine leaves behind when it leaves its group or its session comes back
-    // here, and ends with the bridge: the bridge starts nothing else, so every child goes,
-    // also one that has dropped the mark from its environment.
-    BecomeSubreaper();
-    const int status = Play();
-    EndAllChildren(OrphansGrace);
-    return status;
+    // What the engine leaves behind ends with the game's sandbox, which the bridge runs in.
+    return Play();
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildProcess.h"
 
-#include "Descendants.h"
 #include "ProgramFile.h"
+#include "Sandbox.h"
 
 #include <cerrno>
 #include <csignal>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <time.h>
@@ -98,20 +99,36 @@ int ReadStartReport(int Report) {
     return Got == ssize_t(sizeof Error) ? Error : 0;
 }
 
-// This program's environment with DescendantMark set for a child of this process.
-std::vector<std::string> ChildEnvironment() {
-    const std::string Prefix = std::string(DescendantMark) + "=";
-    std::string Inherited;
-    std::vector<std::string> Entries;
-    for (char** Entry = environ; *Entry != nullptr; ++Entry) {
-        const std::string Text = *Entry;
-        if (Text.compare(0, Prefix.size(), Prefix) == 0)
-            Inherited = Text.substr(Prefix.size());
-        else
-            Entries.push_back(Text);
-    }
-    Entries.push_back(Prefix + DescendantMarkValue(Inherited));
-    return Entries;
+// Raises the errno that an exec of File (relative ones from Folder) in Folder would give
+// when the folder or the program is missing or cannot be run.
+void CheckRunnable(const std::string& File, const std::string& Folder) {
+    struct stat Info {};
+    if (::stat(Folder.c_str(), &Info) < 0) throw std::system_error(errno, std::generic_category());
+    if (!S_ISDIR(Info.st_mode)) throw std::system_error(ENOTDIR, std::generic_category());
+    const std::string Path = File.front() == '/' ? File : Folder + "/" + File;
+    if (File.find('/') == std::string::npos || ::stat(Path.c_str(), &Info) < 0)
+        throw std::system_error(File.find('/') == std::string::npos ? ENOENT : errno,
+                                std::generic_category());
+    if (S_ISDIR(Info.st_mode)) throw std::system_error(EACCES, std::generic_category());
+    if (::access(Path.c_str(), X_OK) < 0) throw std::system_error(errno, std::generic_category());
+}
+
+// Argv as it is started from File, its program's file: as it is, or in the engines' sandbox
+// (with File first) when Options ask for it and the system has one; File becomes the
+// program to execute.
+std::vector<std::string> StartedCommand(const std::vector<std::string>& Argv,
+                                        const TChildOptions& Options, std::string& File) {
+    if (!Options.Sandboxed) return Argv;
+    const TSandboxStatus& Sandbox = EngineSandbox();
+    if (!Sandbox.Available()) return Argv;
+    std::vector<std::string> Command = Argv;
+    Command.front() = File;
+    std::string Folder = Options.Folder;
+    if (Folder.empty() || Folder.front() != '/')
+        Folder = Folder.empty() ? CurrentFolder() : CurrentFolder() + "/" + Folder;
+    CheckRunnable(File, Folder);
+    File = Sandbox.Program;
+    return SandboxedCommand(Sandbox, Command, Folder);
 }
 
 // Pointers to Items' texts, ended by a null pointer, as exec takes them.
@@ -128,10 +145,9 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
                  TChildPipes& Pipes) {
     if (Argv.empty() || Argv.front().empty())
         throw std::system_error(ENOENT, std::generic_category());
-    std::vector<char*> Items = ExecList(Argv);
-    const std::vector<std::string> EnvironmentItems = ChildEnvironment();
-    std::vector<char*> Environment = ExecList(EnvironmentItems);
-    const std::string File = FindProgram(Argv.front(), ProgramSearchPath());
+    std::string File = FindProgram(Argv.front(), ProgramSearchPath());
+    const std::vector<std::string> Command = StartedCommand(Argv, Options, File);
+    std::vector<char*> Items = ExecList(Command);
 
     TPipe Input, Output, Report;
     std::unique_ptr<TPipe> Error = Options.PipeError ? std::make_unique<TPipe>() : nullptr;
@@ -143,8 +159,8 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
     const pid_t Child = ::fork();
     if (Child < 0) throw std::system_error(errno, std::generic_category());
     if (Child == 0)
-        RunChild(File.c_str(), Items.data(), Environment.data(), Options.Folder.c_str(), Parent,
-                 Input.Ends[0], Output.Ends[1], Error ? Error->Ends[1] : -1, Report.Ends[1], Limit);
+        RunChild(File.c_str(), Items.data(), environ, Options.Folder.c_str(), Parent, Input.Ends[0],
+                 Output.Ends[1], Error ? Error->Ends[1] : -1, Report.Ends[1], Limit);
     // Both sides set the group, so that it exists before anyone signals it.
     ::setpgid(Child, Child);
     CloseDescriptor(Report.Ends[1]);
