@@ -111,6 +111,15 @@ void CheckRunnable(const std::string& File, const std::string& Folder) {
                                 std::generic_category());
     if (S_ISDIR(Info.st_mode)) throw std::system_error(EACCES, std::generic_category());
     if (::access(Path.c_str(), X_OK) < 0) throw std::system_error(errno, std::generic_category());
+    // The sandbox would run a file of no known format as a shell script; exec refuses it.
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return;
+    char Head[4] = {};
+    const ssize_t Got = ::read(Fd, Head, sizeof Head);
+    ::close(Fd);
+    const bool Script = Got >= 2 && Head[0] == '#' && Head[1] == '!';
+    const bool Binary = Got == 4 && std::memcmp(Head, "\177ELF", 4) == 0;
+    if (!Script && !Binary) throw std::system_error(ENOEXEC, std::generic_category());
 }
 
 // Argv as it is started from File, its program's file: as it is, or in the engines' sandbox

@@ -18,6 +18,7 @@
 #include "DriverAccess.h"
 #include "MemoryEngine.h"
 #include "RetiredEngines.h"
+#include "ProcessScan.h"
 #include "TestSupport.h"
 
 namespace {
@@ -486,7 +487,7 @@ TEST_F(CraftyDriverTest, PlaysAndStartsANewGameWithARealChild) {
     const std::vector<std::string> Pids = SplitAtLf(ReadFile(Folder / "crafty.pid"));
     ASSERT_EQ(Pids.size(), 2u);
     for (const std::string& Pid : Pids)
-        EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(std::stoi(Pid)); })) << Pid;
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(HostPid(std::stoi(Pid))); })) << Pid;
 }
 
 } // namespace
