@@ -17,6 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ProcessScan.h"
+#include "ProgramFile.h"
+#include "Sandbox.h"
+
 extern char** environ;
 
 namespace {
@@ -63,7 +67,8 @@ TBridgeProcess::~TBridgeProcess() {
     if (FPid > 0) Finish();
 }
 
-void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::string& Folder) {
+void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::string& Folder,
+                           bool Sandboxed) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> entries;
     for (char** e = environ; *e != nullptr; ++e)
@@ -86,8 +91,16 @@ void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::strin
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     if (!Folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
-    char* argv[] = {const_cast<char*>(CRAFTY_PATH), nullptr};
-    const int failure = posix_spawn(&FPid, CRAFTY_PATH, &actions, nullptr, argv, envp.data());
+    std::vector<std::string> command{CRAFTY_PATH};
+    FSandboxed = Sandboxed && EngineSandbox().Available();
+    if (FSandboxed)
+        command =
+            SandboxedCommand(EngineSandbox(), command, Folder.empty() ? CurrentFolder() : Folder);
+    std::vector<char*> argv;
+    for (std::string& item : command) argv.push_back(item.data());
+    argv.push_back(nullptr);
+    const int failure =
+        posix_spawn(&FPid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -113,7 +126,9 @@ bool TBridgeProcess::Send(const std::string& Text) {
 }
 
 bool TBridgeProcess::Signal(int Signal) {
-    return FPid > 0 && kill(FPid, Signal) == 0;
+    // In its sandbox the bridge is the second process, after the sandbox's own first one.
+    const pid_t bridge = FSandboxed ? HostPid(2) : FPid;
+    return FPid > 0 && bridge > 0 && kill(bridge, Signal) == 0;
 }
 
 bool TBridgeProcess::ReadLine(std::string& Line) {
@@ -164,9 +179,9 @@ TRunResult TBridgeProcess::Finish() {
 }
 
 TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env,
-                     const std::string& Folder) {
+                     const std::string& Folder, bool Sandboxed) {
     TBridgeProcess bridge;
-    bridge.Start(Env, Folder);
+    bridge.Start(Env, Folder, Sandboxed);
     bridge.Send(Input);
     return bridge.Finish();
 }

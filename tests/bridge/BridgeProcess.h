@@ -24,11 +24,13 @@ class TBridgeProcess {
     // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE,
     // CHESSTERVIX_ENGINE*, FAKE_* and XDG_CONFIG_HOME (a missing folder instead), plus Env
     // ("NAME=value" entries, which replace those of the same name), in Folder (empty: the
-    // tests' own working folder).
-    void Start(const std::vector<std::string>& Env, const std::string& Folder = "");
+    // tests' own working folder); Sandboxed, in the engines' sandbox as the game starts it,
+    // where the system has one.
+    void Start(const std::vector<std::string>& Env, const std::string& Folder = "",
+               bool Sandboxed = false);
     // Writes Text to the bridge's standard input; false once the bridge has gone.
     bool Send(const std::string& Text);
-    // Sends Signal to the bridge.
+    // Sends Signal to the bridge (not to its sandbox).
     bool Signal(int Signal);
     // The next line of the bridge's standard output (LF removed); false at its end or
     // when none comes within 30 s.
@@ -44,7 +46,8 @@ class TBridgeProcess {
     TRunResult Finish();
 
   private:
-    pid_t FPid = -1;
+    pid_t FPid = -1; // the bridge, or its sandbox
+    bool FSandboxed = false;
     int FStatus = -1; // the wait status once the bridge has been reaped
     int FIn = -1, FOut = -1, FErr = -1;
     std::string FRaw;     // everything the bridge wrote to standard output
@@ -52,9 +55,10 @@ class TBridgeProcess {
     std::string FErrRaw;  // everything the bridge wrote to standard error
 };
 
-// Runs the bridge once in Folder with Input as its whole standard input.
+// Runs the bridge once in Folder (in the sandbox when Sandboxed) with Input as its whole
+// standard input.
 TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env,
-                     const std::string& Folder = "");
+                     const std::string& Folder = "", bool Sandboxed = false);
 
 // A scratch folder under the system's temporary folder, removed with everything in it.
 class TScratchDir {

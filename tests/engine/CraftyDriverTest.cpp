@@ -17,8 +17,8 @@
 #include "CraftyToday.h"
 #include "DriverAccess.h"
 #include "MemoryEngine.h"
-#include "RetiredEngines.h"
 #include "ProcessScan.h"
+#include "RetiredEngines.h"
 #include "TestSupport.h"
 
 namespace {

@@ -113,6 +113,13 @@ std::vector<pid_t> ProcessesWithEntry(const std::string& Entry) {
     return Found;
 }
 
+std::vector<pid_t> ProcessesNamedBy(const std::string& Word) {
+    std::vector<pid_t> Found;
+    for (const pid_t Pid : AllProcesses())
+        if (NamedBy(Pid, Word) && !Ended(Pid)) Found.push_back(Pid);
+    return Found;
+}
+
 pid_t HostPid(pid_t Pid) {
     static std::mutex Guard;
     static std::map<pid_t, pid_t> Known;

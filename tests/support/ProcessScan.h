@@ -35,6 +35,9 @@ class TProcessMarker {
 // process can drop its environment, but a test's script can still name it so.
 std::vector<pid_t> ProcessesWithEntry(const std::string& Entry);
 
+// The live (not zombie) processes whose command line holds Word as a whole argument.
+std::vector<pid_t> ProcessesNamedBy(const std::string& Word);
+
 // The id seen from here of the process that Pid names: Pid itself for this process or a
 // descendant outside any sandbox; when Pid is the id a process has inside a sandbox (its own
 // PID namespace) started by this process or a descendant, the process's id outside. Once
