@@ -5,6 +5,7 @@
 #include "Sandbox.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,8 @@ std::vector<std::string> StartedCommand(const std::vector<std::string>& Argv,
     std::string Folder = Options.Folder;
     if (Folder.empty() || Folder.front() != '/')
         Folder = Folder.empty() ? CurrentFolder() : CurrentFolder() + "/" + Folder;
+    // A folder the system cannot name by its path cannot be shown inside the sandbox.
+    if (Folder.size() >= PATH_MAX) return Argv;
     CheckRunnable(File, Folder);
     File = Sandbox.Program;
     return SandboxedCommand(Sandbox, Command, Folder);

@@ -46,6 +46,22 @@ bool ReadState(pid_t Pid, char& State, pid_t& Parent) {
     return true;
 }
 
+// When Pid started, in clock ticks after the system's start; 0 when it is gone.
+unsigned long long StartTime(pid_t Pid) {
+    std::string Text;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", Text)) return 0;
+    const std::size_t Close = Text.rfind(')');
+    if (Close == std::string::npos) return 0;
+    std::istringstream Fields(Text.substr(Close + 2));
+    std::string Field;
+    // The start time is the 22nd field, the 20th after the command name.
+    for (int i = 0; i < 19 && (Fields >> Field); ++i) {
+    }
+    unsigned long long Start = 0;
+    Fields >> Start;
+    return Start;
+}
+
 // The ids of Pid in its PID namespace and in every namespace above it, innermost last.
 std::vector<pid_t> NamespaceIds(pid_t Pid) {
     std::string Text;
@@ -124,11 +140,21 @@ pid_t HostPid(pid_t Pid) {
     static std::mutex Guard;
     static std::map<pid_t, pid_t> Known;
     if (Pid <= 0) return Pid;
+    // Sandboxes number their processes alike: the one started last is taken.
+    pid_t Newest = 0;
+    unsigned long long NewestStart = 0;
     for (const pid_t Candidate : AllProcesses()) {
         const std::vector<pid_t> Ids = NamespaceIds(Candidate);
         if (Ids.size() < 2 || Ids.back() != Pid || !DescendsFromUs(Candidate)) continue;
+        const unsigned long long Start = StartTime(Candidate);
+        if (Newest == 0 || Start >= NewestStart) {
+            Newest = Ids.front();
+            NewestStart = Start;
+        }
+    }
+    if (Newest > 0) {
         const std::lock_guard<std::mutex> Lock(Guard);
-        return Known[Pid] = Ids.front();
+        return Known[Pid] = Newest;
     }
     if (NamespaceIds(Pid).size() == 1 && DescendsFromUs(Pid)) return Pid;
     const std::lock_guard<std::mutex> Lock(Guard);

@@ -40,7 +40,8 @@ std::vector<pid_t> ProcessesNamedBy(const std::string& Word);
 
 // The id seen from here of the process that Pid names: Pid itself for this process or a
 // descendant outside any sandbox; when Pid is the id a process has inside a sandbox (its own
-// PID namespace) started by this process or a descendant, the process's id outside. Once
+// PID namespace) started by this process or a descendant, the process's id outside (in the
+// sandbox started last, where several number their processes alike). Once
 // translated, the same Pid keeps its translation after the process has ended, so that the
 // test can tell it is gone; 0 for any other (a process that has ended untranslated).
 pid_t HostPid(pid_t Pid);
