@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bridge, in the engines' sandbox as the game starts it, against hostile stand-ins for an
-// engine, one row each: helpers and daemons that would outlive it (however they hide), the
+// The bridge (the whole program in the engines' sandbox as the game starts it, or its core in
+// process for the rows that sit out its waits) against hostile stand-ins for an engine, one
+// row each: helpers and daemons that would outlive it (however they hide), the
 // bridge named as its own engine, greetings that never end, floods, engines that stop reading
 // or ignore "quit", that reach for the network or write outside their folder. Every row is
 // handled within the game's wait, nothing the bridge and its engine started (found by a
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <regex>
+#include <set>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -263,7 +265,8 @@ const THostileCase HostileCases[] = {
      2,
      "",
      "crafty: cannot start the UCI chess engine .*: it does not speak UCI \\(no answer "
-     "\"uciok\" within 6000 ms\\)\n",
+     "\"uciok\" within " +
+         std::to_string(QuickTimes().StartMs) + " ms\\)\n",
      10s},
     {"NeverSaysReadyOk",
      "a UCI engine that never says readyok",
@@ -273,7 +276,8 @@ const THostileCase HostileCases[] = {
      TLater::Nothing,
      1,
      "",
-     "crafty: the UCI chess engine failed: no answer \"readyok\" within 4000 ms\n",
+     "crafty: the UCI chess engine failed: no answer \"readyok\" within " +
+         std::to_string(QuickTimes().ReadyMs) + " ms\n",
      7s},
     {"SilentOfNoProtocol",
      "an engine of no protocol that stays silent",
@@ -284,8 +288,9 @@ const THostileCase HostileCases[] = {
      2,
      "",
      "crafty: cannot start the chess engine .*: it speaks neither UCI nor xboard protocol 2 "
-     "\\(no answer to \"uci\" or \"protover 2\" within 4000 ms; naming its protocol gives a "
-     "slow engine longer\\)\n",
+     "\\(no answer to \"uci\" or \"protover 2\" within " +
+         std::to_string(QuickTimes().DetectMs) +
+         " ms; naming its protocol gives a slow engine longer\\)\n",
      7s},
     {"StopsReadingAfterGreeting",
      "an engine that stops reading after its greeting",
@@ -295,7 +300,8 @@ const THostileCase HostileCases[] = {
      TLater::Nothing,
      1,
      "",
-     "crafty: the UCI chess engine failed: no answer \"readyok\" within 4000 ms\n",
+     "crafty: the UCI chess engine failed: no answer \"readyok\" within " +
+         std::to_string(QuickTimes().ReadyMs) + " ms\n",
      7s},
     {"TwentyThousandFeatures",
      "twenty thousand option features before it reads",
@@ -349,6 +355,19 @@ void PrintTo(const THostileCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
+// The rows that sit out the bridge's waits: they run its core in process, with short
+// waits. The others run the whole program in the engines' sandbox, as the game does, which
+// ends what the engine leaves behind.
+const std::set<std::string> WaitingRows = {"IgnoresQuitAndTerm",
+                                           "XboardDoneZeroForever",
+                                           "NeverSaysUciOk",
+                                           "NeverSaysReadyOk",
+                                           "SilentOfNoProtocol",
+                                           "StopsReadingAfterGreeting",
+                                           "EndlessFeaturesNeverReading",
+                                           "FeatureFloodAndQuit",
+                                           "FeatureFloodAndTerm"};
+
 class HostileEngine : public ::testing::TestWithParam<THostileCase> {};
 
 // A listening socket on 127.0.0.1 at a port of the system's choice, never accepting.
@@ -398,7 +417,10 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
                                   marker.Entry().substr(marker.Entry().find('=') + 1);
     const auto start = Clock::now();
     TBridgeProcess bridge;
-    bridge.Start(env, scratch.Path(), true);
+    if (WaitingRows.count(c.Id) != 0)
+        bridge.StartInProcess(env, QuickTimes(), scratch.Path());
+    else
+        bridge.Start(env, scratch.Path(), true);
     ASSERT_TRUE(bridge.Send(c.Input));
     if (c.Later != TLater::Nothing) {
         for (int tries = 0; tries < 1000 && !std::filesystem::exists(scratch.Path() + "/started");
