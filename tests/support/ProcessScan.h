@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Finding the processes a test started, by a marker in their environment, not by name.
+// Finding the processes a test started, by a marker in their environment or command line, not
+// by name, and by their ids outside the sandbox they run in.
 #pragma once
 
 #include <chrono>
@@ -8,7 +9,8 @@
 #include <vector>
 
 // A marker "CHESSTERVIX_TEST_MARK=<unique value>" set in this program's environment for the
-// guard's lifetime: every process started meanwhile, and everything they start, inherits it.
+// guard's lifetime: every process started meanwhile, and everything they start, inherits it;
+// a test's script passes the value as an argument to a process that drops its environment.
 class TProcessMarker {
   public:
     TProcessMarker();
