@@ -50,15 +50,17 @@ int WriteSome(int Fd, const char* Data, std::size_t Size, std::size_t& Written);
 // True once Child has ended, waiting at most Timeout; the child is not reaped.
 bool WaitForExit(pid_t Child, std::chrono::milliseconds Timeout);
 
-// Kills Child's whole process group and Child itself with SIGKILL; does not reap.
+// Kills Child's whole process group and Child itself with SIGKILL; does not reap. A sandbox
+// is ended whole first: this returns once nothing in it is left (or two seconds have passed).
 void KillProcessGroup(pid_t Child);
 
 // Reaps Child, waiting for its end; 0 or the errno of waitpid.
 int ReapChild(pid_t Child);
 
-// Kills what is left of Child's process group, then reaps Child: until Child is reaped its
-// id, and so its group's, cannot be taken by another process. For a child that has ended
-// or is ending; 0 or the errno of waitpid.
+// Kills what is left of Child's process group (of a sandbox, everything in it, as
+// KillProcessGroup does), then reaps Child: until Child is reaped its id, and so its
+// group's, cannot be taken by another process. For a child that has ended or is ending; 0
+// or the errno of waitpid.
 int ReapChildGroup(pid_t Child);
 
 // Closes Fd when it is open and sets it to -1.

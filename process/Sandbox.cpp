@@ -62,6 +62,22 @@ std::string RealFile(const std::string& File, const std::string& Folder) {
     return ::realpath(Path.c_str(), Resolved) != nullptr ? std::string(Resolved) : Path;
 }
 
+// Text as one word of the shell, in single quotes.
+std::string ShellWord(const std::string& Text) {
+    std::string Word = "'";
+    for (const char Byte : Text) Word += Byte == '\'' ? std::string("'\\''") : std::string(1, Byte);
+    return Word + "'";
+}
+
+// The shell's script that puts the streams on descriptors 3 to 5 in their places and runs
+// its arguments ($0 the program) with the environment unchanged: the shell would set PWD.
+std::string StreamPlacer() {
+    const char* Pwd = std::getenv("PWD");
+    return "exec 0<&3 1>&4 2>&5 3<&- 4>&- 5>&-; " +
+           (Pwd != nullptr ? "PWD=" + ShellWord(Pwd) + "; export PWD; " : "unset PWD; ") +
+           "exec \"$0\" \"$@\"";
+}
+
 // Runs Command and collects its exit status and what it wrote to standard error; false
 // when it cannot be started.
 bool RunQuietly(const std::vector<std::string>& Command, int& Status, std::string& Error) {
@@ -131,7 +147,7 @@ const TSandboxStatus& EngineSandbox() {
 
 std::vector<std::string> SandboxedCommand(const TSandboxStatus& Status,
                                           const std::vector<std::string>& Argv,
-                                          const std::string& Folder) {
+                                          const std::string& Folder, bool ShiftedStreams) {
     std::vector<std::string> Command = BaseCommand(Status.Program, Status.Home);
     Command.insert(Command.end(), {"--bind", Folder, Folder});
     if (!Argv.empty() && !Argv.front().empty()) {
@@ -142,6 +158,7 @@ std::vector<std::string> SandboxedCommand(const TSandboxStatus& Status,
             Command.insert(Command.end(), {"--ro-bind", File, File});
     }
     Command.insert(Command.end(), {"--chdir", Folder, "--"});
+    if (ShiftedStreams) Command.insert(Command.end(), {"/bin/sh", "-c", StreamPlacer()});
     Command.insert(Command.end(), Argv.begin(), Argv.end());
     return Command;
 }

@@ -38,7 +38,10 @@ const TSandboxStatus& EngineSandbox();
 // The command line that runs Argv (its program a path, as exec takes it, relative ones from
 // Folder) in the sandbox Status describes (Status.Available()), with Folder (absolute) as its
 // working folder and its one writable folder besides a private /tmp and /run. The program's
-// file stays visible where a private folder would hide it.
+// file stays visible where a private folder would hide it. With ShiftedStreams, the
+// program's standard streams are expected on descriptors 3, 4 and 5 and are put in their
+// places inside the sandbox just before the program starts, with this program's environment
+// as it is, so that none of the sandbox's own processes holds them.
 std::vector<std::string> SandboxedCommand(const TSandboxStatus& Status,
                                           const std::vector<std::string>& Argv,
-                                          const std::string& Folder);
+                                          const std::string& Folder, bool ShiftedStreams = false);

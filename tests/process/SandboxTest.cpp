@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "ProcessScan.h"
 #include "ProgramFile.h"
 #include "Sandbox.h"
 
@@ -181,6 +182,12 @@ TEST_F(Sandbox, AStartThatCannotBeRaisesTheExecsError) {
     const TFolder Folder;
     std::ofstream(Folder.Path / "plain") << "not a program\n";
     fs::create_directory(Folder.Path / "folder");
+    std::ofstream(Folder.Path / "text") << "not a script\n";
+    fs::permissions(Folder.Path / "text", fs::perms::owner_all);
+    std::ofstream(Folder.Path / "no-shell") << "#!/nonexistent/sh\necho ran\n";
+    fs::permissions(Folder.Path / "no-shell", fs::perms::owner_all);
+    std::ofstream(Folder.Path / "crlf") << "#!/bin/sh\r\necho ran\r\n";
+    fs::permissions(Folder.Path / "crlf", fs::perms::owner_all);
     const struct {
         std::vector<std::string> Argv;
         std::string Folder;
@@ -189,6 +196,9 @@ TEST_F(Sandbox, AStartThatCannotBeRaisesTheExecsError) {
         {{"./missing"}, Folder.Path.string(), ENOENT},
         {{"./plain"}, Folder.Path.string(), EACCES},
         {{"./folder"}, Folder.Path.string(), EACCES},
+        {{"./text"}, Folder.Path.string(), ENOEXEC},
+        {{"./no-shell"}, Folder.Path.string(), ENOENT},
+        {{"./crlf"}, Folder.Path.string(), ENOENT},
         {{"no-such-program-here"}, Folder.Path.string(), ENOENT},
         {{"sh"}, (Folder.Path / "missing").string(), ENOENT},
         {{"sh"}, (Folder.Path / "plain").string(), ENOTDIR},
@@ -203,6 +213,44 @@ TEST_F(Sandbox, AStartThatCannotBeRaisesTheExecsError) {
                 << Case.Argv.front() << " " << Case.Folder;
         }
     }
+}
+
+// The engine alone holds its streams, not the sandbox's own processes: once it closes its
+// input, a write to it fails at once.
+TEST_F(Sandbox, AnEngineThatClosesItsInputIsSeenToHaveClosedIt) {
+    const TFolder Folder;
+    TChildPipes Pipes;
+    const pid_t Pid = SpawnChild({"sh", "-c", "exec 0<&-; echo closed; exec sleep 5"},
+                                 TChildOptions{Folder.Path.string(), true, true}, Pipes);
+    char Line[8] = {};
+    ASSERT_EQ(::read(Pipes.Output, Line, 7), 7);
+    EXPECT_EQ(std::string(Line), "closed\n");
+    EXPECT_EQ(WriteFully(Pipes.Input, "e2e4\n", 5), EPIPE);
+    KillProcessGroup(Pid);
+    ReapChild(Pid);
+    for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
+}
+
+// Once the sandbox is killed, nothing in it is left, a daemon in a session of its own with
+// a wiped environment included: the kill waits for the kernel to end them all.
+TEST_F(Sandbox, NothingInAKilledSandboxIsLeftWhenTheKillReturns) {
+    const TFolder Folder;
+    const std::string Word = "sandbox-daemon-" + std::to_string(::getpid());
+    TChildPipes Pipes;
+    const pid_t Pid =
+        SpawnChild({"sh", "-c",
+                    "setsid -f env -i /bin/sh -c 'while :; do sleep 1; done' " + Word +
+                        "; setsid -f env -i /bin/sh -c 'while :; do :; done' " + Word +
+                        "; echo started; exec sleep 60"},
+                   TChildOptions{Folder.Path.string(), true, true}, Pipes);
+    char Line[9] = {};
+    ASSERT_EQ(::read(Pipes.Output, Line, 8), 8);
+    for (int Round = 0; Round < 200 && ProcessesNamedBy(Word).size() < 2; ++Round) ::usleep(10000);
+    ASSERT_EQ(ProcessesNamedBy(Word).size(), 2u);
+    KillProcessGroup(Pid);
+    EXPECT_EQ(ProcessesNamedBy(Word).size(), 0u);
+    EXPECT_EQ(ReapChild(Pid), 0);
+    for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
 }
 
 } // namespace
