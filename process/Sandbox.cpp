@@ -33,8 +33,10 @@ bool IsFolder(const std::string& Path) {
     return !Path.empty() && ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
 }
 
-// The file system as the sandbox shows it, up to the engine's own folder: everything
-// read-only, fresh /dev and /proc, private /tmp and /run, Home (if any) as a private layer.
+// The sandbox up to the engine's own folder: its own processes (ended whole with it), no
+// network, no System V IPC, a session of its own (nothing can be typed into the terminal the
+// game was started from); everything read-only, fresh /dev and /proc, private /tmp and /run,
+// Home (if any) as a private layer.
 std::vector<std::string> BaseCommand(const std::string& Program, const std::string& Home) {
     std::vector<std::string> Command{Program,
                                      "--unshare-pid",
