@@ -13,6 +13,7 @@
 #include "Descendants.h"
 #include "MainForm.h"
 #include "RetiredEngines.h"
+#include "StandardStreams.h"
 #include "Watchdog.h"
 
 namespace {
@@ -59,6 +60,7 @@ void EndEngines() {
 // Whatever the engines started ends with the program: orphans come to it (it is their
 // subreaper) and are ended at its end, and a watchdog ends them when the program is killed.
 int main(int argc, char* argv[]) {
+    OpenStandardStreams();
     StartWatchdog();
     BecomeSubreaper();
     QApplication application(argc, argv);
