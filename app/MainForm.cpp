@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "BoardControl.h"
 #include "CraftyOpponent.h"
 #include "EngineLocation.h"
+#include "PrintableText.h"
 #include "ui_MainForm.h"
 
 namespace {
@@ -29,6 +31,8 @@ constexpr QSize ClientSize(546, 363);
 // What a desktop's title bar sets beside a caption (window icon, up to three buttons,
 // margins), in lines of the title font.
 constexpr int TitleBarControlLines = 6;
+// The most of the hard level's unavailability reason that is shown, in bytes.
+constexpr std::size_t ReasonLimit = 4096;
 
 // Widens Box so that a title bar has room for its whole caption; the box's own parts stay.
 void FitCaption(QMessageBox& Box) {
@@ -105,7 +109,8 @@ void TMainForm::FormCreate() {
 }
 
 // The hard level is offered when its engine is found; otherwise its item says why, and so
-// does a line on standard error.
+// does a line on standard error. The reason quotes folder names and link targets, so both
+// show it as plain text with its control characters escaped.
 void TMainForm::FindEngine() {
     const TEngineLocation found = FindEngineProgram(
         QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
@@ -113,9 +118,11 @@ void TMainForm::FindEngine() {
     EngineFound = !EngineProgram.empty();
     ui->miLvlHard->setEnabled(EngineFound);
     if (EngineFound) return;
-    ui->miLvlHard->setToolTip(found.Reason);
+    const std::string reason = PrintableText(found.Reason.toStdString(), ReasonLimit);
+    ui->miLvlHard->setToolTip(
+        Qt::convertFromPlainText(QString::fromStdString(reason), Qt::WhiteSpaceNormal));
     ui->N11->setToolTipsVisible(true);
-    std::cerr << found.Reason.toStdString() << std::endl;
+    std::cerr << reason << std::endl;
 }
 
 // The real hard level: the Crafty engine driver with the program found at start-up.

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -70,6 +71,28 @@ class TTickCounter : public QObject {
 };
 
 const TChessMove E2E4{4, 1, 4, 3, 0};
+
+// The text a tooltip shows for Tip: rendered as markup when Qt takes it for rich text.
+QString ShownTip(const QString& Tip) {
+    if (!Qt::mightBeRichText(Tip)) return Tip;
+    QTextDocument document;
+    document.setHtml(Tip);
+    return document.toPlainText();
+}
+
+// The hard level's tooltip as shown and the line on standard error, of a window made in
+// the current folder.
+std::pair<QString, QString> HardLevelReason() {
+    std::ostringstream said;
+    std::streambuf* const previous = std::cerr.rdbuf(said.rdbuf());
+    QString tip;
+    {
+        TMainForm window;
+        tip = ShownTip(Part<QAction>(window, "miLvlHard")->toolTip());
+    }
+    std::cerr.rdbuf(previous);
+    return {tip, QString::fromStdString(said.str())};
+}
 
 } // namespace
 
@@ -569,7 +592,7 @@ class MainFormTest : public QObject {
             TMainForm window;
             QAction* hard = Part<QAction>(window, "miLvlHard");
             enabled = hard->isEnabled();
-            tip = hard->toolTip();
+            tip = ShownTip(hard->toolTip());
             shown = Part<QMenu>(window, "N11")->toolTipsVisible();
         }
         std::cerr.rdbuf(previous);
@@ -582,6 +605,54 @@ class MainFormTest : public QObject {
         QVERIFY2(tip.contains(QStringLiteral("lib/games/chesstervix/crafty/crafty")),
                  qPrintable(tip));
         QCOMPARE(QString::fromStdString(said.str()), tip + QStringLiteral("\n"));
+    }
+
+    // A folder name or link target with markup in it shows in the tooltip as the text it is,
+    // and one with control characters reaches the tooltip and standard error escaped.
+    void hardLevelReasonIsPlainAndPrintable_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Target");
+        QTest::addColumn<QString>("Shown");
+        const QString plain = QStringLiteral("plain");
+        const QString lost = QStringLiteral("/nonexistent/engine");
+        QTest::newRow("heading in the folder")
+            << QStringLiteral("<h1><font color=red>BIG") << lost
+            << QStringLiteral("<h1><font color=red>BIG/crafty/crafty");
+        QTest::newRow("entity and tags in the folder")
+            << QStringLiteral("<b>a</b> &amp; <i>") << lost
+            << QStringLiteral("<b>a</b> &amp; <i>/crafty/crafty");
+        QTest::newRow("picture as the link target")
+            << plain << QStringLiteral("<img src=/nonexistent/picture.png>")
+            << QStringLiteral("ссылка на несуществующий файл <img "
+                              "src=/nonexistent/picture.png>.");
+        QTest::newRow("escape sequence in the folder")
+            << QStringLiteral("red\x1b[31mtext\nline") << lost
+            << QStringLiteral("red\\x1b[31mtext\\nline/crafty/crafty");
+        QTest::newRow("escape sequence as the link target")
+            << plain << QStringLiteral("/tmp/\x1b]0;title\x07")
+            << QStringLiteral("/tmp/\\x1b]0;title\\x07.");
+    }
+    void hardLevelReasonIsPlainAndPrintable() {
+        QFETCH(QString, Name);
+        QFETCH(QString, Target);
+        QFETCH(QString, Shown);
+        EnterFolder(false);
+        const QString folder = QDir(Folder.path()).filePath(Name);
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/crafty")));
+        QVERIFY(QFile::link(Target, folder + QStringLiteral("/crafty/crafty")));
+        std::pair<QString, QString> reason;
+        {
+            const TFolderGuard inside(folder.toStdString());
+            reason = HardLevelReason();
+        }
+        QFile::remove(folder + QStringLiteral("/crafty/crafty"));
+        QDir(folder).removeRecursively();
+        const auto& [tip, said] = reason;
+        QVERIFY2(tip.contains(Shown), qPrintable(tip));
+        QVERIFY2(said.contains(Shown), qPrintable(said));
+        QCOMPARE(said, tip + QStringLiteral("\n"));
+        for (const QChar c : said.chopped(1))
+            QVERIFY2(c >= u' ' && c != QChar(0x7f), qPrintable(said));
     }
 
     void skinsSwitchWithoutMarks() {
