@@ -33,6 +33,10 @@ constexpr QSize ClientSize(546, 363);
 constexpr int TitleBarControlLines = 6;
 // The most of the hard level's unavailability reason that is shown, in bytes.
 constexpr std::size_t ReasonLimit = 4096;
+// A message box shows a text of at most MostBoxLines lines whole; of a longer one it shows
+// the first FirstBoxLines lines, a line that counts the rest and the last line.
+constexpr qsizetype MostBoxLines = 12;
+constexpr qsizetype FirstBoxLines = 10;
 
 // Widens Box so that a title bar has room for its whole caption; the box's own parts stay.
 void FitCaption(QMessageBox& Box) {
@@ -216,12 +220,24 @@ void TMainForm::miLvlEasyClick() {
     Controller.ChooseLevel(false);
 }
 
-// Plain text, as the texts may quote what an engine printed.
+// Plain text, as the texts may quote what an engine printed. A text of many lines shows
+// its first ones, a count of the rest and its last line; the whole text is in the details.
 void TMainForm::DefaultMessageBox(const QString& Text) {
-    QMessageBox box(QMessageBox::NoIcon, tr("Шахматы"), Text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, tr("Шахматы"), ShortenedText(Text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    if (box.text() != Text) box.setDetailedText(Text);
     FitCaption(box);
     box.exec();
+}
+
+QString TMainForm::ShortenedText(const QString& Text) {
+    const QStringList lines = Text.split(u'\n');
+    if (lines.size() <= MostBoxLines) return Text;
+    const qsizetype hidden = lines.size() - FirstBoxLines - 1;
+    //: The line of a long message box that stands for the lines left to its details.
+    const QString more = tr("Ещё строк: %1, они в подробностях.").arg(hidden);
+    return QStringList(lines.mid(0, FirstBoxLines)).join(u'\n') + u'\n' + more + u'\n' +
+           lines.last();
 }
 
 // The hourglass over the board; "Новая" and the levels are greyed meanwhile.

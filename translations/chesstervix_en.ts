@@ -266,5 +266,10 @@
         <source>Чёрные: %1</source>
         <translation>Black: %1</translation>
     </message>
+    <message>
+        <source>Ещё строк: %1, они в подробностях.</source>
+        <extracomment>The line of a long message box that stands for the lines left to its details.</extracomment>
+        <translation>%1 more lines, in the details.</translation>
+    </message>
 </context>
 </TS>

@@ -577,6 +577,69 @@ class MainFormTest : public QObject {
         QVERIFY2(height < 1000, qPrintable(QString::number(height)));
     }
 
+    // However many notes the engine has, the box shows a few lines whole, counts the rest
+    // and keeps OK on the screen; the details hold every note. A box of few lines has no
+    // details.
+    void notesBoxShowsAFewAndKeepsTheRestInItsDetails_data() {
+        QTest::addColumn<int>("Notes");
+        QTest::addColumn<int>("Shown");
+        QTest::addColumn<bool>("Details");
+        QTest::newRow("one") << 1 << 3 << false;
+        QTest::newRow("ten") << 10 << 12 << false;
+        QTest::newRow("eleven") << 11 << 12 << true;
+        QTest::newRow("three thousand") << 3000 << 12 << true;
+    }
+    void notesBoxShowsAFewAndKeepsTheRestInItsDetails() {
+        QFETCH(int, Notes);
+        QFETCH(int, Shown);
+        QFETCH(bool, Details);
+        EnterFolder(true);
+        TEngineLog log;
+        TMainForm window;
+        TFakeEngine* engine = nullptr;
+        window.Controller.SetEngineFactory([&] {
+            auto made = std::make_unique<TFakeEngine>(log);
+            engine = made.get();
+            return made;
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Part<QAction>(window, "miLvlHard")->trigger();
+        QVERIFY(engine);
+        std::vector<std::string> notes;
+        for (int i = 1; i <= Notes; ++i)
+            notes.push_back("the engine has no option \"Option" + std::to_string(i) + "\"");
+        QString text, details;
+        QSize size;
+        TModalWatch watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return;
+            text = box->text();
+            details = box->detailedText();
+            size = box->sizeHint();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        });
+        engine->OnNotes(notes);
+        QTRY_VERIFY(watch.Seen);
+        const QStringList lines = text.split(u'\n');
+        QCOMPARE(lines.size(), Shown);
+        QCOMPARE(lines.first(), QStringLiteral("Замечания шахматной программы:"));
+        QCOMPARE(lines.last(), QStringLiteral("Игра продолжается на уровне «Сложный (Crafty)»."));
+        QVERIFY(text.contains(QStringLiteral("\"Option1\"")));
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY2(size.height() < screen.height() && size.width() < screen.width(),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QCOMPARE(!details.isEmpty(), Details);
+        if (!Details) return;
+        // The header, the notes and the level's line, less the ten first and the last.
+        QCOMPARE(lines[Shown - 2],
+                 QStringLiteral("Ещё строк: %1, они в подробностях.").arg(Notes + 2 - 11));
+        const QString last = QStringLiteral("\"Option%1\"").arg(Notes);
+        QVERIFY(!text.contains(last));
+        QVERIFY(details.contains(last));
+        QCOMPARE(details.count(u'\n'), Notes + 1);
+    }
+
     // A crafty/crafty that is a link to nothing greys the hard level out, and the item and
     // the standard error say why, naming the link and where else the game looked.
     void aDanglingEngineLinkSaysWhy() {
