@@ -61,6 +61,9 @@ TMainForm::TMainForm(QWidget* Parent)
     if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());
     ui->pnAD->setText(AppInfo::AdvertText());
+    // The window is never narrower than the advert's whole caption.
+    ui->pnAD->setMinimumWidth(ui->pnAD->fontMetrics().horizontalAdvance(ui->pnAD->text()) +
+                              2 * ui->pnAD->fontMetrics().averageCharWidth());
     ui->pnAD->installEventFilter(this);
     MessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
     Timer = new QTimer(this);

@@ -280,6 +280,34 @@ class MainFormTest : public QObject {
         QVERIFY(Part<QWidget>(window, "pnTools")->isVisible());
     }
 
+    // Shrunk as far as it goes, with the log shown or hidden, the window keeps a board of
+    // squares that hold the half-size pieces, and the advert's whole caption.
+    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert_data() {
+        QTest::addColumn<bool>("Log");
+        QTest::newRow("log shown") << true;
+        QTest::newRow("log hidden") << false;
+    }
+    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert() {
+        QFETCH(bool, Log);
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (!Log) Part<QAction>(window, "aMoveList")->trigger();
+        window.resize(1, 1);
+        QTRY_VERIFY(window.width() > 1);
+        QCoreApplication::processEvents();
+        const QSize board = window.Board->size();
+        QVERIFY2(board.width() >= 8 * 37 && board.height() >= 8 * 37,
+                 qPrintable(QStringLiteral("%1x%2").arg(board.width()).arg(board.height())));
+        auto* advert = Part<QLabel>(window, "pnAD");
+        const int caption = advert->fontMetrics().horizontalAdvance(advert->text());
+        QVERIFY2(advert->contentsRect().width() >= caption,
+                 qPrintable(QStringLiteral("%1 px for %2").arg(advert->width()).arg(caption)));
+        QVERIFY(advert->geometry().right() < window.width());
+        QCOMPARE(Part<QFrame>(window, "pnTools")->isVisible(), Log);
+    }
+
     void hardLevelTwiceMakesOneEngineAndTwoNewGames() {
         EnterFolder(true);
         TEngineLog log;
