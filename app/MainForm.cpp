@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget* Parent)
     : QMainWindow(Parent), Controller(*this, [this] { return MakeEngine(); }),
       ui(std::make_unique<Ui::TMainForm>()) {
     AppInfo::InstallFontFallbacks();
+    AppInfo::NameDesktopEntry();
     ui->setupUi(this);
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     setWindowIcon(AppInfo::ProgramIcon());

@@ -127,6 +127,7 @@ class MainFormTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Chess Tervix 1.4"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.ChessTervix"));
         QVERIFY(!window.windowIcon().isNull());
         const QPoint offCentre =
             window.frameGeometry().center() - window.screen()->availableGeometry().center();

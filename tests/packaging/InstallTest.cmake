@@ -63,7 +63,10 @@ if(NOT EXISTS ${desktop})
     fail("missing menu entry: ${desktop}")
 endif()
 file(READ ${desktop} text)
-foreach(line "Exec=${prefix}/games/chesstervix" "Path=${prefix}/lib/games/chesstervix" "Icon=${id}")
+# StartupWMClass is the class of the game's windows (WM_CLASS, the program's name), which
+# ties them to the entry.
+foreach(line "Exec=${prefix}/games/chesstervix" "Path=${prefix}/lib/games/chesstervix" "Icon=${id}"
+        "StartupWMClass=chesstervix")
     string(FIND "\n${text}" "\n${line}\n" at)
     if(at LESS 0)
         fail("${desktop} lacks the line ${line}")
