@@ -11,6 +11,7 @@
 #include "CloseSignals.h"
 #include "ConsoleIO.h"
 #include "Descendants.h"
+#include "DescriptorLimit.h"
 #include "MainForm.h"
 #include "RetiredEngines.h"
 #include "StandardStreams.h"
@@ -61,6 +62,8 @@ void EndEngines() {
 // subreaper) and are ended at its end, and a watchdog ends them when the program is killed.
 int main(int argc, char* argv[]) {
     OpenStandardStreams();
+    if (const long free = DescriptorLimit::Free(); free < DescriptorLimit::Needed)
+        return DescriptorLimit::ReportTooFew(free, argc, argv);
     StartWatchdog();
     BecomeSubreaper();
     QApplication application(argc, argv);

@@ -10,6 +10,17 @@
     </message>
 </context>
 <context>
+    <name>DescriptorLimit</name>
+    <message>
+        <source>Игре не хватает дескрипторов файлов: свободно %1, а нужно не меньше %2. Увеличьте предел числа открытых файлов (ulimit -n) и запустите игру снова.</source>
+        <translation>The game has too few file descriptors: %1 free, and it needs at least %2. Raise the limit on open files (ulimit -n) and start the game again.</translation>
+    </message>
+    <message>
+        <source>Шахматы</source>
+        <translation>Chess</translation>
+    </message>
+</context>
+<context>
     <name>SquareNames</name>
     <message>
         <source>белая пешка</source>
