@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QtTest>
 #include <cerrno>
 #include <chrono>
@@ -422,8 +423,9 @@ class TranslationTest : public QObject {
             English ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни ");
         const QString end = English ? QStringLiteral(" exists.") : QStringLiteral(".");
-        QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().endsWith(end),
-                 qPrintable(hard->toolTip()));
+        // The tooltip is the reason as plain text, wrapped as rich text.
+        const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
+        QVERIFY2(tip.startsWith(start.arg(local)) && tip.endsWith(end), qPrintable(tip));
     }
 
     // What screen readers are told: the board's name, a square's, and the easy level's
