@@ -141,6 +141,16 @@ const TEngineBox EngineBoxes[] = {
      "Игра продолжается на уровне «Сложный (Crafty)».",
      "Notes from the chess engine:\nno option Foo, left out\n"
      "The game goes on at the level “Hard (Crafty)”."},
+    {"many notes",
+     "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10 11; do echo \"crafty: note: note $i\" >&2; done\n"
+     "ANSWER() { :; }\n" CHESS_IDLE_ENGINE,
+     0,
+     "Замечания шахматной программы:\nnote 1\nnote 2\nnote 3\nnote 4\nnote 5\nnote 6\nnote 7\n"
+     "note 8\nnote 9\nЕщё строк: 2, они в подробностях.\n"
+     "Игра продолжается на уровне «Сложный (Crafty)».",
+     "Notes from the chess engine:\nnote 1\nnote 2\nnote 3\nnote 4\nnote 5\nnote 6\nnote 7\n"
+     "note 8\nnote 9\n2 more lines, in the details.\n"
+     "The game goes on at the level “Hard (Crafty)”."},
     {"last words", "#!/bin/sh\necho 'crafty: cannot start stockfish' >&2\nexit 0\n", 0,
      "Шахматная программа завершила работу и больше не принимает ходы. Сообщение программы: "
      "«crafty: cannot start stockfish».\nИгра продолжается на уровне «Простой (Tervix)».",
