@@ -96,6 +96,17 @@ long SoftLimitOf(pid_t Pid) {
     return -1;
 }
 
+// True once process Pid handles SIGTERM itself, as /proc shows its caught signals: the game
+// has reached its message loop's set-up.
+bool CatchesTerm(pid_t Pid) {
+    std::ifstream status("/proc/" + std::to_string(Pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+}
+
 struct TLimitCase {
     const char* Name;
     rlim_t Soft, Hard;
@@ -127,8 +138,11 @@ TEST_P(DescriptorLimitTest, TellsWhyItCannotStartOrRaisesTheLimit) {
     TGameRun game;
     game.Start(Folder, Case.Soft, Case.Hard, Case.Language);
     if (Case.Line == nullptr) {
-        std::this_thread::sleep_for(1500ms);
+        const auto until = steady_clock::now() + 20s;
+        while (!CatchesTerm(game.Pid) && steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
         ASSERT_EQ(game.StatusWithin(0ms), -1) << "the game ended at once: " << game.Said;
+        ASSERT_TRUE(CatchesTerm(game.Pid));
         EXPECT_GE(SoftLimitOf(game.Pid), 64);
         ::kill(game.Pid, SIGTERM);
         const int status = game.StatusWithin(20s);

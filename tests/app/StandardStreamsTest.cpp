@@ -91,8 +91,8 @@ TEST(StandardStreams, TheProgramStartedWithStandardErrorClosedFillsIt) {
         ::_exit(127);
     }
     ASSERT_GT(game, 0);
-    // The program's start fills the descriptor at once, and then opens its watchdog's pipe,
-    // its connections and the window: its standard error is seen once all that is done.
+    // The program fills the descriptor first thing; without that, the first pipe or
+    // connection it opens takes the number. It is read once it has stayed the same a while.
     std::string seen;
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < until) {
@@ -101,12 +101,15 @@ TEST(StandardStreams, TheProgramStartedWithStandardErrorClosedFillsIt) {
         seen = now;
         std::this_thread::sleep_for(200ms);
     }
-    ::kill(game, SIGTERM);
+    // Still running (a SIGTERM this early may find the default action in place, which
+    // ends it as well).
     int status = 0;
-    ::waitpid(game, &status, 0);
+    const bool running = ::waitpid(game, &status, WNOHANG) == 0;
+    ::kill(game, SIGTERM);
+    if (running) ::waitpid(game, &status, 0);
     ::rmdir(folder);
     EXPECT_EQ(seen, "/dev/null");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(running) << status;
 }
 
 } // namespace
