@@ -85,13 +85,15 @@ std::string PrintableText(std::string_view Text, std::size_t Limit) {
     std::size_t at = 0;
     while (at < Text.size()) {
         const TCharacter character = ReadCharacter(Text, at);
-        if (at + character.Length > Limit) break;
+        std::string piece;
         if (character.CodePoint < 0)
-            AppendHex(Shown, "\\x", Byte(Text, at), 2);
+            AppendHex(piece, "\\x", Byte(Text, at), 2);
         else if (IsControl(character.CodePoint))
-            AppendEscape(Shown, character.CodePoint);
+            AppendEscape(piece, character.CodePoint);
         else
-            Shown.append(Text.substr(at, character.Length));
+            piece.assign(Text.substr(at, character.Length));
+        if (Shown.size() + piece.size() > Limit) break;
+        Shown += piece;
         at += character.Length;
     }
     if (at < Text.size()) Shown += "...";

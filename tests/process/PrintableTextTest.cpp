@@ -9,8 +9,9 @@ namespace {
 
 // Valid UTF-8 stays as it is; control characters (C0, DEL, C1, line and direction controls)
 // and the bytes of invalid UTF-8 (stray continuation bytes, overlong forms, surrogates,
-// code points past U+10FFFF, cut sequences) become visible escapes. Text over the limit is
-// cut at a character's boundary and marked; text at the limit is not.
+// code points past U+10FFFF, cut sequences) become visible escapes. What is shown over the
+// limit is cut before the character or escape that would cross it, and marked; what
+// ends at the limit is not.
 TEST(PrintableText, KeepsUtf8AndShowsControlsAndInvalidBytesAsEscapes) {
     const struct {
         std::string Text;
@@ -44,6 +45,9 @@ TEST(PrintableText, KeepsUtf8AndShowsControlsAndInvalidBytesAsEscapes) {
         {std::string(40, 'x'), 40, std::string(40, 'x')},
         {"abcЖ", 4, "abc..."},
         {"abcЖ", 5, "abcЖ"},
+        {"\x01\x02\x03", 11, "\\x01\\x02..."},
+        {"\x01\x02\x03", 12, "\\x01\\x02\\x03"},
+        {"a\xff", 4, "a..."},
         {"", 40, ""},
         {"abc", 0, "..."},
     };
@@ -51,14 +55,15 @@ TEST(PrintableText, KeepsUtf8AndShowsControlsAndInvalidBytesAsEscapes) {
         EXPECT_EQ(PrintableText(Case.Text, Case.Limit), Case.Shown) << Case.Text;
 }
 
-// Whatever the bytes, the result holds no control byte and is valid UTF-8 again: showing
-// it once more changes nothing.
+// Whatever the bytes, the result holds no control byte, is valid UTF-8 again (showing it
+// once more changes nothing) and, but for the mark, fits in the limit.
 TEST(PrintableText, EveryByteGivesTextThatStaysAsItIs) {
     for (int first = 0; first < 256; ++first)
         for (int second : {0x00, 0x41, 0x80, 0x9f, 0xa0, 0xbf, 0xc0, 0xff}) {
             const std::string text{static_cast<char>(first), static_cast<char>(second), '\xbf',
                                    '\x80'};
-            const std::string shown = PrintableText(text, 40);
+            const std::string shown = PrintableText(text, 9);
+            ASSERT_LE(shown.size(), 9u + 3u);
             for (const char c : shown)
                 ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
             ASSERT_EQ(PrintableText(shown, 400), shown) << first << " " << second;
