@@ -492,8 +492,9 @@ class TranslationTest : public QObject {
                     ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: ни %1, ни ");
             const QString what = local + QString::fromUtf8(English ? each.English : each.Russian);
-            QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().contains(what),
-                     qPrintable(hard->toolTip()));
+            // The tooltip is the reason as plain text, wrapped as rich text.
+            const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
+            QVERIFY2(tip.startsWith(start.arg(local)) && tip.contains(what), qPrintable(tip));
         }
     }
 
