@@ -8,8 +8,10 @@
 #include "AppLanguage.h"
 #include "CloseSignals.h"
 #include "ConsoleIO.h"
+#include "DescriptorLimit.h"
 #include "MainForm.h"
 #include "RetiredEngines.h"
+#include "StandardStreams.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ void EndEngines() {
 // Whatever an engine started ends with it, and with the program however it ends: each
 // engine runs in a sandbox of its own that the kernel ends whole (ConsoleIO, ChildProcess).
 int main(int argc, char* argv[]) {
+    OpenStandardStreams();
+    if (const long free = DescriptorLimit::Free(); free < DescriptorLimit::Needed)
+        return DescriptorLimit::ReportTooFew(free, argc, argv);
     QApplication application(argc, argv);
     AppLanguage::InstallForUser();
     QApplication::setWindowIcon(AppInfo::ProgramIcon());

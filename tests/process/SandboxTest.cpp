@@ -95,7 +95,7 @@ TEST(SandboxProbe, SaysWhyThereIsNoSandbox) {
         {"refused", "echo 'bwrap: No permissions to create a new namespace' >&2; exit 1\n", "true",
          TSandboxStatus::TLack::Refused, "bwrap: No permissions to create a new namespace"},
         {"refused with control bytes", "printf 'bwrap: \\033[1mno\\n second line\\n' >&2; exit 1\n",
-         "true", TSandboxStatus::TLack::Refused, "bwrap: ?[1mno"},
+         "true", TSandboxStatus::TLack::Refused, "bwrap: \\x1b[1mno"},
         {"killed", "kill -9 $$\n", "true", TSandboxStatus::TLack::Refused, ""},
     };
     for (const TProbeCase& Case : Cases) {
