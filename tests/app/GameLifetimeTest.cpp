@@ -193,8 +193,8 @@ void PrintTo(const TEndCase& Case, std::ostream* Out) {
 class GameEndTest : public GameLifetimeTest, public ::testing::WithParamInterface<TEndCase> {};
 
 // Whatever the engine is and however the game is ended, nothing the game started is left a
-// few seconds on. A request to end closes the game in order (exit status 0); a killed game
-// has its leftovers ended by its watchdog. The time from the signal to nothing left is
+// few seconds on. A request to end closes the game in order (exit status 0); a killed
+// game's engine sandbox ends whole with it. The time from the signal to nothing left is
 // written out, for the record.
 TEST_P(GameEndTest, NothingTheGameStartedOutlivesIt) {
     const TEndCase& Case = GetParam();
