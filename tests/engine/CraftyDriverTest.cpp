@@ -17,6 +17,7 @@
 #include "CraftyToday.h"
 #include "DriverAccess.h"
 #include "MemoryEngine.h"
+#include "ProcessScan.h"
 #include "RetiredEngines.h"
 #include "TestSupport.h"
 
@@ -259,7 +260,7 @@ const TBadCase BadCases[] = {
     {"ControlBytes",
      {": \001\377\003 \x1b[0m\n"},
      false,
-     "Не удалось разобрать ответ шахматной программы: «??? ?[0»."},
+     "Не удалось разобрать ответ шахматной программы: «\\x01\\xff\\x03 \\x1b[0»."},
     {"Truncated", {"e5 \x1b[0m\n"}, false, "Не удалось разобрать"},
     {"Flood", {std::string(2'000'000, 'x')}, false, "слишком много"},
     {"FloodOfLines", std::vector<std::string>(40'000, std::string(63, '.') + "\n"), false,
@@ -506,7 +507,7 @@ TEST_F(CraftyDriverTest, PlaysAndStartsANewGameWithARealChild) {
     const std::vector<std::string> Pids = SplitAtLf(ReadFile(Folder / "crafty.pid"));
     ASSERT_EQ(Pids.size(), 2u);
     for (const std::string& Pid : Pids)
-        EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(std::stoi(Pid)); })) << Pid;
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(HostPid(std::stoi(Pid))); })) << Pid;
 }
 
 } // namespace
