@@ -33,7 +33,7 @@ jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -gt 8 ] && jobs=8
 if printf '%s\0' "${files[@]}" |
     xargs -0 -P "$jobs" -n 4 "$tidy" -p "$build_dir" --quiet \
-        --config-file="$source_dir/.clang-tidy" \
+        --config-file="$source_dir/.clang-tidy" --extra-arg=-w \
         --header-filter="^$source_dir/($folders)/" 2>/dev/null; then
     echo "naming: ${#files[@]} files of $* follow the habit"
 else
