@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Line ends of the console channel and the cutting of received text into lines.
+// Line ends of the console channel, both directions; TakeLine (TextLine.h) cuts at them.
 #pragma once
 
 #include <cstdint>
