@@ -10,6 +10,256 @@
     </message>
 </context>
 <context>
+    <name>MoveSpeech</name>
+    <message>
+        <source>пешка</source>
+        <translation>pawn</translation>
+    </message>
+    <message>
+        <source>ладья</source>
+        <translation>rook</translation>
+    </message>
+    <message>
+        <source>конь</source>
+        <translation>knight</translation>
+    </message>
+    <message>
+        <source>слон</source>
+        <translation>bishop</translation>
+    </message>
+    <message>
+        <source>ферзь</source>
+        <translation>queen</translation>
+    </message>
+    <message>
+        <source>король</source>
+        <translation>king</translation>
+    </message>
+    <message>
+        <source>пешку</source>
+        <translation>pawn</translation>
+    </message>
+    <message>
+        <source>ладью</source>
+        <translation>rook</translation>
+    </message>
+    <message>
+        <source>коня</source>
+        <translation>knight</translation>
+    </message>
+    <message>
+        <source>слона</source>
+        <translation>bishop</translation>
+    </message>
+    <message>
+        <source>ферзя</source>
+        <translation>queen</translation>
+    </message>
+    <message>
+        <source>короля</source>
+        <translation>king</translation>
+    </message>
+    <message>
+        <source>пешки</source>
+        <translation>pawns</translation>
+    </message>
+    <message>
+        <source>ладьи</source>
+        <translation>rooks</translation>
+    </message>
+    <message>
+        <source>кони</source>
+        <translation>knights</translation>
+    </message>
+    <message>
+        <source>слоны</source>
+        <translation>bishops</translation>
+    </message>
+    <message>
+        <source>ферзи</source>
+        <translation>queens</translation>
+    </message>
+    <message>
+        <source>короли</source>
+        <translation>kings</translation>
+    </message>
+    <message>
+        <source>у пешки %1 нет ходов</source>
+        <translation>pawn %1 has no moves</translation>
+    </message>
+    <message>
+        <source>у ладьи %1 нет ходов</source>
+        <translation>rook %1 has no moves</translation>
+    </message>
+    <message>
+        <source>у коня %1 нет ходов</source>
+        <translation>knight %1 has no moves</translation>
+    </message>
+    <message>
+        <source>у слона %1 нет ходов</source>
+        <translation>bishop %1 has no moves</translation>
+    </message>
+    <message>
+        <source>у ферзя %1 нет ходов</source>
+        <translation>queen %1 has no moves</translation>
+    </message>
+    <message>
+        <source>у короля %1 нет ходов</source>
+        <translation>king %1 has no moves</translation>
+    </message>
+    <message>
+        <source>ни одна пешка не ходит на %1</source>
+        <translation>no pawn can go to %1</translation>
+    </message>
+    <message>
+        <source>ни одна ладья не ходит на %1</source>
+        <translation>no rook can go to %1</translation>
+    </message>
+    <message>
+        <source>ни один конь не ходит на %1</source>
+        <translation>no knight can go to %1</translation>
+    </message>
+    <message>
+        <source>ни один слон не ходит на %1</source>
+        <translation>no bishop can go to %1</translation>
+    </message>
+    <message>
+        <source>ни один ферзь не ходит на %1</source>
+        <translation>no queen can go to %1</translation>
+    </message>
+    <message>
+        <source>ни один король не ходит на %1</source>
+        <translation>no king can go to %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>Parts of one spoken notice, as &quot;Белые: пешка E2–E4, шах&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>шах</source>
+        <translation>check</translation>
+    </message>
+    <message>
+        <source>мат</source>
+        <translation>checkmate</translation>
+    </message>
+    <message>
+        <source>пат</source>
+        <translation>stalemate</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <extracomment>The last two of several squares, as &quot;B1 и F3&quot;.</extracomment>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>рокировка в короткую сторону</source>
+        <translation>castles kingside</translation>
+    </message>
+    <message>
+        <source>рокировка в длинную сторону</source>
+        <translation>castles queenside</translation>
+    </message>
+    <message>
+        <source>%1 %2 берёт %3 %4 на проходе</source>
+        <extracomment>A pawn takes en passant: the pawn, its square, the pawn taken, the square it goes to.</extracomment>
+        <translation>%1 %2 takes %3 %4 en passant</translation>
+    </message>
+    <message>
+        <source>%1 %2 берёт %3 %4</source>
+        <extracomment>A capture: the piece, its square, the piece taken, its square.</extracomment>
+        <translation>%1 %2 takes %3 %4</translation>
+    </message>
+    <message>
+        <source>%1 %2–%3</source>
+        <extracomment>A quiet move: the piece, its square, an en dash, the square it goes to.</extracomment>
+        <translation>%1 %2–%3</translation>
+    </message>
+    <message>
+        <source>превращается в ферзя</source>
+        <translation>promotes to queen</translation>
+    </message>
+    <message>
+        <source>нет фигур</source>
+        <translation>no pieces</translation>
+    </message>
+    <message>
+        <source>Чёрные</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Белые</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A move&apos;s notice: the side that moved, then the move.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Белые: %1. Чёрные: %2</source>
+        <extracomment>The key that lists the pieces: White&apos;s, then Black&apos;s.</extracomment>
+        <translation>White: %1. Black: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <extracomment>The moves of a piece: the piece, its square, the squares it can go to.</extracomment>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>пустое поле</source>
+        <translation>empty square</translation>
+    </message>
+    <message>
+        <source>это фигура чёрных</source>
+        <translation>that is a black piece</translation>
+    </message>
+    <message>
+        <source>король под шахом</source>
+        <translation>king in check</translation>
+    </message>
+    <message>
+        <source>%1 %2 туда не ходит</source>
+        <extracomment>A piece cannot go to the square it was dropped on: the piece, its square.</extracomment>
+        <translation>%1 %2 cannot go there</translation>
+    </message>
+    <message>
+        <source>пустое поле %1</source>
+        <translation>empty square %1</translation>
+    </message>
+    <message>
+        <source>на %1 фигура чёрных</source>
+        <translation>a black piece stands on %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 не ходит на %3</source>
+        <extracomment>A typed move that its piece cannot make: the piece, its square, the target.</extracomment>
+        <translation>%1 %2 cannot go to %3</translation>
+    </message>
+    <message>
+        <source>туда могут пойти %1 %2</source>
+        <extracomment>Several pieces of one kind can make a typed move: the kind, their squares.</extracomment>
+        <translation>%1 %2 can go there</translation>
+    </message>
+    <message>
+        <source>неверный ход</source>
+        <translation>invalid move</translation>
+    </message>
+    <message>
+        <source>мат, белые выиграли</source>
+        <translation>checkmate, White wins</translation>
+    </message>
+    <message>
+        <source>мат, чёрные выиграли</source>
+        <translation>checkmate, Black wins</translation>
+    </message>
+    <message>
+        <source>пат, ничья</source>
+        <translation>stalemate, draw</translation>
+    </message>
+</context>
+<context>
     <name>SquareNames</name>
     <message>
         <source>белая пешка</source>
