@@ -27,7 +27,13 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent), ui(std::make_unique<U
     ui->Label1->setText(
         QStringLiteral("<a href=\"%1\" style=\"color: #0000ff\">%1</a>").arg(address));
     ui->Label1->setTextFormat(Qt::RichText);
-    ui->Label1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    ui->Label1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    ui->Label1->setFocusPolicy(Qt::StrongFocus);
+    ui->Label1->setAccessibleName(address);
+    //: What the About box's link does, for screen readers.
+    ui->Label1->setAccessibleDescription(tr("ссылка на сайт, Enter или пробел открывают её"));
+    ui->Label1->installEventFilter(this);
+    setTabOrder(ui->Button1, ui->Label1);
     ui->Label1->setOpenExternalLinks(false);
     connect(ui->Label1, &QLabel::linkActivated, this, &TAboutForm::Label1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TAboutForm::Button1Click);
@@ -65,6 +71,18 @@ void TAboutForm::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+// Enter and Space on the focused link open the site.
+bool TAboutForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == ui->Label1 && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            Label1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 void TAboutForm::Button1Click() {

@@ -10,7 +10,9 @@ class TAboutForm;
 }
 
 // A modal box with the program's icon and name, a link to the maker's site and "OK".
-// Enter presses "OK"; Escape does nothing, the window's close button closes it.
+// Enter presses "OK"; Escape does nothing, the window's close button closes it. Tab goes
+// from "OK" to the link, which screen readers read as the site's address and which Enter
+// or Space opens.
 class TAboutForm : public QDialog {
     Q_OBJECT
   public:
@@ -21,6 +23,8 @@ class TAboutForm : public QDialog {
   protected:
     // Escape is swallowed: the box has no cancel button.
     void keyPressEvent(QKeyEvent* Event) override;
+    // Enter and Space on the link open the site.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private slots:
     // "OK": closes the box.

@@ -102,9 +102,11 @@ void TGameController::ComputerReply() {
     if (computed) reply = EasyReply();
     const TChessMove shown = TChessPosition::MirrorMove(reply);
     Window.AppendLog(TChessPosition::MoveToText(user) + " " + TChessPosition::MoveToText(shown));
+    const TChessPosition before = Window.BoardPosition();
     analyser.Position.MakeMove(reply);
     analyser.Position.Flip();
     Window.SetBoardPosition(analyser.Position);
+    Window.ReplyMade(before, shown);
     if (analyser.IsDraw())
         GameOverText = Tr(DrawText);
     else if (analyser.IsCheckmate())

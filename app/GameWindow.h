@@ -8,8 +8,8 @@
 #include "ChessPosition.h"
 
 // What the game controller needs of the window: the board's busy pointer, position,
-// last move and hand-off flag, the move log, the message box, the level marks and a later
-// call from the event loop.
+// last move and hand-off flag, the news of the reply, the move log, the message box, the
+// level marks and a later call from the event loop.
 class TGameWindow {
   public:
     virtual ~TGameWindow() = default;
@@ -27,6 +27,9 @@ class TGameWindow {
     virtual bool ComputerToMove() const = 0;
     // Forgets the last move, lowers ComputerToMove and repaints the board.
     virtual void ClearLastMove() = 0;
+    // The computer's reply Move (board orientation) has been made from Before and is on the
+    // board.
+    virtual void ReplyMade(const TChessPosition& Before, const TChessMove& Move) = 0;
     // Adds one line (UTF-8) at the end of the move log.
     virtual void AppendLog(const std::string& Line) = 0;
     // Empties the move log.

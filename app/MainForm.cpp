@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainForm.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -18,8 +22,10 @@
 #include "Announcer.h"
 #include "AppInfo.h"
 #include "BoardControl.h"
+#include "ChessThinker.h"
 #include "CraftyOpponent.h"
 #include "EngineLocation.h"
+#include "MoveSpeech.h"
 #include "ui_MainForm.h"
 
 namespace {
@@ -29,6 +35,81 @@ constexpr QSize ClientSize(546, 363);
 // What a desktop's title bar sets beside a caption (window icon, up to three buttons,
 // margins), in lines of the title font.
 constexpr int TitleBarControlLines = 6;
+
+// The dynamic property of a menu's action that holds the reason screen readers are told while
+// it is greyed.
+const char* const GreyedReason = "chessGreyedReason";
+
+// A menu item as screen readers see it, as Qt shows it, with a description: the reason it is
+// greyed (GreyedReason) while it is.
+class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    TDescribedMenuItem(QMenu* AMenu, QAction* AAction) : Menu(AMenu), Action(AAction) {}
+
+    bool isValid() const override { return Menu && Action; }
+    QObject* object() const override { return Action; }
+    QWindow* window() const override { return Menu ? Menu->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return Menu ? QAccessible::queryAccessibleInterface(Menu.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text Type) const override {
+        if (!Action) return {};
+        switch (Type) {
+        case QAccessible::Name:
+            return QString(Action->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        case QAccessible::Description:
+            return Action->isEnabled() ? QString() : Action->property(GreyedReason).toString();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect item = Menu->actionGeometry(Action);
+        return QRect(Menu->mapToGlobal(item.topLeft()), item.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !Menu->isVisible() || !Action->isVisible();
+        state.focused = Menu->activeAction() == Action;
+        state.disabled = !Action->isEnabled();
+        state.checkable = Action->isCheckable();
+        state.checked = Action->isChecked();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType Type) override {
+        return Type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& Name) override {
+        if (Action && Action->isEnabled() && Name == pressAction()) Action->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QPointer<QMenu> Menu;
+    QPointer<QAction> Action;
+};
+
+// The described menu item of an action that carries GreyedReason in a menu; null otherwise.
+QAccessibleInterface* DescribedMenuItemFactory(const QString&, QObject* Object) {
+    auto* action = qobject_cast<QAction*>(Object);
+    if (!action || !action->property(GreyedReason).isValid()) return nullptr;
+    for (QObject* owner : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner)) return new TDescribedMenuItem(menu, action);
+    return nullptr;
+}
 
 // Widens Box so that a title bar has room for its whole caption; the box's own parts stay.
 void FitCaption(QMessageBox& Box) {
@@ -87,25 +168,85 @@ void TMainForm::SetUpAccessibility() {
     setTabOrder(Board, ui->mmLog);
     Board->setFocus();
     Announcer = new TAnnouncer(ui->centralwidget);
+    connect(Board, &TBoardControl::Say, Announcer, &TAnnouncer::Say);
+    connect(Board, &TBoardControl::Asked, this, &TMainForm::AnswerBoard);
 }
 
-// The reply is the line's second move; a line without one says nothing.
-void TMainForm::AnnounceReply(const std::string& Line) {
-    const QString reply = QString::fromStdString(Line).section(u' ', 1, 1);
-    if (!reply.isEmpty()) Announcer->Say(tr("Чёрные: %1").arg(reply));
+void TMainForm::AnnounceMove(const QString& Notice, const QString& End) {
+    MoveNotices.append(Notice);
+    while (MoveNotices.size() > 2) MoveNotices.removeFirst();
+    GameEnd = End;
+    if (Announcer) Announcer->Say(Notice);
+}
+
+void TMainForm::AnnounceUserMove() {
+    const TLastMove& last = Board->LastMove();
+    const TChessMove move{last.FromX, last.FromY, last.ToX, last.ToY, 0};
+    AnnounceMove(MoveSpeech::Move(Board->PositionBeforeMove(), move, false),
+                 MoveSpeech::GameEnd(Board->Position(), true));
+    ArmTimer();
+}
+
+void TMainForm::AnswerBoard(TBoardCommand Command) {
+    if (Command == TBoardCommand::SpeakState) {
+        Announcer->Say(GameState());
+        return;
+    }
+    if (MoveNotices.isEmpty()) {
+        //: The key l before the game's first move.
+        Announcer->Say(tr("ходов ещё не было"));
+        return;
+    }
+    //: The key l: what joins the last two moves' notices.
+    Announcer->Say(MoveNotices.join(tr(". ")));
+}
+
+QString TMainForm::GameState() const {
+    //: The key s after the end of the game: how it ended, as "мат, белые выиграли".
+    if (!GameEnd.isEmpty()) return tr("Партия окончена: %1").arg(GameEnd);
+    QStringList parts;
+    if (Board->ComputerToMove()) {
+        parts << tr("Ход компьютера");
+    } else {
+        parts << tr("Ваш ход, белые");
+        TChessThinker thinker;
+        thinker.Position.Assign(Board->Position());
+        if (thinker.InCheck()) parts << tr("шах");
+    }
+    const QAction* level = HardSelected ? ui->miLvlHard : ui->miLvlEasy;
+    //: The key s: the level by its menu item's name.
+    parts << tr("уровень «%1»").arg(level->text().remove(u'&'));
+    //: The key s: what joins the parts of the game's state.
+    return parts.join(tr(", "));
+}
+
+// The first game, started with the window, is not announced: a screen reader then reads
+// the window as it comes.
+void TMainForm::AnnounceNewGame() {
+    MoveNotices.clear();
+    GameEnd.clear();
+    if (!Announcer) return;
+    QString notice = tr("Новая партия, вы играете белыми");
+    if (AnnouncedHard != HardSelected) {
+        const QAction* level = HardSelected ? ui->miLvlHard : ui->miLvlEasy;
+        //: A change of level, then the new game it starts.
+        notice = tr("Уровень «%1». %2").arg(level->text().remove(u'&'), notice);
+    }
+    AnnouncedHard = HardSelected;
+    Announcer->Say(notice);
 }
 
 void TMainForm::FormCreate() {
     Board = new TBoardControl(ui->pnBoard);
     Board->setObjectName(QStringLiteral("Board"));
-    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::ArmTimer);
+    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::AnnounceUserMove);
     Controller.NewGame();
     TickGrid.start();
     FindEngine();
 }
 
-// The hard level is offered when its engine is found; otherwise its item says why, and so
-// does a line on standard error.
+// The hard level is offered when its engine is found; otherwise its item says why (its
+// tooltip, and its description for screen readers), and so does a line on standard error.
 void TMainForm::FindEngine() {
     const TEngineLocation found = FindEngineProgram(
         QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
@@ -115,6 +256,9 @@ void TMainForm::FindEngine() {
     if (EngineFound) return;
     ui->miLvlHard->setToolTip(found.Reason);
     ui->N11->setToolTipsVisible(true);
+    static const bool described = (QAccessible::installFactory(DescribedMenuItemFactory), true);
+    Q_UNUSED(described);
+    ui->miLvlHard->setProperty(GreyedReason, found.Reason);
     std::cerr << found.Reason.toStdString() << std::endl;
 }
 
@@ -249,13 +393,19 @@ void TMainForm::ClearLastMove() {
     Board->ClearLastMove();
 }
 
-void TMainForm::AppendLog(const std::string& Line) {
-    ui->mmLog->appendPlainText(QString::fromStdString(Line));
-    AnnounceReply(Line);
+void TMainForm::ReplyMade(const TChessPosition& Before, const TChessMove& Move) {
+    AnnounceMove(MoveSpeech::Move(Before, Move, true),
+                 MoveSpeech::GameEnd(Board->Position(), false));
 }
 
+void TMainForm::AppendLog(const std::string& Line) {
+    ui->mmLog->appendPlainText(QString::fromStdString(Line));
+}
+
+// The log is cleared by a new game only.
 void TMainForm::ClearLog() {
     ui->mmLog->clear();
+    AnnounceNewGame();
 }
 
 void TMainForm::ShowMessage(const std::string& Text) {

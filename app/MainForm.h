@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BoardKeys.h"
 #include "GameController.h"
 #include "GameWindow.h"
 
@@ -36,7 +37,7 @@ class TMainForm : public QMainWindow, private TGameWindow {
     ~TMainForm() override;
 
     TBoardControl* Board = nullptr;
-    // Speaks the computer's replies to screen readers.
+    // Speaks to screen readers: every move, a new game, what the board's keys say.
     TAnnouncer* Announcer = nullptr;
     // Single shot, aimed at the next tick of the grid; inactive while nothing is to do.
     QTimer* Timer = nullptr;
@@ -86,6 +87,12 @@ class TMainForm : public QMainWindow, private TGameWindow {
     std::string EngineProgram;
     // The level whose mark miLvlHard shows; the actions flip their marks on their own.
     bool HardSelected = false;
+    // The level the last new game was announced at.
+    bool AnnouncedHard = false;
+    // The notices of the last two moves, the older first.
+    QStringList MoveNotices;
+    // How the game ended ("мат, белые выиграли"); empty while it goes on.
+    QString GameEnd;
     // Time since the grid of ticks began; invalid until FormCreate.
     QElapsedTimer TickGrid;
 
@@ -103,8 +110,17 @@ class TMainForm : public QMainWindow, private TGameWindow {
     // with the keys, puts the board first in the focus chain (board, log) and gives it the
     // focus, and makes the announcer.
     void SetUpAccessibility();
-    // Has screen readers speak the reply of a log line "E2-E4 E7-E5" as "Чёрные: E7-E5".
-    void AnnounceReply(const std::string& Line);
+    // Has screen readers speak a move's notice, kept for the key l, and keeps how the game
+    // ended, if it did.
+    void AnnounceMove(const QString& Notice, const QString& End);
+    // Speaks White's move that the board has just made, and arms the timer for the reply.
+    void AnnounceUserMove();
+    // Answers the board's keys l (the last two moves) and s (the game's state).
+    void AnswerBoard(TBoardCommand Command);
+    // The state of the game for the key s: whose move, check, the level; or how it ended.
+    QString GameState() const;
+    // Has screen readers hear that a new game has begun, with its level when that changed.
+    void AnnounceNewGame();
     // The modal "Шахматы" box with Text and an OK button.
     void DefaultMessageBox(const QString& Text);
 
@@ -115,6 +131,7 @@ class TMainForm : public QMainWindow, private TGameWindow {
     TChessMove BoardLastMove() const override;
     bool ComputerToMove() const override;
     void ClearLastMove() override;
+    void ReplyMade(const TChessPosition& Before, const TChessMove& Move) override;
     void AppendLog(const std::string& Line) override;
     void ClearLog() override;
     void ShowMessage(const std::string& Text) override;

@@ -3,13 +3,81 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+#include <array>
 
 namespace {
+
+// One notice of an announcer: a notification named after its text.
+class TNoticeAccessible : public QAccessibleInterface {
+  public:
+    TNoticeAccessible(TAnnouncer* AAnnouncer, int AIndex) : Announcer(AAnnouncer), Index(AIndex) {}
+
+    bool isValid() const override { return !Announcer.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return Announcer ? Announcer->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return Announcer ? QAccessible::queryAccessibleInterface(Announcer.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text Type) const override {
+        return Type == QAccessible::Name && Announcer ? Announcer->Notice(Index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true;
+        state.invalid = Announcer.isNull();
+        return state;
+    }
+
+  private:
+    QPointer<TAnnouncer> Announcer;
+    int Index;
+};
+
+// An announcer: a notification named after the last notice, with the notices as children,
+// made when first asked for and kept as long as it lives.
+class TAnnouncerAccessible : public QAccessibleWidget {
+  public:
+    explicit TAnnouncerAccessible(TAnnouncer* Announcer)
+        : QAccessibleWidget(Announcer, QAccessible::Notification) {}
+    ~TAnnouncerAccessible() override {
+        for (TNoticeAccessible* notice : Children)
+            if (notice) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(notice));
+    }
+
+    int childCount() const override { return TAnnouncer::Notices; }
+    QAccessibleInterface* child(int Index) const override {
+        if (Index < 0 || Index >= TAnnouncer::Notices) return nullptr;
+        if (!Children[Index]) {
+            Children[Index] = new TNoticeAccessible(static_cast<TAnnouncer*>(widget()), Index);
+            QAccessible::registerAccessibleInterface(Children[Index]);
+        }
+        return Children[Index];
+    }
+    int indexOfChild(const QAccessibleInterface* Child) const override {
+        for (int i = 0; i < TAnnouncer::Notices; ++i)
+            if (Children[i] && Children[i] == Child) return i;
+        return -1;
+    }
+
+  private:
+    mutable std::array<TNoticeAccessible*, TAnnouncer::Notices> Children{};
+};
 
 // The notification role for every TAnnouncer.
 QAccessibleInterface* AnnouncerFactory(const QString&, QObject* Object) {
     auto* announcer = qobject_cast<TAnnouncer*>(Object);
-    return announcer ? new QAccessibleWidget(announcer, QAccessible::Notification) : nullptr;
+    return announcer ? new TAnnouncerAccessible(announcer) : nullptr;
 }
 
 // Lets screen readers see every announcer as a notification; the first one installs it.
@@ -28,7 +96,12 @@ TAnnouncer::TAnnouncer(QWidget* Parent) : QWidget(Parent) {
 }
 
 void TAnnouncer::Say(const QString& Text) {
+    while (FNotices.size() < Notices) FNotices.append(QString());
+    const int index = FNext;
+    FNext = (FNext + 1) % Notices;
+    FNotices[index] = Text;
     setAccessibleName(Text);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    shown.setChild(index);
     QAccessible::updateAccessibility(&shown);
 }

@@ -32,6 +32,8 @@ TBoardAccessible::TBoardAccessible(TBoardControl* ABoard)
 TBoardAccessible::~TBoardAccessible() {
     for (TBoardCellAccessible* cell : Cells)
         if (cell) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+    for (TBoardCellAccessible* header : RankHeaders)
+        if (header) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
 }
 
 QAccessibleInterface* TBoardAccessible::Factory(const QString&, QObject* Object) {
@@ -78,6 +80,16 @@ QAccessibleInterface* TBoardAccessible::child(int Index) const {
         QAccessible::registerAccessibleInterface(Cells[Index]);
     }
     return Cells[Index];
+}
+
+QAccessibleInterface* TBoardAccessible::RankHeader(int Y) const {
+    if (Y < 0 || Y > 7) return nullptr;
+    if (!RankHeaders[Y]) {
+        RankHeaders[Y] =
+            new TBoardCellAccessible(Board(), {-1, Y}, TBoardCellAccessible::TKind::RankHeader);
+        QAccessible::registerAccessibleInterface(RankHeaders[Y]);
+    }
+    return RankHeaders[Y];
 }
 
 int TBoardAccessible::indexOfChild(const QAccessibleInterface* Child) const {

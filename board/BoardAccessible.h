@@ -14,7 +14,8 @@ class TBoardCellAccessible;
 // The accessible table of a TBoardControl. Row 0 is rank 8 and column 0 file A, as the
 // board is drawn; cell (row, column) is child row * 8 + column. The focus child is the
 // focus square's cell while the board has the keyboard focus; the selected cell is the
-// picked square's. The cells are made when first asked for and live as long as the table.
+// picked square's. The cells are made when first asked for and live as long as the table;
+// so do the header cells of the ranks, which carry their digits.
 class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit TBoardAccessible(TBoardControl* Board);
@@ -31,6 +32,9 @@ class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     static int CellIndex(TPoint Square) { return CellRow(Square) * 8 + CellColumn(Square); }
     // The square of child Index (0 .. 63).
     static TPoint CellSquare(int Index) { return {Index % 8, 7 - Index / 8}; }
+
+    // The header cell of rank Y (0 .. 7: rank 1 .. 8), made when first asked for.
+    QAccessibleInterface* RankHeader(int Y) const;
 
     // Tells a screen reader that the focus square's cell has the focus, when the board has.
     static void NotifyFocus(TBoardControl* Board);
@@ -71,6 +75,8 @@ class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterf
   private:
     // The registered cells by child index; null until first asked for.
     mutable std::array<TBoardCellAccessible*, 64> Cells{};
+    // The registered headers of the ranks, by Y; null until first asked for.
+    mutable std::array<TBoardCellAccessible*, 8> RankHeaders{};
 
     TBoardControl* Board() const;
 };

@@ -8,8 +8,8 @@
 #include "BoardControl.h"
 #include "SquareNames.h"
 
-TBoardCellAccessible::TBoardCellAccessible(TBoardControl* ABoard, TPoint ASquare)
-    : Board(ABoard), FSquare(ASquare) {}
+TBoardCellAccessible::TBoardCellAccessible(TBoardControl* ABoard, TPoint ASquare, TKind AKind)
+    : Board(ABoard), FSquare(ASquare), FKind(AKind) {}
 
 bool TBoardCellAccessible::isValid() const {
     return !Board.isNull();
@@ -45,20 +45,21 @@ int TBoardCellAccessible::indexOfChild(const QAccessibleInterface*) const {
 
 QString TBoardCellAccessible::text(QAccessible::Text Type) const {
     if (Type != QAccessible::Name || !Board) return {};
+    if (FKind == TKind::RankHeader) return QString(QChar(u'1' + FSquare.Y));
     return SquareNames::Cell(FSquare, Board->Position().GetSquare(FSquare));
 }
 
 void TBoardCellAccessible::setText(QAccessible::Text, const QString&) {}
 
-// The painted square in screen coordinates.
+// The painted square in screen coordinates; a header has no place of its own.
 QRect TBoardCellAccessible::rect() const {
-    if (!Board) return {};
+    if (!Board || FKind != TKind::Square) return {};
     const QRect square = Board->SquareRect(FSquare.X, FSquare.Y);
     return QRect(Board->mapToGlobal(square.topLeft()), square.size());
 }
 
 QAccessible::Role TBoardCellAccessible::role() const {
-    return QAccessible::Cell;
+    return FKind == TKind::RankHeader ? QAccessible::RowHeader : QAccessible::Cell;
 }
 
 QAccessible::State TBoardCellAccessible::state() const {
@@ -67,36 +68,43 @@ QAccessible::State TBoardCellAccessible::state() const {
         state.invalid = true;
         return state;
     }
+    state.readOnly = true;
+    state.invisible = !Board->isVisible();
+    if (FKind != TKind::Square) return state;
     state.focusable = true;
     state.selectable = true;
-    state.readOnly = true;
     state.focused = Board->hasFocus() && Board->FocusSquare() == FSquare;
     state.selected = isSelected();
-    state.invisible = !Board->isVisible();
+    state.offscreen = Board->hasFocus() && !state.focused;
     return state;
 }
 
 void* TBoardCellAccessible::interface_cast(QAccessible::InterfaceType Type) {
     if (Type == QAccessible::TableCellInterface)
         return static_cast<QAccessibleTableCellInterface*>(this);
-    if (Type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    if (Type == QAccessible::ActionInterface && FKind == TKind::Square)
+        return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
 }
 
 bool TBoardCellAccessible::isSelected() const {
-    return Board && Board->PickedSquare() == FSquare;
+    return Board && FKind == TKind::Square && Board->PickedSquare() == FSquare;
 }
 
 QList<QAccessibleInterface*> TBoardCellAccessible::columnHeaderCells() const {
     return {};
 }
 
+// The table's header of this cell's rank; none for a header.
 QList<QAccessibleInterface*> TBoardCellAccessible::rowHeaderCells() const {
-    return {};
+    auto* table = dynamic_cast<TBoardAccessible*>(parent());
+    if (!table || FKind != TKind::Square) return {};
+    return {table->RankHeader(FSquare.Y)};
 }
 
+// A rank header stands before column 0.
 int TBoardCellAccessible::columnIndex() const {
-    return TBoardAccessible::CellColumn(FSquare);
+    return FKind == TKind::RankHeader ? -1 : TBoardAccessible::CellColumn(FSquare);
 }
 
 int TBoardCellAccessible::rowIndex() const {
@@ -116,11 +124,12 @@ QAccessibleInterface* TBoardCellAccessible::table() const {
 }
 
 QStringList TBoardCellAccessible::actionNames() const {
+    if (FKind != TKind::Square) return {};
     return {pressAction()};
 }
 
 void TBoardCellAccessible::doAction(const QString& Name) {
-    if (Board && Name == pressAction()) Board->ClickSquare(FSquare);
+    if (Board && FKind == TKind::Square && Name == pressAction()) Board->ClickSquare(FSquare);
 }
 
 QStringList TBoardCellAccessible::keyBindingsForAction(const QString&) const {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One square of the board as a screen reader sees it: a table cell named after the square
-// and what stands on it.
+// One cell of the board's table as a screen reader sees it: a square named after itself and
+// what stands on it, or the header of a rank.
 #pragma once
 
 #include <QAccessible>
@@ -10,18 +10,28 @@
 
 class TBoardControl;
 
-// The cell of one square, made and owned by the board's accessible table. Its name follows
-// the position ("E4, белая пешка"); it is focused while it holds the focus square of a
-// board that has the keyboard focus, and selected while its piece is picked up. Its one
-// action, Press, clicks the square as Space does.
+// A cell made and owned by the board's accessible table. A square's cell is named after the
+// position ("E4, белая пешка"); it is focused while it holds the focus square of a board
+// that has the keyboard focus, and selected while its piece is picked up; while the board
+// has the focus only the focused cell is showing, so that a screen reader that reads a
+// whole row on a change of rank reads the square alone. Its one action, Press, clicks the
+// square as Space does. A rank's header is named after the rank ("4") and is no child of
+// the table; the files have none, since the file letter begins every square's name and a
+// screen reader speaks a new column's header before the square on each step sideways.
 class TBoardCellAccessible : public QAccessibleInterface,
                              public QAccessibleTableCellInterface,
                              public QAccessibleActionInterface {
   public:
-    TBoardCellAccessible(TBoardControl* ABoard, TPoint ASquare);
+    // What a cell stands for: a square, or the header of a rank.
+    enum class TKind { Square, RankHeader };
+
+    // The cell of ASquare; for a rank header only its Y counts.
+    TBoardCellAccessible(TBoardControl* ABoard, TPoint ASquare, TKind AKind = TKind::Square);
 
     // The board's square of this cell.
     TPoint Square() const { return FSquare; }
+    // A square, or a header.
+    TKind Kind() const { return FKind; }
 
     bool isValid() const override;
     QObject* object() const override;
@@ -54,4 +64,5 @@ class TBoardCellAccessible : public QAccessibleInterface,
   private:
     QPointer<TBoardControl> Board;
     TPoint FSquare;
+    TKind FKind;
 };

@@ -11,6 +11,9 @@
 
 #include "BoardAccessible.h"
 #include "ChessThinker.h"
+#include "MoveEntry.h"
+#include "MoveSpeech.h"
+#include "SquareNames.h"
 
 namespace {
 
@@ -74,6 +77,7 @@ TBoardControl::TBoardControl(QWidget* parent)
         setGeometry(parent->rect());
     }
     Skin->LoadSkin(QStringLiteral("Marble"));
+    FBefore = FPosition;
     ClearLastMove();
 }
 
@@ -162,16 +166,20 @@ void TBoardControl::PressSquare(TPoint Square) {
 bool TBoardControl::DropOn(TPoint Square) {
     if (Square.X < 0 || !CanDrop(Square.X, Square.Y)) return false;
     const TPoint picked = PickedSquare();
-    const TChessPosition before = FPosition;
     FLastMove.ToX = Square.X;
     FLastMove.ToY = Square.Y;
+    FinishMove(picked);
+    return true;
+}
+
+void TBoardControl::FinishMove(TPoint Picked) {
+    FBefore = FPosition;
     ApplyLastMove();
     FComputerToMove = true;
     update();
-    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
-    TBoardAccessible::NotifySquares(this, before);
+    TBoardAccessible::NotifyPick(this, Picked, PickedSquare());
+    TBoardAccessible::NotifySquares(this, FBefore);
     emit UserMoved();
-    return true;
 }
 
 void TBoardControl::PutBack() {
@@ -180,19 +188,58 @@ void TBoardControl::PutBack() {
     FLastMove = TLastMove{};
     update();
     TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+    //: Said when a picked piece is put back: the square and the piece, "E2, белая пешка".
+    emit Say(
+        tr("фигура возвращена: %1").arg(SquareNames::Cell(picked, FPosition.GetSquare(picked))));
 }
 
+// A press on another White piece that can move picks it instead; a press on any other
+// square tries the drop there.
 void TBoardControl::ClickSquare(TPoint Square) {
-    if (FComputerToMove || FDragging || Square.X < 0 || Square.X > 7 || Square.Y < 0 ||
-        Square.Y > 7)
+    if (FDragging || Square.X < 0 || Square.X > 7 || Square.Y < 0 || Square.Y > 7) return;
+    if (FComputerToMove) {
+        emit Say(tr("ход компьютера"));
         return;
-    if (PickedSquare() == Square) {
+    }
+    const TPoint picked = PickedSquare();
+    if (picked == Square) {
         PutBack();
         return;
     }
     PressSquare(Square);
     FDragging = false;
-    DropOn(Square);
+    if (DropOn(Square)) return;
+    const TPoint now = PickedSquare();
+    if (now != picked)
+        //: Said when a piece is picked up: the square and the piece, "E2, белая пешка".
+        emit Say(tr("взята фигура: %1").arg(SquareNames::Cell(now, FPosition.GetSquare(now))));
+    else if (picked.X >= 0)
+        emit Say(MoveSpeech::DropRefusal(FPosition, picked, Square));
+    else
+        emit Say(MoveSpeech::PickRefusal(FPosition, Square));
+}
+
+// The pick, if any, gives way to the typed move.
+void TBoardControl::PlayTyped(const QString& Text) {
+    if (FComputerToMove || FDragging) {
+        if (FComputerToMove) emit Say(tr("ход компьютера"));
+        return;
+    }
+    const bool square = MoveEntry::IsSquare(Text);
+    if (square && PickedSquare().X >= 0) {
+        ClickSquare(FFocusSquare);
+        return;
+    }
+    const TMoveEntry entry = MoveEntry::Read(Text, FPosition);
+    if (entry.Fault == TEntryFault::None) {
+        const TPoint picked = PickedSquare();
+        FLastMove = TLastMove{entry.Move.FromX, entry.Move.FromY, entry.Move.ToX, entry.Move.ToY};
+        FinishMove(picked);
+    } else if (square) {
+        ClickSquare(FFocusSquare);
+    } else {
+        emit Say(MoveSpeech::EntryRefusal(entry));
+    }
 }
 
 void TBoardControl::MoveFocus(TPoint Square) {
@@ -227,7 +274,6 @@ void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
     if (!DropOn(SquareAt(Event->position())) && wasDragging) update();
 }
 
-// Space and Enter held down do not repeat their click.
 void TBoardControl::keyPressEvent(QKeyEvent* Event) {
     const TBoardKeyAction action =
         Keys.Read(Event->key(), Event->modifiers(), Event->text(), FFocusSquare);
@@ -236,23 +282,44 @@ void TBoardControl::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     Event->accept();
-    if (FComputerToMove) {
-        Keys.Reset();
-        return;
-    }
     if (!FKeyboardUsed) {
         FKeyboardUsed = true;
         update();
     }
-    switch (action.Command) {
+    CarryOut(action, Event->isAutoRepeat());
+}
+
+// Space and Enter held down do not repeat their click or move. Typing and Backspace say
+// nothing: a screen reader speaks the keys as they are pressed.
+void TBoardControl::CarryOut(const TBoardKeyAction& Action, bool AutoRepeat) {
+    switch (Action.Command) {
     case TBoardCommand::Focus:
-        MoveFocus(action.Square);
+        MoveFocus(Action.Square);
         break;
     case TBoardCommand::Click:
-        if (!Event->isAutoRepeat()) ClickSquare(FFocusSquare);
+        if (!AutoRepeat) ClickSquare(FFocusSquare);
         break;
     case TBoardCommand::PutBack:
         PutBack();
+        break;
+    case TBoardCommand::Play:
+        if (!AutoRepeat) PlayTyped(Action.Text);
+        break;
+    case TBoardCommand::Clear:
+        emit Say(tr("набранный ход стёрт"));
+        break;
+    case TBoardCommand::SpeakPieces:
+        emit Say(MoveSpeech::Pieces(FPosition));
+        break;
+    case TBoardCommand::SpeakMoves:
+        if (FComputerToMove)
+            emit Say(tr("ход компьютера"));
+        else
+            emit Say(MoveSpeech::MovesOf(FPosition, FFocusSquare));
+        break;
+    case TBoardCommand::SpeakLastMoves:
+    case TBoardCommand::SpeakState:
+        emit Asked(Action.Command);
         break;
     default:
         break;

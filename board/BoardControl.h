@@ -22,8 +22,13 @@ struct TLastMove {
 // later press and release there) applies the move, raises ComputerToMove and signals
 // UserMoved. The game controller reads the state and changes it through the setters.
 // The board takes the keyboard focus by Tab and by a click; the keys (TBoardKeys) move a
-// focus square, framed once the keyboard is used, and click it as the mouse does. Screen
-// readers see the board as a table of 64 cells (TBoardAccessible).
+// focus square, framed once the keyboard is used, click it as the mouse does and play typed
+// moves through the same path. What a key does that the screen does not show (a pick, a
+// put-back, a refusal and its reason, the pieces, a piece's moves) is told through Say;
+// the questions the game answers (the last moves, the game's state) through Asked. While
+// the computer is to move the focus moves and the speaking keys work, and picks and typed
+// moves are refused aloud. Screen readers see the board as a table of 64 cells
+// (TBoardAccessible).
 class TBoardControl : public QWidget {
     Q_OBJECT
   public:
@@ -35,6 +40,10 @@ class TBoardControl : public QWidget {
 
     // The game's position, board orientation (White is colour 1).
     const TChessPosition& Position() const { return FPosition; }
+    // The position before the user's last move; the initial position before the first.
+    const TChessPosition& PositionBeforeMove() const { return FBefore; }
+    // The text typed on the board and not yet played or cleared.
+    const QString& TypedText() const { return Keys.Typed(); }
     // The picked square and the target of the user's move; -1 where there is none.
     const TLastMove& LastMove() const { return FLastMove; }
     // True from the user's legal move until ClearLastMove.
@@ -61,13 +70,21 @@ class TBoardControl : public QWidget {
     // off the board or the control is too small to hold 8 x 8 squares.
     TPoint SquareAt(QPointF Point) const;
     // As Space on Square: puts a piece picked there back, or else does what a click there
-    // does (a press and a release). Nothing while the computer is to move or a piece is
-    // dragged.
+    // does (a press and a release), and says the pick, or why nothing was picked or moved.
+    // Refused aloud while the computer is to move; nothing while a piece is dragged.
     void ClickSquare(TPoint Square);
+    // As Enter after Text typed on the board: a square alone with a piece picked is a drop
+    // there; a move (MoveEntry::Read) is played as a drop would play it; a square alone that
+    // is no move is a click there; anything else is refused aloud with its reason.
+    void PlayTyped(const QString& Text);
 
   signals:
     // The user has made a legal move on the board: ComputerToMove has just been raised.
     void UserMoved();
+    // Text should be spoken to a screen reader now.
+    void Say(const QString& Text);
+    // A key asked what the game knows: TBoardCommand::SpeakLastMoves or SpeakState.
+    void Asked(TBoardCommand Command);
 
   protected:
     // Tiles and pieces, the red frames of the last move, the dragged piece.
@@ -80,8 +97,8 @@ class TBoardControl : public QWidget {
     void mouseReleaseEvent(QMouseEvent* Event) override;
     // Keeps the control the size of its parent.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    // The board's keys (TBoardKeys); none of them changes anything while the computer is
-    // to move.
+    // The board's keys (TBoardKeys); while the computer is to move they change nothing on
+    // the board but the focus square.
     void keyPressEvent(QKeyEvent* Event) override;
     // Shows the focus frame when the focus came by Tab; tells a screen reader the square.
     void focusInEvent(QFocusEvent* Event) override;
@@ -90,6 +107,7 @@ class TBoardControl : public QWidget {
 
   private:
     TChessPosition FPosition;
+    TChessPosition FBefore;
     TLastMove FLastMove;
     bool FComputerToMove = false;
     bool FDragging = false;
@@ -115,8 +133,15 @@ class TBoardControl : public QWidget {
     // A release on Square: makes the move from the picked square to Square when it is
     // legal, raises ComputerToMove, repaints and signals UserMoved; true when it did.
     bool DropOn(TPoint Square);
-    // Puts a picked piece back; repaints.
+    // Makes LastMove, whose piece was picked on Picked before (-1, -1: none), the user's
+    // move: applies it, raises ComputerToMove, repaints, tells screen readers and signals
+    // UserMoved.
+    void FinishMove(TPoint Picked);
+    // Puts a picked piece back, saying which; repaints.
     void PutBack();
+    // Does what a key's action asks (TBoardKeys); a pick or a move refused aloud while the
+    // computer is to move.
+    void CarryOut(const TBoardKeyAction& Action, bool AutoRepeat);
     // Moves the focus square to Square; repaints.
     void MoveFocus(TPoint Square);
     // Tiles and pieces (the dragged one left out), in painted pixels of Size.

@@ -1,28 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardKeys.h"
 
+#include <QRegularExpression>
 #include <algorithm>
-#include <utility>
+
+#include "MoveEntry.h"
 
 namespace {
 
-// The file letters a to h, and the letters on the same keys of the Russian layout.
-const QString LatinFiles = QStringLiteral("abcdefgh");
-const QString RussianFiles = QStringLiteral("фисвуапр");
+// Every character a typed move may hold, after MoveEntry::Latin.
+const QString MoveCharacters = QStringLiteral("abcdefghABCDEFGH012345678NRQKnrqkOoxX-–—:=+#!?.");
 
-// The column of the file letter Text, or -1.
-int FileOf(const QString& Text) {
-    if (Text.size() != 1) return -1;
-    const QString letter = Text.toLower();
-    const int latin = LatinFiles.indexOf(letter);
-    return latin >= 0 ? latin : RussianFiles.indexOf(letter);
+// True when Typed (after MoveEntry::Latin) ends in the "e." of an en-passant mark after a
+// move, "exd6e.": the p that follows is the mark's, not the speaking key.
+bool EnPassantMarkBegun(const QString& Typed) {
+    static const QRegularExpression begun(QStringLiteral("[1-8+#!?]e\\.$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return begun.match(MoveEntry::Latin(Typed)).hasMatch();
 }
 
-// The row of the rank digit Text, or -1.
-int RankOf(const QString& Text) {
-    if (Text.size() != 1 || Text[0] < QLatin1Char('1') || Text[0] > QLatin1Char('8')) return -1;
-    return Text[0].unicode() - '1';
-}
+// The speaking keys, after MoveEntry::Latin, and what they ask for.
+const struct {
+    QChar Key;
+    TBoardCommand Command;
+} SpeakingKeys[] = {
+    {u'p', TBoardCommand::SpeakPieces},
+    {u'l', TBoardCommand::SpeakLastMoves},
+    {u's', TBoardCommand::SpeakState},
+    {u'm', TBoardCommand::SpeakMoves},
+};
 
 // True for a key that only modifies others (Shift, for a digit on some layouts).
 bool IsModifierKey(int Key) {
@@ -40,9 +46,13 @@ bool IsModifierKey(int Key) {
     }
 }
 
-// Focus moved by (dx, dy), held on the board.
-TBoardKeyAction Step(TPoint Focus, int dx, int dy) {
-    return {TBoardCommand::Focus, {std::clamp(Focus.X + dx, 0, 7), std::clamp(Focus.Y + dy, 0, 7)}};
+// Command with no square and no text.
+TBoardKeyAction Only(TBoardCommand Command) {
+    return {Command, {-1, -1}, {}};
+}
+
+TBoardKeyAction FocusOn(int x, int y) {
+    return {TBoardCommand::Focus, {std::clamp(x, 0, 7), std::clamp(y, 0, 7)}, {}};
 }
 
 } // namespace
@@ -50,31 +60,89 @@ TBoardKeyAction Step(TPoint Focus, int dx, int dy) {
 TBoardKeyAction TBoardKeys::Read(int Key, Qt::KeyboardModifiers Modifiers, const QString& Text,
                                  TPoint Focus) {
     if (IsModifierKey(Key)) return {};
-    const int pending = std::exchange(PendingFile, -1);
-    if (Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+    if (Modifiers & (Qt::AltModifier | Qt::MetaModifier)) {
+        Reset();
+        return {};
+    }
+    if (Modifiers & Qt::ControlModifier) {
+        Reset();
+        if (Key == Qt::Key_Home) return FocusOn(0, 7);
+        if (Key == Qt::Key_End) return FocusOn(7, 0);
+        return {};
+    }
+    const TBoardKeyAction key = ReadKey(Key, Focus);
+    if (key.Command != TBoardCommand::None) return key;
+    return ReadCharacter(Text);
+}
+
+TBoardKeyAction TBoardKeys::ReadKey(int Key, TPoint Focus) {
     switch (Key) {
-    case Qt::Key_Left:
-        return Step(Focus, -1, 0);
-    case Qt::Key_Right:
-        return Step(Focus, 1, 0);
-    case Qt::Key_Up:
-        return Step(Focus, 0, 1);
-    case Qt::Key_Down:
-        return Step(Focus, 0, -1);
-    case Qt::Key_Space:
+    case Qt::Key_Backspace:
+        if (FTyped.isEmpty()) return {};
+        FTyped.chop(1);
+        return Only(TBoardCommand::Erase);
+    case Qt::Key_Escape:
+        if (FTyped.isEmpty()) return Only(TBoardCommand::PutBack);
+        Reset();
+        return Only(TBoardCommand::Clear);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return {TBoardCommand::Click};
-    case Qt::Key_Escape:
-        return {TBoardCommand::PutBack};
+        if (!FTyped.isEmpty()) {
+            TBoardKeyAction play{TBoardCommand::Play, {-1, -1}, FTyped};
+            Reset();
+            return play;
+        }
+        return Only(TBoardCommand::Click);
     default:
         break;
     }
-    if (const int file = FileOf(Text); file >= 0) {
-        PendingFile = file;
-        return {TBoardCommand::Typing};
+    TBoardKeyAction action;
+    switch (Key) {
+    case Qt::Key_Left:
+        action = FocusOn(Focus.X - 1, Focus.Y);
+        break;
+    case Qt::Key_Right:
+        action = FocusOn(Focus.X + 1, Focus.Y);
+        break;
+    case Qt::Key_Up:
+        action = FocusOn(Focus.X, Focus.Y + 1);
+        break;
+    case Qt::Key_Down:
+        action = FocusOn(Focus.X, Focus.Y - 1);
+        break;
+    case Qt::Key_Home:
+        action = FocusOn(0, Focus.Y);
+        break;
+    case Qt::Key_End:
+        action = FocusOn(7, Focus.Y);
+        break;
+    case Qt::Key_PageUp:
+        action = FocusOn(Focus.X, 7);
+        break;
+    case Qt::Key_PageDown:
+        action = FocusOn(Focus.X, 0);
+        break;
+    case Qt::Key_Space:
+        action = Only(TBoardCommand::Click);
+        break;
+    default:
+        return {};
     }
-    if (const int rank = RankOf(Text); rank >= 0 && pending >= 0)
-        return {TBoardCommand::Focus, {pending, rank}};
-    return {};
+    Reset();
+    return action;
+}
+
+// A character that is neither a speaking key nor one of a move drops nothing: Tab and the
+// like are the window's.
+TBoardKeyAction TBoardKeys::ReadCharacter(const QString& Text) {
+    if (Text.size() != 1) return {};
+    const QChar latin = MoveEntry::Latin(Text).at(0);
+    const bool markLetter = latin.toLower() == u'p' && EnPassantMarkBegun(FTyped);
+    for (const auto& speaking : SpeakingKeys)
+        if (latin.toLower() == speaking.Key && !markLetter) return Only(speaking.Command);
+    if (!MoveCharacters.contains(latin) && !markLetter) return {};
+    FTyped += Text;
+    if (!MoveEntry::IsSquare(FTyped)) return Only(TBoardCommand::Typing);
+    const QString square = MoveEntry::Latin(FTyped).toLower();
+    return FocusOn(square[0].unicode() - 'a', square[1].unicode() - '1');
 }

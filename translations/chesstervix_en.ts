@@ -337,12 +337,38 @@
         <source>Сайт в интернете:</source>
         <translation>Website:</translation>
     </message>
+    <message>
+        <source>ссылка на сайт, Enter или пробел открывают её</source>
+        <extracomment>What the About box&apos;s link does, for screen readers.</extracomment>
+        <translation>link to the site, Enter or Space opens it</translation>
+    </message>
 </context>
 <context>
     <name>TBoardAccessible</name>
     <message>
         <source>Доска</source>
         <translation>Board</translation>
+    </message>
+</context>
+<context>
+    <name>TBoardControl</name>
+    <message>
+        <source>фигура возвращена: %1</source>
+        <extracomment>Said when a picked piece is put back: the square and the piece, &quot;E2, белая пешка&quot;.</extracomment>
+        <translation>put back: %1</translation>
+    </message>
+    <message>
+        <source>ход компьютера</source>
+        <translation>computer&apos;s move</translation>
+    </message>
+    <message>
+        <source>взята фигура: %1</source>
+        <extracomment>Said when a piece is picked up: the square and the piece, &quot;E2, белая пешка&quot;.</extracomment>
+        <translation>picked up: %1</translation>
+    </message>
+    <message>
+        <source>набранный ход стёрт</source>
+        <translation>typed move cleared</translation>
     </message>
 </context>
 <context>
@@ -513,8 +539,50 @@
         <translation>Advert: %1</translation>
     </message>
     <message>
-        <source>Чёрные: %1</source>
-        <translation>Black: %1</translation>
+        <source>ходов ещё не было</source>
+        <extracomment>The key l before the game&apos;s first move.</extracomment>
+        <translation>no moves yet</translation>
+    </message>
+    <message>
+        <source>. </source>
+        <extracomment>The key l: what joins the last two moves&apos; notices.</extracomment>
+        <translation>. </translation>
+    </message>
+    <message>
+        <source>Партия окончена: %1</source>
+        <extracomment>The key s after the end of the game: how it ended, as &quot;мат, белые выиграли&quot;.</extracomment>
+        <translation>The game is over: %1</translation>
+    </message>
+    <message>
+        <source>Ход компьютера</source>
+        <translation>Computer&apos;s move</translation>
+    </message>
+    <message>
+        <source>Ваш ход, белые</source>
+        <translation>Your move, White</translation>
+    </message>
+    <message>
+        <source>шах</source>
+        <translation>check</translation>
+    </message>
+    <message>
+        <source>уровень «%1»</source>
+        <extracomment>The key s: the level by its menu item&apos;s name.</extracomment>
+        <translation>level “%1”</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>The key s: what joins the parts of the game&apos;s state.</extracomment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Новая партия, вы играете белыми</source>
+        <translation>New game, you play White</translation>
+    </message>
+    <message>
+        <source>Уровень «%1». %2</source>
+        <extracomment>A change of level, then the new game it starts.</extracomment>
+        <translation>Level “%1”. %2</translation>
     </message>
 </context>
 </TS>

@@ -4,10 +4,14 @@
 
 Starts its own X server (Xvfb), session bus and accessibility bus, runs the game with
 Qt's AT-SPI bridge on, and as an AT-SPI client (pyatspi, what Orca is built on):
-finds the board's 64 cells by their names, plays E2-E4 with real key presses (XTest,
-through xdotool), and waits for the notification that carries the computer's reply,
-which must come no later than 1 s after the reply shows on the board. Every process it
-starts is ended before it returns, and none is left behind.
+finds the board's 64 cells by their names and plays by real key presses (XTest, through
+xdotool): a step of the focus lands on one cell alone (the rest of its rank not showing,
+so that a screen reader reads the one square) with its rank's header; a refused pick is
+said with its reason; the typed moves e2e4 and d4 are played, each with a notice, and the
+computer's replies come as notices too, the first no later than 1 s after it shows on the
+board, the second (the easy level is deterministic: F8-B4) with "шах"; then p, l, s and
+m are answered. Every process it starts is ended before it returns, and none is left
+behind.
 
 Usage: real_client_check.py GAME   (exit 0: passed, 1: failed)
 Run it with Debian's /usr/bin/python3, which has pyatspi.
@@ -40,7 +44,17 @@ PROGRAMS = {"Xvfb": "xvfb", "dbus-daemon": "dbus-daemon", "xdotool": "xdotool",
 PIECES = {"p": "пешка", "r": "ладья", "n": "конь", "b": "слон", "q": "ферзь", "k": "король"}
 FEMININE = {"p", "r"}
 INITIAL_RANKS = ["rnbqkbnr", "pppppppp", "", "", "", "", "PPPPPPPP", "RNBQKBNR"]  # rank 8 first
-REPLY_NOTICE = re.compile(r"^Чёрные: ([A-H][1-8])-([A-H][1-8])$")
+REPLY_NOTICE = re.compile(r"^Чёрные: \w+ ([A-H][1-8])–([A-H][1-8])$")
+# What the keys make the game say, in order, after the first reply; the easy level's replies
+# are deterministic, since its random source starts from the same seed in every game.
+SPOKEN_AFTER = [
+    ("d 4 Return", "Белые: пешка D2–D4"),
+    (None, "Чёрные: слон F8–B4, шах"),
+    ("p", re.compile(r"^Белые: король E1, ферзь D1, .*пешки .*D4.*\. Чёрные: король E8, .*слоны B4, C8")),
+    ("l", "Белые: пешка D2–D4. Чёрные: слон F8–B4, шах"),
+    ("s", "Ваш ход, белые, шах, уровень «Простой (Tervix)»"),
+    ("c 2 m", "пешка C2: C3"),
+]
 
 
 class CheckFailed(Exception):
@@ -270,13 +284,17 @@ def play(services, game):
         raise CheckFailed(f"the board's cells are not named as the initial position: {names}")
 
     notices = []
+    focused = []
 
     def heard(event):
         if event.type.startswith("object:state-changed:showing") and event.detail1 \
                 and event.source.getRoleName() == "notification":
             notices.append((time.monotonic(), event.source.name))
+        if event.type.startswith("object:state-changed:focused") and event.detail1:
+            focused.append(event.source)
 
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
+    events = ("object:state-changed:showing", "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(heard, *events)
     context = GLib.MainContext.default()
 
     def pump():
@@ -288,15 +306,46 @@ def play(services, game):
                             timeout=START_SECONDS, check=True).stdout.split()[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", window], env=services.env,
                    timeout=START_SECONDS, check=True)
-    subprocess.run(["xdotool", "key", "--delay", "40", "e", "2", "space", "e", "4", "space"],
-                   env=services.env, timeout=START_SECONDS, check=True)
+
+    def press(keys):
+        subprocess.run(["xdotool", "key", "--delay", "40"] + keys.split(), env=services.env,
+                       timeout=START_SECONDS, check=True)
+
+    def notice_after(count, what):
+        """The notice after the first count, within the reply's bound."""
+        wait_for(lambda: pump() or len(notices) > count, REPLY_SECONDS, f"no notice for {what}")
+        return notices[count][1]
+
+    # One step up: the focus goes to E3's cell, the only cell of rank 3 that shows.
+    press("Up")
+    e3 = wait_for(lambda: pump() or next((o for o in focused if o.name == "E3, пусто"), None),
+                  START_SECONDS, "Up from E2 did not focus the cell E3")
+    row = [board.getChildAtIndex(cell_index(f"{file}3")) for file in "ABCDEFGH"]
+    showing = [cell.name for cell in row
+               if cell.getState().contains(pyatspi.STATE_SHOWING)]
+    if showing != ["E3, пусто"]:
+        raise CheckFailed(f"a screen reader would read more of rank 3 than E3: {showing}")
+    header = board.queryTable().getRowHeader(e3.getIndexInParent() // 8)
+    if header is None or header.name != "3":
+        raise CheckFailed(f"rank 3 has no row header named 3: {header and header.name}")
+
+    # A refused pick is said with its reason.
+    count = len(notices)
+    press("e 7 space")
+    refusal = notice_after(count, "Space on a black piece")
+    if refusal != "это фигура чёрных":
+        raise CheckFailed(f"Space on E7 said {refusal!r}, not why it picks nothing")
+
+    # A typed move, then the reply.
+    count = len(notices)
+    press("e 2 e 4 Return")
 
     def moved():
         pump()
         now = cell_names()
         return now[cell_index("E4")] == "E4, белая пешка" and now[cell_index("E2")] == "E2, пусто"
 
-    wait_for(moved, START_SECONDS, "the keys did not play E2-E4 on the board")
+    wait_for(moved, START_SECONDS, "the typed e2e4 was not played on the board")
 
     def replied():
         pump()
@@ -306,12 +355,14 @@ def play(services, game):
     # The cells are read one by one, so the read that saw the reply may have caught the
     # position half before it; White is to move now, and the board stays.
     final = cell_names()
-    wait_for(lambda: pump() or notices or time.monotonic() > shown_at + REPLY_LAG_SECONDS,
+    wait_for(lambda: pump() or len(notices) > count + 1 or time.monotonic() > shown_at + REPLY_LAG_SECONDS,
              REPLY_LAG_SECONDS + 1, "the wait for the notice did not end", step=0.01)
-    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:showing")
-    if not notices:
+    said = [text for _, text in notices[count:]]
+    if not said or said[0] != "Белые: пешка E2–E4":
+        raise CheckFailed(f"the typed move was not spoken as White's move: {said}")
+    if len(said) < 2:
         raise CheckFailed(f"no notice within {REPLY_LAG_SECONDS} s of the reply on the board")
-    heard_at, notice = notices[0]
+    heard_at, notice = notices[count + 1]
     if heard_at > shown_at + REPLY_LAG_SECONDS:
         raise CheckFailed(f"the notice came {heard_at - shown_at:.2f} s after the reply showed")
     match = REPLY_NOTICE.match(notice)
@@ -325,6 +376,19 @@ def play(services, game):
         raise CheckFailed(f"the notice {notice!r} is not what the log shows: {logged!r}")
     print(f"heard {notice!r} {heard_at - shown_at:+.3f} s from the reply on the board "
           f"(display {services.env['DISPLAY']})")
+
+    # The second move, a reply that checks, and the speaking keys.
+    count = len(notices)
+    for keys, wanted in SPOKEN_AFTER:
+        if keys:
+            press(keys)
+        heard_now = notice_after(count, keys or "the reply")
+        count += 1
+        good = wanted.match(heard_now) if isinstance(wanted, re.Pattern) else heard_now == wanted
+        if not good:
+            raise CheckFailed(f"{keys or 'the reply'} said {heard_now!r}, not {wanted!r}")
+        print(f"{keys or 'reply'}: {heard_now!r}")
+    pyatspi.Registry.deregisterEventListener(heard, *events)
 
 
 def main(argv):

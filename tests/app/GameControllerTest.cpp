@@ -28,6 +28,8 @@ class TFakeWindow : public TGameWindow {
     bool Hard = false;
     std::vector<std::string> Log{"E2-E4 E7:E5"};
     std::vector<std::string> Messages;
+    // Each reply's news: the position before it and the move, board orientation.
+    std::vector<std::pair<TChessPosition, TChessMove>> Replies;
     int Repaints = 0;
     int Clears = 0;
     int Closes = 0;
@@ -49,6 +51,9 @@ class TFakeWindow : public TGameWindow {
         LastMove = TChessMove{-1, -1, -1, -1, 0};
         ToMove = false;
         ++Clears;
+    }
+    void ReplyMade(const TChessPosition& Before, const TChessMove& Move) override {
+        Replies.push_back({Before, Move});
     }
     void AppendLog(const std::string& Line) override { Log.push_back(Line); }
     void ClearLog() override { Log.clear(); }
@@ -214,10 +219,15 @@ TEST(TickGridTest, DelayReachesTheNextTickOfTheGrid) {
 TEST_F(GameControllerTest, EasyLevelAnswersE2E4WithE7E5OnAFreshStart) {
     Controller.NewGame();
     Window.UserMoves(E2E4);
+    const TChessPosition beforeReply = Window.Position;
     bool busyDuringReply = false;
     Window.OnMessage = [&](const std::string&) { busyDuringReply = true; };
     Tick();
     ASSERT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    // The reply's news: the position it was made from and the move as the board shows it.
+    ASSERT_EQ(Window.Replies.size(), 1u);
+    EXPECT_EQ(Window.Replies[0].first, beforeReply);
+    EXPECT_TRUE(SameSquares(Window.Replies[0].second, Move(4, 6, 4, 4)));
     const TChessSquare e5 = Window.Position.GetSquare({4, 4});
     EXPECT_EQ(e5.Piece, cpPawn);
     EXPECT_EQ(e5.Color, 0);

@@ -4,13 +4,18 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -18,6 +23,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AboutForm.h"
 #include "AccessibilityOn.h"
 #include "Announcer.h"
 #include "AppInfo.h"
@@ -28,16 +34,26 @@
 
 namespace {
 
-// Answers every move with E7-E5 (flipped orientation: e2-e4).
+// Answers every move with Reply (flipped orientation; E7-E5, that is e2-e4, unless given).
 class TE7E5Engine : public THardOpponent {
   public:
+    TE7E5Engine() = default;
+    explicit TE7E5Engine(TChessMove AReply) : Reply(AReply) {}
     void NewGame() override {}
     void SendMove(TChessMove) override {}
+    // Runs inside ReadReply, while the window waits for the answer.
+    std::function<void()> DuringWait;
+
     TReplyOutcome ReadReply(const TChessPosition&, TChessMove& Move) override {
-        Move.FromX = 4, Move.FromY = 1, Move.ToX = 4, Move.ToY = 3;
+        if (DuringWait) DuringWait();
+        Move.FromX = Reply.FromX, Move.FromY = Reply.FromY, Move.ToX = Reply.ToX,
+        Move.ToY = Reply.ToY;
         return TReplyOutcome::Answered;
     }
     void CancelWait() override {}
+
+  private:
+    TChessMove Reply{4, 1, 4, 3, 0};
 };
 
 // What a screen reader is told: each notice with the log's text at that moment, and the
@@ -94,11 +110,13 @@ class TBoxCloser : public QObject {
     QTimer Poll;
 };
 
-// Types Script on the board: square names, and "Space" for the Space key.
+// Types Script on the board: words as typed, "Space" and "Enter" for those keys.
 void Keys(TBoardControl& Board, const QString& Script) {
     for (const QString& word : Script.split(u' ', Qt::SkipEmptyParts)) {
         if (word == QStringLiteral("Space"))
             QTest::keyClick(&Board, Qt::Key_Space);
+        else if (word == QStringLiteral("Enter"))
+            QTest::keyClick(&Board, Qt::Key_Return);
         else
             QTest::keyClicks(&Board, word);
     }
@@ -122,7 +140,10 @@ class MainFormAccessibilityTest : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase() { Here.reset(); }
-    void init() { Spoken = {}; }
+    void init() {
+        Spoken = {};
+        WatchedLog = nullptr;
+    }
     void partsAreNamedForScreenReaders();
     void tabGoesBetweenBoardAndLog();
     void logIsReadLineByLine();
@@ -130,6 +151,13 @@ class MainFormAccessibilityTest : public QObject {
     void easyReplyIsAnnouncedAsLogged();
     void gameEndIsSpokenByItsBox();
     void levelSwitchIsSpokenByItsBox();
+    void aReplyThatChecksSaysSo();
+    void newGameAndLevelAreAnnounced();
+    void keysLAndSAreAnswered();
+    void theBoardsWordsAreSpoken();
+    void aboutBoxLinkByKeyboard();
+    void greyedHardLevelSaysWhyToScreenReaders();
+    void theBoardIsReadWhileTheEngineThinks();
 };
 
 // A current folder with crafty/crafty, so that the hard level can be chosen (its engine
@@ -221,37 +249,52 @@ void MainFormAccessibilityTest::logIsReadLineByLine() {
     QVERIFY(log->isReadOnly());
 }
 
-// The reply is spoken as "Чёрные: E7-E5" once, in the tick that writes its log line.
+// White's move is spoken as it is made, and the reply once, in the tick that writes its log
+// line; each names the piece and its squares.
 void MainFormAccessibilityTest::replyIsAnnounced() {
     TMainForm window;
     window.Controller.SetEngineFactory([] { return std::make_unique<TE7E5Engine>(); });
     Part<QAction>(window, "miLvlHard")->trigger();
     QVERIFY(ShowActive(window));
+    Spoken = {};
     WatchedLog = Part<QPlainTextEdit>(window, "mmLog");
-    Keys(*window.Board, "e2 Space e4 Space");
-    QVERIFY(Spoken.Notices.isEmpty());
+    Keys(*window.Board, "e2e4 Enter");
+    QCOMPARE(Spoken.Notices, QStringList{QStringLiteral("Белые: пешка E2–E4")});
     QTRY_VERIFY(!window.Board->ComputerToMove());
     WatchedLog = nullptr;
-    QCOMPARE(Spoken.Notices, QStringList{QStringLiteral("Чёрные: E7-E5")});
-    QCOMPARE(Spoken.LogAtNotice, QStringList{QStringLiteral("E2-E4 E7-E5")});
-    QCOMPARE(window.Announcer->Text(), QStringLiteral("Чёрные: E7-E5"));
+    QCOMPARE(Spoken.Notices, (QStringList{QStringLiteral("Белые: пешка E2–E4"),
+                                          QStringLiteral("Чёрные: пешка E7–E5")}));
+    QCOMPARE(Spoken.LogAtNotice, (QStringList{QString(), QStringLiteral("E2-E4 E7-E5")}));
+    QCOMPARE(window.Announcer->Text(), QStringLiteral("Чёрные: пешка E7–E5"));
     QCOMPARE(window.Board->Position().GetSquare({4, 4}).Piece, cpPawn);
 }
 
-// On the easy level the notice names the reply that the log shows, one notice a reply.
+// On the easy level each move has one notice, White's and the reply's in turn, and the
+// reply's names the squares that the log shows; the log's lines stay as they were.
 void MainFormAccessibilityTest::easyReplyIsAnnouncedAsLogged() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
-    for (const char* move : {"g1 Space f3 Space", "b1 Space c3 Space"}) {
-        Keys(*window.Board, QString::fromLatin1(move));
+    for (const char* move : {"g1f3", "b1c3"}) {
+        Keys(*window.Board, QString::fromLatin1(move) + QStringLiteral(" Enter"));
         QTRY_VERIFY(!window.Board->ComputerToMove());
     }
-    QStringList expected;
-    for (const QString& line : log->toPlainText().split(u'\n'))
-        expected << QStringLiteral("Чёрные: ") + line.section(u' ', 1, 1);
-    QCOMPARE(expected.size(), 2);
-    QCOMPARE(Spoken.Notices, expected);
+    const QStringList lines = log->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(Spoken.Notices.size(), 4);
+    QCOMPARE(Spoken.Notices[0], QStringLiteral("Белые: конь G1–F3"));
+    QCOMPARE(Spoken.Notices[2], QStringLiteral("Белые: конь B1–C3"));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QRegularExpression(
+                    QStringLiteral("^[A-H][1-8][-:][A-H][1-8] [A-H][1-8][-:][A-H][1-8]$"))
+                    .match(lines[i])
+                    .hasMatch());
+        const QString reply = lines[i].section(u' ', 1, 1);
+        const QString notice = Spoken.Notices[2 * i + 1];
+        QVERIFY2(notice.startsWith(QStringLiteral("Чёрные: ")), qPrintable(notice));
+        QVERIFY2(notice.contains(reply.left(2)) && notice.contains(reply.right(2)),
+                 qPrintable(notice + QStringLiteral(" / ") + reply));
+    }
 }
 
 // The game's end is spoken by its box: an alert whose text is the end's.
@@ -263,13 +306,14 @@ void MainFormAccessibilityTest::gameEndIsSpokenByItsBox() {
     QVERIFY(ParseFen("7k/8/6K1/8/8/8/8/R7 w - - 0 1", mate, error));
     window.Board->SetPosition(mate.Board);
     TBoxCloser closer;
-    Keys(*window.Board, "a1 Space a8 Space");
+    Keys(*window.Board, "Ra8 Enter");
     QTRY_COMPARE(closer.Closed, 1);
     QCOMPARE(Spoken.Alerts.size(), 1);
     QVERIFY2(Spoken.Alerts[0].contains(QStringLiteral("Белые выиграли.")),
              qPrintable(Spoken.Alerts[0].join(u'|')));
     QVERIFY(Spoken.Alerts[0].contains(QStringLiteral("Шахматы")));
-    QVERIFY(Spoken.Notices.isEmpty()); // a mating move of White's has no reply
+    // White's mating move is spoken, and has no reply.
+    QCOMPARE(Spoken.Notices, QStringList{QStringLiteral("Белые: ладья A1–A8, мат")});
 }
 
 // The switch to the easy level after an engine failure is spoken by its box too.
@@ -288,6 +332,183 @@ void MainFormAccessibilityTest::levelSwitchIsSpokenByItsBox() {
              qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("Игра продолжается на уровне «Простой (Tervix)».")),
              qPrintable(said));
+}
+
+// Black's queen D8-D4 checks the king on A1 along the diagonal.
+const char* const QueenChecks = "3qk3/8/8/8/8/8/7P/K7 w - - 0 1";
+const TChessMove QueenD8D4Flipped{3, 0, 3, 4, 0};
+
+void MainFormAccessibilityTest::aReplyThatChecksSaysSo() {
+    TMainForm window;
+    window.Controller.SetEngineFactory(
+        [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); });
+    Part<QAction>(window, "miLvlHard")->trigger();
+    QVERIFY(ShowActive(window));
+    TFenPosition check;
+    std::string error;
+    QVERIFY(ParseFen(QueenChecks, check, error));
+    window.Board->SetPosition(check.Board);
+    Spoken = {};
+    Keys(*window.Board, "h3 Enter");
+    QTRY_VERIFY(!window.Board->ComputerToMove());
+    QCOMPARE(Spoken.Notices, (QStringList{QStringLiteral("Белые: пешка H2–H3"),
+                                          QStringLiteral("Чёрные: ферзь D8–D4, шах")}));
+}
+
+// "Новая" and each change of level are announced; the game the window starts with is not.
+void MainFormAccessibilityTest::newGameAndLevelAreAnnounced() {
+    TMainForm window;
+    QVERIFY(Spoken.Notices.isEmpty());
+    window.Controller.SetEngineFactory([] { return std::make_unique<TE7E5Engine>(); });
+    Part<QAction>(window, "N6")->trigger();
+    Part<QAction>(window, "miLvlHard")->trigger();
+    Part<QAction>(window, "N6")->trigger();
+    Part<QAction>(window, "miLvlEasy")->trigger();
+    QCOMPARE(Spoken.Notices,
+             (QStringList{
+                 QStringLiteral("Новая партия, вы играете белыми"),
+                 QStringLiteral("Уровень «Сложный (Crafty)». Новая партия, вы играете белыми"),
+                 QStringLiteral("Новая партия, вы играете белыми"),
+                 QStringLiteral("Уровень «Простой (Tervix)». Новая партия, вы играете белыми")}));
+}
+
+// l repeats the last two moves as they were spoken, s tells whose move it is, check and the
+// level, and after the end how the game ended; a new game forgets both.
+void MainFormAccessibilityTest::keysLAndSAreAnswered() {
+    TMainForm window;
+    window.Controller.SetEngineFactory(
+        [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); });
+    QVERIFY(ShowActive(window));
+    auto said = [&](const char* Keys_) {
+        Spoken = {};
+        Keys(*window.Board, QString::fromLatin1(Keys_));
+        return Spoken.Notices;
+    };
+    QCOMPARE(said("l"), QStringList{QStringLiteral("ходов ещё не было")});
+    QCOMPARE(said("s"), QStringList{QStringLiteral("Ваш ход, белые, уровень «Простой (Tervix)»")});
+    Part<QAction>(window, "miLvlHard")->trigger();
+    TFenPosition position;
+    std::string error;
+    QVERIFY(ParseFen(QueenChecks, position, error));
+    window.Board->SetPosition(position.Board);
+    Keys(*window.Board, "h2h3 Enter");
+    QCOMPARE(said("s"), QStringList{QStringLiteral("Ход компьютера, уровень «Сложный (Crafty)»")});
+    QTRY_VERIFY(!window.Board->ComputerToMove());
+    QCOMPARE(said("l"),
+             QStringList{QStringLiteral("Белые: пешка H2–H3. Чёрные: ферзь D8–D4, шах")});
+    QCOMPARE(said("s"),
+             QStringList{QStringLiteral("Ваш ход, белые, шах, уровень «Сложный (Crafty)»")});
+    Part<QAction>(window, "N6")->trigger();
+    QCOMPARE(said("l"), QStringList{QStringLiteral("ходов ещё не было")});
+    // After White's mate, s says how the game ended.
+    QVERIFY(ParseFen("7k/8/6K1/8/8/8/8/R7 w - - 0 1", position, error));
+    window.Board->SetPosition(position.Board);
+    TBoxCloser closer;
+    Keys(*window.Board, "a1a8 Enter");
+    QTRY_COMPARE(closer.Closed, 1);
+    QCOMPARE(said("s"), QStringList{QStringLiteral("Партия окончена: мат, белые выиграли")});
+}
+
+// What the board says reaches screen readers as notices: a pick, a refusal, p.
+void MainFormAccessibilityTest::theBoardsWordsAreSpoken() {
+    TMainForm window;
+    QVERIFY(ShowActive(window));
+    Keys(*window.Board, "e2 Space e5 Space");
+    QCOMPARE(Spoken.Notices, (QStringList{QStringLiteral("взята фигура: E2, белая пешка"),
+                                          QStringLiteral("пешка E2 туда не ходит")}));
+    Spoken = {};
+    Keys(*window.Board, "p");
+    QCOMPARE(Spoken.Notices.size(), 1);
+    QVERIFY(Spoken.Notices[0].startsWith(QStringLiteral("Белые: король E1, ферзь D1")));
+}
+
+// Records the addresses the program asks the desktop to open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> Opened;
+    TUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+    ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+  public slots:
+    void Open(const QUrl& Url) { Opened.append(Url); }
+};
+
+// Tab goes from "OK" to the link, which a screen reader reads as the address; Enter and
+// Space there open the site, and the box stays open.
+void MainFormAccessibilityTest::aboutBoxLinkByKeyboard() {
+    TUrlCatcher catcher;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        TAboutForm about;
+        QVERIFY(ShowActive(about));
+        auto* link = Part<QLabel>(about, "Label1");
+        QCOMPARE(QApplication::focusWidget(), Part<QPushButton>(about, "Button1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(AppInfo::SiteAddress));
+        QVERIFY(iface->state().focused);
+        QTest::keyClick(link, key);
+        QVERIFY(about.isVisible());
+    }
+    QCOMPARE(catcher.Opened, (QList<QUrl>{AppInfo::SiteUrl(), AppInfo::SiteUrl()}));
+}
+
+// Without its engine the hard level's item is greyed, and a screen reader finds the reason,
+// the tooltip's text, as its description; the item is otherwise the menu's item as before.
+void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
+    QTemporaryDir empty;
+    TFolderGuard there(empty.path().toStdString());
+    TMainForm window;
+    auto* menu = Part<QMenu>(window, "N11");
+    auto* hard = Part<QAction>(window, "miLvlHard");
+    QVERIFY(!hard->isEnabled());
+    QAccessibleInterface* levels = QAccessible::queryAccessibleInterface(menu);
+    const int index = int(menu->actions().indexOf(hard));
+    QAccessibleInterface* item = levels->child(index);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Сложный (Crafty)"));
+    QVERIFY(!hard->toolTip().isEmpty());
+    QCOMPARE(item->text(QAccessible::Description), hard->toolTip());
+    QVERIFY(item->state().disabled);
+    QCOMPARE(item->parent(), levels);
+    QCOMPARE(levels->indexOfChild(item), index);
+    // The easy level's item is Qt's own, with no description.
+    QAccessibleInterface* easy =
+        levels->child(int(menu->actions().indexOf(Part<QAction>(window, "miLvlEasy"))));
+    QCOMPARE(easy->text(QAccessible::Name), QStringLiteral("Простой (Tervix)"));
+    QVERIFY(easy->text(QAccessible::Description).isEmpty());
+}
+
+// During the engine's wait the focus moves and p answers; a pick is refused aloud, and the
+// board is left as it was.
+void MainFormAccessibilityTest::theBoardIsReadWhileTheEngineThinks() {
+    TMainForm window;
+    TBoardControl& board = *window.Board;
+    TPoint focusMeanwhile{-1, -1};
+    QStringList heardMeanwhile;
+    window.Controller.SetEngineFactory([&] {
+        auto engine = std::make_unique<TE7E5Engine>();
+        engine->DuringWait = [&] {
+            const qsizetype before = Spoken.Notices.size();
+            Keys(board, "Space");
+            QTest::keyClick(&board, Qt::Key_Up);
+            Keys(board, "p");
+            focusMeanwhile = board.FocusSquare();
+            heardMeanwhile = Spoken.Notices.mid(before);
+        };
+        return engine;
+    });
+    Part<QAction>(window, "miLvlHard")->trigger();
+    QVERIFY(ShowActive(window));
+    Keys(board, "e2e4 Enter");
+    QTRY_VERIFY(!board.ComputerToMove());
+    QCOMPARE(focusMeanwhile, (TPoint{4, 2}));
+    QCOMPARE(heardMeanwhile.size(), 2);
+    QCOMPARE(heardMeanwhile[0], QStringLiteral("ход компьютера"));
+    QVERIFY(heardMeanwhile[1].startsWith(QStringLiteral("Белые: король E1")));
+    QCOMPARE(board.Position().GetSquare({4, 3}).Piece, cpPawn);
+    QCOMPARE(board.PickedSquare(), (TPoint{-1, -1}));
 }
 
 QTEST_MAIN(MainFormAccessibilityTest)

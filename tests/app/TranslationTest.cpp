@@ -75,6 +75,9 @@ const TShownText WindowTexts[] = {
      "#0000ff\">https://games.example.org/</a>",
      "<a href=\"https://games.example.org/\" style=\"color: "
      "#0000ff\">https://games.example.org/</a>"},
+    {"Label1", "accessibleName", "https://games.example.org/", "https://games.example.org/"},
+    {"Label1", "accessibleDescription", "ссылка на сайт, Enter или пробел открывают её",
+     "link to the site, Enter or Space opens it"},
     {"Button1", "text", "OK", "OK"},
 };
 
@@ -444,11 +447,68 @@ class TranslationTest : public QObject {
                  English ? QStringLiteral("E4, empty") : QStringLiteral("E4, пусто"));
         QCOMPARE(SquareNames::Cell({3, 7}, board.Position().GetSquare({3, 7})),
                  English ? QStringLiteral("D8, black queen") : QStringLiteral("D8, чёрный ферзь"));
+        QStringList said;
+        QObject::connect(&board, &TBoardControl::Say, &board,
+                         [&said](const QString& Text) { said << Text; });
+        const auto ask = [&](TBoardCommand Command) {
+            emit board.Asked(Command);
+            return window.Announcer->Text();
+        };
+        QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
+                 English ? QStringLiteral("no moves yet") : QStringLiteral("ходов ещё не было"));
+        QCOMPARE(ask(TBoardCommand::SpeakState),
+                 English ? QStringLiteral("Your move, White, level “Easy (Tervix)”")
+                         : QStringLiteral("Ваш ход, белые, уровень «Простой (Tervix)»"));
+        board.ClickSquare({4, 1});
+        board.ClickSquare({4, 1});
+        const QStringList pickAndPutBack =
+            English ? QStringList{QStringLiteral("picked up: E2, white pawn"),
+                                  QStringLiteral("put back: E2, white pawn")}
+                    : QStringList{QStringLiteral("взята фигура: E2, белая пешка"),
+                                  QStringLiteral("фигура возвращена: E2, белая пешка")};
+        QCOMPARE(said, pickAndPutBack);
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
-        QTRY_VERIFY(!window.Announcer->Text().isEmpty());
+        QCOMPARE(window.Announcer->Text(), English ? QStringLiteral("White: pawn E2–E4")
+                                                   : QStringLiteral("Белые: пешка E2–E4"));
+        QCOMPARE(ask(TBoardCommand::SpeakState),
+                 English ? QStringLiteral("Computer's move, level “Easy (Tervix)”")
+                         : QStringLiteral("Ход компьютера, уровень «Простой (Tervix)»"));
+        said.clear();
+        board.ClickSquare({3, 1});
+        QCOMPARE(said, QStringList{English ? QStringLiteral("computer's move")
+                                           : QStringLiteral("ход компьютера")});
+        QTRY_VERIFY(!board.ComputerToMove());
+        QCOMPARE(window.Announcer->Text(), English ? QStringLiteral("Black: pawn E7–E5")
+                                                   : QStringLiteral("Чёрные: пешка E7–E5"));
+        QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
+                 English ? QStringLiteral("White: pawn E2–E4. Black: pawn E7–E5")
+                         : QStringLiteral("Белые: пешка E2–E4. Чёрные: пешка E7–E5"));
+        QTest::keyClicks(&board, QStringLiteral("Nf"));
+        QTest::keyClick(&board, Qt::Key_Escape);
+        QCOMPARE(said.last(), English ? QStringLiteral("typed move cleared")
+                                      : QStringLiteral("набранный ход стёрт"));
+        window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
+        QCOMPARE(window.Announcer->Text(), English
+                                               ? QStringLiteral("New game, you play White")
+                                               : QStringLiteral("Новая партия, вы играете белыми"));
+    }
+
+    // How the game ended, for the key s, in the window's language.
+    void gameOverState() {
+        TMainForm window;
+        window.SetMessageBox([](const QString&) {});
+        TFenPosition mate;
+        std::string error;
+        QVERIFY(ParseFen("7k/8/6K1/8/8/8/8/R7 w - - 0 1", mate, error));
+        window.Board->SetPosition(mate.Board);
+        window.Board->ClickSquare({0, 0});
+        window.Board->ClickSquare({0, 7});
+        QTRY_VERIFY(!window.Board->ComputerToMove());
+        emit window.Board->Asked(TBoardCommand::SpeakState);
         QCOMPARE(window.Announcer->Text(),
-                 English ? QStringLiteral("Black: E7-E5") : QStringLiteral("Чёрные: E7-E5"));
+                 English ? QStringLiteral("The game is over: checkmate, White wins")
+                         : QStringLiteral("Партия окончена: мат, белые выиграли"));
     }
 
     // Qt's own texts in the window follow the language: the move log's context menu.

@@ -8,13 +8,16 @@
 
 namespace {
 
-// The notices shown, by the name screen readers read when the event came.
+// The notices shown, by the name screen readers read when the event came, and the objects
+// the events named.
 std::vector<QString> Shown;
+std::vector<QAccessibleInterface*> ShownObjects;
 
 void Catch(QAccessibleEvent* Event) {
     if (Event->type() != QAccessible::ObjectShow || !qobject_cast<TAnnouncer*>(Event->object()))
         return;
     Shown.push_back(Event->accessibleInterface()->text(QAccessible::Name));
+    ShownObjects.push_back(Event->accessibleInterface());
 }
 
 } // namespace
@@ -25,6 +28,7 @@ class AnnouncerTest : public QObject {
     void initTestCase() { QVERIFY(AccessibilityOn::Catch(Catch)); }
     void isAHiddenNotification();
     void eachSayIsShownWithItsText();
+    void aNoticeKeepsItsTextWhileTheNextAreSaid();
 };
 
 // Screen readers find it among the window's parts; nobody sees it or tabs to it.
@@ -56,6 +60,27 @@ void AnnouncerTest::eachSayIsShownWithItsText() {
     QCOMPARE(Shown, said);
     QCOMPARE(announcer->Text(), QStringLiteral("Чёрные: G8-F6"));
     QVERIFY(!announcer->isVisible());
+}
+
+// A screen reader reads a notice's name after the event: a move's notice said just before
+// the reply's is still there to read, and so are the notices of a whole turn of them.
+void AnnouncerTest::aNoticeKeepsItsTextWhileTheNextAreSaid() {
+    QWidget window;
+    auto* announcer = new TAnnouncer(&window);
+    ShownObjects.clear();
+    for (int i = 0; i < TAnnouncer::Notices; ++i)
+        announcer->Say(QStringLiteral("notice %1").arg(i));
+    QCOMPARE(ShownObjects.size(), std::size_t(TAnnouncer::Notices));
+    for (int i = 0; i < TAnnouncer::Notices; ++i) {
+        QCOMPARE(ShownObjects[i]->text(QAccessible::Name), QStringLiteral("notice %1").arg(i));
+        QCOMPARE(ShownObjects[i]->role(), QAccessible::Notification);
+        QCOMPARE(ShownObjects[i]->parent(), QAccessible::queryAccessibleInterface(announcer));
+    }
+    // The next turn begins with the first notice again.
+    announcer->Say(QStringLiteral("again"));
+    QCOMPARE(ShownObjects.back(), ShownObjects.front());
+    QCOMPARE(ShownObjects[0]->text(QAccessible::Name), QStringLiteral("again"));
+    QCOMPARE(ShownObjects[1]->text(QAccessible::Name), QStringLiteral("notice 1"));
 }
 
 QTEST_MAIN(AnnouncerTest)

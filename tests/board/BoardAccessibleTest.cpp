@@ -84,6 +84,8 @@ class BoardAccessibleTest : public QObject {
     void namesFollowTheMoves();
     void namesFollowSetPosition();
     void focusChildFollowsTheArrows();
+    void onlyTheFocusedCellShowsWhileTheBoardHasTheFocus();
+    void ranksHaveHeadersAndFilesNone();
     void focusSettlesOnTheSquare();
     void pickedCellIsSelected();
     void pressActionClicksTheSquare();
@@ -260,6 +262,49 @@ void BoardAccessibleTest::focusChildFollowsTheArrows() {
     QTest::keyClick(&b, Qt::Key_Right);
     QCoreApplication::processEvents();
     QVERIFY(Children(QAccessible::Focus).isEmpty());
+}
+
+// A screen reader that reads a whole row on a change of rank reads the cells that show: while
+// the board has the focus that is the focused cell alone, which follows the focus square.
+void BoardAccessibleTest::onlyTheFocusedCellShowsWhileTheBoardHasTheFocus() {
+    TAccessibleFixture f;
+    TBoardControl& b = *f.Board;
+    const auto showing = [&] {
+        QList<int> cells;
+        for (int i = 0; i < 64; ++i)
+            if (!f.Table->child(i)->state().offscreen && !f.Table->child(i)->state().invisible)
+                cells.append(i);
+        return cells;
+    };
+    QCOMPARE(showing(), QList<int>{Index(4, 1)});
+    QTest::keyClick(&b, Qt::Key_Up);
+    QCOMPARE(showing(), QList<int>{Index(4, 2)});
+    QTest::keyClick(&b, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(showing(), QList<int>{Index(7, 0)});
+    // Without the focus every cell shows, as the board does.
+    b.clearFocus();
+    QCOMPARE(showing().size(), 64);
+}
+
+// Each rank's cells share one row header named after the rank, which is no child of the
+// table and cannot be focused or pressed; the files have no headers.
+void BoardAccessibleTest::ranksHaveHeadersAndFilesNone() {
+    TAccessibleFixture f;
+    for (int i = 0; i < 64; ++i) {
+        QAccessibleTableCellInterface* cell = f.Table->child(i)->tableCellInterface();
+        const QList<QAccessibleInterface*> headers = cell->rowHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QAccessibleInterface* header = headers[0];
+        QCOMPARE(header, f.Table->child(i / 8 * 8)->tableCellInterface()->rowHeaderCells()[0]);
+        QCOMPARE(header->text(QAccessible::Name), QString(QChar(u'8' - i / 8)));
+        QCOMPARE(header->role(), QAccessible::RowHeader);
+        QCOMPARE(header->tableCellInterface()->rowIndex(), i / 8);
+        QCOMPARE(header->parent(), f.Table);
+        QCOMPARE(f.Table->indexOfChild(header), -1);
+        QVERIFY(!header->state().focusable);
+        QVERIFY(!header->actionInterface());
+        QVERIFY(cell->columnHeaderCells().isEmpty());
+    }
 }
 
 // When the board gets the focus, the square's cell gets it last, after the board's own

@@ -20,18 +20,30 @@ void SetBoard(TBoardControl& Board, const char* Fen) {
     Board.SetPosition(position.Board);
 }
 
-// Presses the keys of Script, separated by blanks: a square's name ("e4") is typed, and
-// Space, Enter, Esc, Up, Down, Left and Right press those keys.
+// Types C as a key of the layout that has it: QTest types Latin-1 only.
+void TypeCharacter(TBoardControl& Board, QChar C) {
+    if (C.unicode() < 0x80) {
+        QTest::keyClick(&Board, C.toLatin1());
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(C));
+    QApplication::sendEvent(&Board, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(C));
+    QApplication::sendEvent(&Board, &release);
+}
+
+// Presses the keys of Script, separated by blanks: a word ("e4", "Nf3") is typed, and
+// Space, Enter, Esc, Bksp, Up, Down, Left and Right press those keys.
 void Keys(TBoardControl& Board, const QString& Script) {
-    static const QHash<QString, Qt::Key> named{{"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return},
-                                               {"Esc", Qt::Key_Escape},  {"Up", Qt::Key_Up},
-                                               {"Down", Qt::Key_Down},   {"Left", Qt::Key_Left},
-                                               {"Right", Qt::Key_Right}};
+    static const QHash<QString, Qt::Key> named{
+        {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return},  {"Esc", Qt::Key_Escape},
+        {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},     {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right}, {"Bksp", Qt::Key_Backspace}};
     for (const QString& word : Script.split(u' ', Qt::SkipEmptyParts)) {
         if (named.contains(word))
             QTest::keyClick(&Board, named[word]);
         else
-            QTest::keyClicks(&Board, word);
+            for (const QChar c : word) TypeCharacter(Board, c);
     }
 }
 
@@ -70,7 +82,10 @@ class BoardKeyboardTest : public QObject {
     void escapeAndSpaceAgainPutThePieceBack();
     void illegalTargetIsRefused();
     void anotherWhitePieceIsPickedInstead();
-    void keysDoNothingWhileTheComputerIsToMove();
+    void whileTheComputerIsToMoveKeysReadButPlayNothing();
+    void typedMovesArePlayedAsDrops();
+    void keysSayWhatTheyDidOrWhyNot();
+    void speakingKeys();
     void keysDoNothingWhileTheMouseDrags();
     void heldSpaceDoesNotRepeat();
     void otherKeysAreLeftToTheWindow();
@@ -166,25 +181,160 @@ void BoardKeyboardTest::anotherWhitePieceIsPickedInstead() {
     QCOMPARE(b.PickedSquare(), (TPoint{3, 1}));
 }
 
-void BoardKeyboardTest::keysDoNothingWhileTheComputerIsToMove() {
+// The focus moves and the speaking keys answer while the computer is to move; a pick, a put
+// back or a typed move changes nothing and is refused aloud.
+void BoardKeyboardTest::whileTheComputerIsToMoveKeysReadButPlayNothing() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     Keys(b, "e2 Space e4 Space");
     QVERIFY(b.ComputerToMove());
     const TChessPosition after = b.Position();
-    const TPoint focus = b.FocusSquare();
-    for (const char* keys : {"Left", "Up", "d2", "Space", "Enter", "Esc", "d2 Space d4 Space"}) {
-        Keys(b, QString::fromLatin1(keys));
-        QVERIFY2(b.FocusSquare() == focus, keys);
-        QVERIFY2(b.Position() == after, keys);
-        QVERIFY2(SameLastMove(b.LastMove(), 4, 1, 4, 3), keys);
-        QVERIFY2(b.ComputerToMove(), keys);
+    QSignalSpy said(&b, &TBoardControl::Say);
+    const struct {
+        const char* keys;
+        TPoint focus;
+        const char16_t* spoken; // null: nothing
+    } cases[] = {
+        {"Left", {3, 3}, nullptr},
+        {"Up", {3, 4}, nullptr},
+        {"d2", {3, 1}, nullptr},
+        {"Space", {3, 1}, u"ход компьютера"},
+        {"Enter", {3, 1}, u"ход компьютера"},
+        {"Esc", {3, 1}, nullptr},
+        {"d2d4 Enter", {3, 1}, u"ход компьютера"},
+        {"m", {3, 1}, u"ход компьютера"},
+    };
+    for (const auto& c : cases) {
+        said.clear();
+        Keys(b, QString::fromLatin1(c.keys));
+        QVERIFY2(b.FocusSquare() == c.focus, c.keys);
+        QVERIFY2(b.Position() == after, c.keys);
+        QVERIFY2(SameLastMove(b.LastMove(), 4, 1, 4, 3), c.keys);
+        QVERIFY2(b.ComputerToMove(), c.keys);
+        QCOMPARE(said.count(), c.spoken ? 1 : 0);
+        if (c.spoken) QCOMPARE(said[0][0].toString(), QString::fromUtf16(c.spoken));
     }
-    // A file letter typed meanwhile is forgotten.
-    Keys(b, "c");
-    b.ClearLastMove();
-    Keys(b, "4");
-    QCOMPARE(b.FocusSquare(), focus);
+    said.clear();
+    Keys(b, "p");
+    QCOMPARE(said.count(), 1);
+    QVERIFY(said[0][0].toString().contains(QStringLiteral("пешки A2, B2, C2, D2, F2, G2, H2, E4")));
+}
+
+// A move typed and Enter goes the way of two clicks: the same move, the hand-off raised and
+// UserMoved once; an earlier pick gives way to it, and a square alone with a piece picked
+// drops it there.
+void BoardKeyboardTest::typedMovesArePlayedAsDrops() {
+    const struct {
+        const char* name;
+        const char* fen; // null: the initial position
+        const char* keys;
+        TLastMove move;
+        std::uint16_t piece; // on the target afterwards
+    } cases[] = {
+        {"coordinates", nullptr, "e2e4 Enter", {4, 1, 4, 3}, WhitePawn},
+        {"with a dash", nullptr, "e2-e4 Enter", {4, 1, 4, 3}, WhitePawn},
+        {"algebraic pawn", nullptr, "e4 Enter", {4, 1, 4, 3}, WhitePawn},
+        {"algebraic knight", nullptr, "Nf3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"russian layout", nullptr, "Та3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"typo mended", nullptr, "Nf4 Bksp 3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"a pick gives way", nullptr, "b1 Space Nf3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"a square alone drops the pick", nullptr, "g1 Space h3 Enter", {6, 0, 7, 2}, WhiteKnight},
+        {"castling", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "O-O Enter", {4, 0, 6, 0}, 0x106},
+        {"promotion", "8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e8=Q Enter", {4, 6, 4, 7}, 0x105},
+        {"en passant with its mark",
+         "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+         "exd6e.p. Enter",
+         {4, 4, 3, 5},
+         WhitePawn},
+    };
+    for (const auto& c : cases) {
+        TKeyboardFixture f;
+        TBoardControl& b = *f.Board;
+        if (c.fen) SetBoard(b, c.fen);
+        const TChessPosition before = b.Position();
+        QSignalSpy moved(&b, &TBoardControl::UserMoved);
+        Keys(b, QString::fromUtf8(c.keys));
+        QVERIFY2(b.ComputerToMove(), c.name);
+        QVERIFY2(SameLastMove(b.LastMove(), c.move.FromX, c.move.FromY, c.move.ToX, c.move.ToY),
+                 c.name);
+        QCOMPARE(At(b, c.move.ToX, c.move.ToY), c.piece);
+        QCOMPARE(moved.count(), 1);
+        QVERIFY2(b.PositionBeforeMove() == before, c.name);
+        QVERIFY2(b.TypedText().isEmpty(), c.name);
+        QCOMPARE(b.PickedSquare(), (TPoint{-1, -1}));
+    }
+}
+
+// What the keys say, in order: a pick and a put-back by any key, and why a pick, a drop or a
+// typed move did nothing; the board stays as it was then.
+void BoardKeyboardTest::keysSayWhatTheyDidOrWhyNot() {
+    const char* const afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1";
+    const struct {
+        const char* fen; // null: the initial position
+        const char* keys;
+        QStringList spoken;
+    } cases[] = {
+        {nullptr, "e2 Space", {"взята фигура: E2, белая пешка"}},
+        {nullptr,
+         "e2 Enter Esc",
+         {"взята фигура: E2, белая пешка", "фигура возвращена: E2, белая пешка"}},
+        {nullptr,
+         "g1 Space Space",
+         {"взята фигура: G1, белый конь", "фигура возвращена: G1, белый конь"}},
+        {nullptr,
+         "g1 Space b1 Space",
+         {"взята фигура: G1, белый конь", "взята фигура: B1, белый конь"}},
+        {nullptr, "e4 Space", {"пустое поле"}},
+        {nullptr, "e7 Enter", {"это фигура чёрных"}},
+        {nullptr, "a1 Space", {"у ладьи A1 нет ходов"}},
+        {afterE4, "d1 Space d3 Space", {"взята фигура: D1, белый ферзь", "ферзь D1 туда не ходит"}},
+        {"4r2k/8/8/8/8/8/R7/4K3 w - - 0 1",
+         "a2 Space a5 Space",
+         {"взята фигура: A2, белая ладья", "король под шахом"}},
+        {nullptr, "e2e5 Enter", {"пешка E2 не ходит на E5"}},
+        {nullptr, "Qh5 Enter", {"ферзь D1 не ходит на H5"}},
+        {nullptr, "Rh5 Enter", {"ни одна ладья не ходит на H5"}},
+        {nullptr, "e7e5 Enter", {"на E7 фигура чёрных"}},
+        {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nd2 Enter", {"туда могут пойти кони B1 и F3"}},
+        {nullptr, "Nx-- Enter", {"неверный ход"}},
+        {nullptr, "Nf Esc", {"набранный ход стёрт"}},
+    };
+    for (const auto& c : cases) {
+        TKeyboardFixture f;
+        TBoardControl& b = *f.Board;
+        if (c.fen) SetBoard(b, c.fen);
+        QSignalSpy said(&b, &TBoardControl::Say);
+        Keys(b, QString::fromUtf8(c.keys));
+        QStringList spoken;
+        for (const QList<QVariant>& call : said) spoken << call[0].toString();
+        QVERIFY2(spoken == c.spoken, qPrintable(QString::fromUtf8(c.keys) +
+                                                QStringLiteral(" said ") + spoken.join(u'|')));
+        QVERIFY2(!b.ComputerToMove(), c.keys);
+        QVERIFY2(b.TypedText().isEmpty(), c.keys);
+    }
+}
+
+// p and m are answered by the board; l and s are asked of the game. None of them moves the
+// focus or drops what was typed.
+void BoardKeyboardTest::speakingKeys() {
+    TKeyboardFixture f;
+    TBoardControl& b = *f.Board;
+    QSignalSpy said(&b, &TBoardControl::Say);
+    QSignalSpy asked(&b, &TBoardControl::Asked);
+    Keys(b, "g1 m з");
+    QCOMPARE(said.count(), 2);
+    QCOMPARE(said[0][0].toString(), QStringLiteral("конь G1: F3, H3"));
+    QVERIFY(said[1][0].toString().startsWith(QStringLiteral("Белые: король E1, ферзь D1")));
+    Keys(b, "Left ь");
+    QCOMPARE(said[2][0].toString(), QStringLiteral("у слона F1 нет ходов"));
+    Keys(b, "e2e l s");
+    QCOMPARE(asked.count(), 2);
+    QCOMPARE(asked[0][0].value<TBoardCommand>(), TBoardCommand::SpeakLastMoves);
+    QCOMPARE(asked[1][0].value<TBoardCommand>(), TBoardCommand::SpeakState);
+    QCOMPARE(b.TypedText(), QStringLiteral("e2e"));
+    QCOMPARE(b.FocusSquare(), (TPoint{4, 1}));
+    Keys(b, "4 Enter");
+    QVERIFY(b.ComputerToMove());
 }
 
 void BoardKeyboardTest::keysDoNothingWhileTheMouseDrags() {

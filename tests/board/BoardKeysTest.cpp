@@ -22,11 +22,21 @@ TPress Key(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
 }
 
 TBoardKeyAction FocusOn(int x, int y) {
-    return {TBoardCommand::Focus, {x, y}};
+    return {TBoardCommand::Focus, {x, y}, {}};
 }
 
-const TBoardKeyAction Nothing{}, Typing{TBoardCommand::Typing}, Click{TBoardCommand::Click},
-    PutBack{TBoardCommand::PutBack};
+TBoardKeyAction Only(TBoardCommand Command) {
+    return {Command, {-1, -1}, {}};
+}
+
+TBoardKeyAction Play(const char16_t* Text) {
+    return {TBoardCommand::Play, {-1, -1}, QString::fromUtf16(Text)};
+}
+
+const TBoardKeyAction Nothing{},
+    Typing = Only(TBoardCommand::Typing), Click = Only(TBoardCommand::Click),
+    PutBack = Only(TBoardCommand::PutBack), Erase = Only(TBoardCommand::Erase),
+    Clear = Only(TBoardCommand::Clear);
 
 } // namespace
 
@@ -64,6 +74,7 @@ void BoardKeysTest::readsEachPress() {
         {"meta space is the window's", {4, 1}, {Key(Qt::Key_Space, Qt::MetaModifier)}, Nothing},
         {"tab is the window's", {4, 1}, {Key(Qt::Key_Tab)}, Nothing},
         {"file letter waits", {4, 1}, {Typed(u"e")}, Typing},
+        {"two letters are no square", {4, 1}, {Typed(u"e"), Typed(u"f"), Typed(u"2")}, Typing},
         {"e4", {0, 0}, {Typed(u"e"), Typed(u"4")}, FocusOn(4, 3)},
         {"E4", {0, 0}, {{Qt::Key_E, Qt::ShiftModifier, "E"}, Typed(u"4")}, FocusOn(4, 3)},
         {"a1", {4, 1}, {Typed(u"a"), Typed(u"1")}, FocusOn(0, 0)},
@@ -81,14 +92,100 @@ void BoardKeysTest::readsEachPress() {
          {Typed(u"e"), Key(Qt::Key_Shift, Qt::ShiftModifier), {Qt::Key_4, Qt::ShiftModifier, "4"}},
          FocusOn(4, 3)},
         {"shift alone is the window's", {4, 1}, {Key(Qt::Key_Shift, Qt::ShiftModifier)}, Nothing},
-        {"a later letter wins", {4, 1}, {Typed(u"e"), Typed(u"f"), Typed(u"2")}, FocusOn(5, 1)},
-        {"digit alone", {4, 1}, {Typed(u"4")}, Nothing},
-        {"rank 9", {4, 1}, {Typed(u"e"), Typed(u"9")}, Nothing},
-        {"rank 0", {4, 1}, {Typed(u"e"), Typed(u"0")}, Nothing},
-        {"letter i", {4, 1}, {Typed(u"i")}, Nothing},
-        {"second digit", {4, 1}, {Typed(u"e"), Typed(u"4"), Typed(u"5")}, Nothing},
-        {"arrow between", {4, 1}, {Typed(u"e"), Key(Qt::Key_Left), Typed(u"4")}, Nothing},
-        {"other key between", {4, 1}, {Typed(u"e"), Typed(u"x"), Typed(u"4")}, Nothing},
+        {"home", {4, 1}, {Key(Qt::Key_Home)}, FocusOn(0, 1)},
+        {"end", {4, 1}, {Key(Qt::Key_End)}, FocusOn(7, 1)},
+        {"page up", {4, 1}, {Key(Qt::Key_PageUp)}, FocusOn(4, 7)},
+        {"page down", {4, 5}, {Key(Qt::Key_PageDown)}, FocusOn(4, 0)},
+        {"ctrl home is A8", {4, 1}, {Key(Qt::Key_Home, Qt::ControlModifier)}, FocusOn(0, 7)},
+        {"ctrl end is H1", {4, 1}, {Key(Qt::Key_End, Qt::ControlModifier)}, FocusOn(7, 0)},
+        {"alt home is the window's", {4, 1}, {Key(Qt::Key_Home, Qt::AltModifier)}, Nothing},
+        {"a move typed, then enter",
+         {4, 1},
+         {Typed(u"e"), Typed(u"2"), Typed(u"e"), Typed(u"4"), Key(Qt::Key_Return)},
+         Play(u"e2e4")},
+        {"algebraic with shift",
+         {4, 1},
+         {{Qt::Key_N, Qt::ShiftModifier, "N"}, Typed(u"f"), Typed(u"3"), Key(Qt::Key_Enter)},
+         Play(u"Nf3")},
+        {"castling",
+         {4, 1},
+         {Typed(u"O"), Typed(u"-"), Typed(u"O"), Key(Qt::Key_Return)},
+         Play(u"O-O")},
+        {"russian layout move kept as typed",
+         {4, 1},
+         {Typed(u"Т"), Typed(u"а"), Typed(u"3"), Key(Qt::Key_Return)},
+         Play(u"Та3")},
+        {"a square typed, then enter",
+         {4, 1},
+         {Typed(u"e"), Typed(u"4"), Key(Qt::Key_Return)},
+         Play(u"e4")},
+        {"the second square of a move",
+         {4, 1},
+         {Typed(u"e"), Typed(u"2"), Typed(u"e"), Typed(u"4")},
+         Typing},
+        {"digit alone", {4, 1}, {Typed(u"4")}, Typing},
+        {"rank 9 is no move character", {4, 1}, {Typed(u"e"), Typed(u"9")}, Nothing},
+        {"letter i is no move character", {4, 1}, {Typed(u"i")}, Nothing},
+        {"backspace takes one back",
+         {4, 1},
+         {Typed(u"e"), Typed(u"5"), Key(Qt::Key_Backspace)},
+         Erase},
+        {"backspace then the right rank",
+         {4, 1},
+         {Typed(u"e"), Typed(u"5"), Key(Qt::Key_Backspace), Typed(u"4")},
+         FocusOn(4, 3)},
+        {"backspace with nothing typed is the window's", {4, 1}, {Key(Qt::Key_Backspace)}, Nothing},
+        {"escape clears the typed text", {4, 1}, {Typed(u"N"), Key(Qt::Key_Escape)}, Clear},
+        {"escape after clearing puts back",
+         {4, 1},
+         {Typed(u"N"), Key(Qt::Key_Escape), Key(Qt::Key_Escape)},
+         PutBack},
+        {"enter after clearing clicks",
+         {4, 1},
+         {Typed(u"N"), Key(Qt::Key_Escape), Key(Qt::Key_Return)},
+         Click},
+        {"space drops the typed text",
+         {4, 1},
+         {Typed(u"e"), Key(Qt::Key_Space), Key(Qt::Key_Return)},
+         Click},
+        {"an arrow drops the typed text",
+         {4, 1},
+         {Typed(u"e"), Key(Qt::Key_Left), Typed(u"4")},
+         Typing},
+        {"enter plays only once",
+         {4, 1},
+         {Typed(u"e"), Typed(u"4"), Key(Qt::Key_Return), Key(Qt::Key_Return)},
+         Click},
+        {"p", {4, 1}, {Typed(u"p")}, Only(TBoardCommand::SpeakPieces)},
+        {"l", {4, 1}, {Typed(u"l")}, Only(TBoardCommand::SpeakLastMoves)},
+        {"s", {4, 1}, {Typed(u"s")}, Only(TBoardCommand::SpeakState)},
+        {"m", {4, 1}, {Typed(u"m")}, Only(TBoardCommand::SpeakMoves)},
+        {"P with shift",
+         {4, 1},
+         {{Qt::Key_P, Qt::ShiftModifier, "P"}},
+         Only(TBoardCommand::SpeakPieces)},
+        {"russian з", {4, 1}, {Typed(u"з")}, Only(TBoardCommand::SpeakPieces)},
+        {"russian д", {4, 1}, {Typed(u"д")}, Only(TBoardCommand::SpeakLastMoves)},
+        {"russian ы", {4, 1}, {Typed(u"ы")}, Only(TBoardCommand::SpeakState)},
+        {"russian ь", {4, 1}, {Typed(u"ь")}, Only(TBoardCommand::SpeakMoves)},
+        {"a speaking key keeps the typed text",
+         {4, 1},
+         {Typed(u"e"), Typed(u"2"), Typed(u"e"), Typed(u"p"), Typed(u"4"), Key(Qt::Key_Return)},
+         Play(u"e2e4")},
+        {"en-passant mark",
+         {4, 1},
+         {Typed(u"e"), Typed(u"x"), Typed(u"d"), Typed(u"6"), Typed(u"e"), Typed(u"."), Typed(u"p"),
+          Typed(u"."), Key(Qt::Key_Return)},
+         Play(u"exd6e.p.")},
+        {"p after a square's e is the speaking key",
+         {4, 1},
+         {Typed(u"e"), Typed(u"2"), Typed(u"e"), Typed(u"p")},
+         Only(TBoardCommand::SpeakPieces)},
+        {"dashes of every length",
+         {4, 1},
+         {Typed(u"e"), Typed(u"2"), Typed(u"–"), Typed(u"e"), Typed(u"4"), Key(Qt::Key_Return)},
+         Play(u"e2–e4")},
+        {"ctrl p is the window's", {4, 1}, {{Qt::Key_P, Qt::ControlModifier, "p"}}, Nothing},
     };
     for (const auto& c : cases) {
         TBoardKeys keys;
@@ -97,11 +194,13 @@ void BoardKeysTest::readsEachPress() {
             got = keys.Read(press.Key, press.Modifiers, press.Text, c.focus);
         QVERIFY2(got == c.wanted, c.name);
     }
-    // Reset forgets a waiting letter.
+    // Reset forgets the typed text, which Typed shows until then.
     TBoardKeys keys;
     keys.Read(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("e"), {0, 0});
+    QCOMPARE(keys.Typed(), QStringLiteral("e"));
     keys.Reset();
-    QVERIFY(keys.Read(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("4"), {0, 0}) == Nothing);
+    QVERIFY(keys.Typed().isEmpty());
+    QVERIFY(keys.Read(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("4"), {0, 0}) == Typing);
 }
 
 QTEST_GUILESS_MAIN(BoardKeysTest)
