@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "BridgeStopped.h"
 #include "EngineProcess.h"
 #include "UciEngine.h"
 #include "XboardEngine.h"
@@ -13,16 +14,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The whole start of an engine, finding out its protocol included, well inside the
-// game's wait for its first answer.
-constexpr int StartMs = 6000;
-// The longest wait for a first answer while the protocol is found out, and the least
-// time an engine found out then has for its greeting.
-constexpr int DetectMs = 4000;
-constexpr int MinGreetingMs = 2000;
-// The program asked is ended without much ado.
-constexpr std::chrono::milliseconds ProbeGrace(200);
 
 // True when Program is the file this program runs from.
 bool IsThisProgram(const std::string& Program) {
@@ -50,9 +41,11 @@ const char* ProtocolName(TProtocol Protocol) {
     }
 }
 
-TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop,
+TProtocol DetectProtocol(const std::vector<std::string>& Argv, const TEngineLink& Link,
                          std::string& Error) {
-    TEngineProcess probe(Stop);
+    const TBridgeTimes& times = Link.Times;
+    // The program asked is ended without much ado, also when a stop cuts the wait short.
+    TEngineProcess probe(Link, std::chrono::milliseconds(times.ProbeGraceMs));
     if (!probe.Start(Argv, Error)) return TProtocol::Unknown;
     // Both greetings at once: a UCI engine answers the first with "uciok", an xboard
     // engine the last with its features, and the program is started afresh afterwards.
@@ -64,18 +57,25 @@ TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop,
         if (ParseFeatures(Line)) found = TProtocol::Xboard;
         return found != TProtocol::Unknown;
     };
-    const TReadResult got = probe.WaitFor(answer, "", DetectMs, line, Error);
-    probe.Stop("quit", ProbeGrace);
+    TReadResult got;
+    try {
+        got = probe.WaitFor(answer, "", times.DetectMs, line, Error);
+    } catch (const EBridgeStopped&) {
+        probe.Stop("quit");
+        throw;
+    }
+    probe.Stop("quit");
     if (got == TReadResult::TimedOut)
-        Error = "no answer to \"uci\" or \"protover 2\" within " + std::to_string(DetectMs) +
+        Error = "no answer to \"uci\" or \"protover 2\" within " + std::to_string(times.DetectMs) +
                 " ms; naming its protocol gives a slow engine longer";
-    if (found == TProtocol::Unknown && got != TReadResult::Stopped)
+    if (found == TProtocol::Unknown)
         Error = "it speaks neither UCI nor xboard protocol 2 (" + Error + ")";
     return found;
 }
 
-std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
+std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, const TEngineLink& Link,
                                           std::string& Error) {
+    const TBridgeTimes& times = Link.Times;
     // A bare program name is looked for on PATH and then in /usr/games, like the known engines.
     std::vector<std::string> argv = Spec.Argv;
     if (!argv.empty() && argv[0].find('/') == std::string::npos) {
@@ -88,17 +88,17 @@ std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* St
     }
     const auto begin = Clock::now();
     TProtocol protocol = Spec.Protocol;
-    int greetingMs = StartMs;
+    int greetingMs = times.StartMs;
     if (protocol == TProtocol::Unknown) {
-        protocol = DetectProtocol(argv, Stop, Error);
+        protocol = DetectProtocol(argv, Link, Error);
         if (protocol == TProtocol::Unknown) return nullptr;
         const auto spent =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
-        greetingMs = std::max(MinGreetingMs, StartMs - int(spent.count()));
+        greetingMs = std::max(times.MinGreetingMs, times.StartMs - int(spent.count()));
     }
     std::unique_ptr<TChessEngine> engine;
-    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(Stop);
-    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(Stop);
+    if (protocol == TProtocol::Uci) engine = std::make_unique<TUciEngine>(Link);
+    if (protocol == TProtocol::Xboard) engine = std::make_unique<TXboardEngine>(Link);
     if (engine->Start(argv, greetingMs, Error)) return engine;
     return nullptr;
 }

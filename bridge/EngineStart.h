@@ -8,20 +8,21 @@
 
 #include "ChessEngine.h"
 #include "EngineChoice.h"
+#include "EngineLink.h"
 #include "LineBuffer.h"
-#include "WaitStop.h"
 
 // The protocol of the program Argv, asked "uci" and, at once, "xboard" and "protover 2":
 // UCI when it answers "uciok" first, xboard when it answers with features first; Unknown,
-// with Error, when it does not start, ends, stays silent for four seconds, or Stop cuts
-// the wait short (Error "interrupted").
-TProtocol DetectProtocol(const std::vector<std::string>& Argv, TWaitStop* Stop, std::string& Error);
+// with Error, when it does not start, ends, or stays silent for Link.Times.DetectMs.
+// Raises EBridgeStopped when Link's stop cuts the wait short.
+TProtocol DetectProtocol(const std::vector<std::string>& Argv, const TEngineLink& Link,
+                         std::string& Error);
 
-// Starts Spec's engine (Stop, or nullptr, may cut its waits short) within six seconds,
+// Starts Spec's engine, linked by Link, within Link.Times.StartMs,
 // finding out its protocol first when Spec does not give it; a program named without a
 // folder is looked for on PATH, then in /usr/games. Nothing, with Error, when it does not
-// start, and at once when the program is this very one.
-std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, TWaitStop* Stop,
+// start, and at once when the program is this very one; raises EBridgeStopped on a stop.
+std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, const TEngineLink& Link,
                                           std::string& Error);
 
 // "UCI", "xboard", or "" for a protocol still to be found out.

@@ -24,6 +24,8 @@ class TGameInput : public TWaitStop {
     // "quit" and the end of its input come after the answer.
     void Answering(bool Answering) { FAnswering = Answering; }
 
+    // The descriptor that becomes readable when a signal asks the bridge to end.
+    int StopDescriptor() const { return FStopFd; }
     // The stop pipe, and the game's input until it has ended.
     std::vector<int> Descriptors() const override;
     // True after a signal, or once "quit" or the end of the game's input has come with no

@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr int ReadyMs = 4000;
-// A search may overrun its time by two seconds before it is stopped; a stopped search has
-// one more second to answer.
-constexpr int SearchMarginMs = 2000;
-constexpr int StopMarginMs = 1000;
 // The options remembered of an engine that announces more.
 constexpr std::size_t MaxOptions = 4096;
 
@@ -75,7 +70,7 @@ bool TUciEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, std:
     };
     if (FProcess.WaitFor(handshake, "uciok", TimeoutMs, line, Error) == TReadResult::Line)
         return true;
-    if (Error != "interrupted") Error = "it does not speak UCI (" + Error + ")";
+    Error = "it does not speak UCI (" + Error + ")";
     Quit();
     return false;
 }
@@ -118,17 +113,22 @@ bool TUciEngine::NewGame(const TBridgeGame&, std::string& Error) {
 bool TUciEngine::Reply(const TBridgeGame& Game, int MoveTimeMs, std::string& Move,
                        std::string& Error) {
     std::string line;
-    if (!FProcess.Send(PositionCommand(Game.StartFen(), Game.History()), Error) ||
-        !FProcess.Send(GoCommand(MoveTimeMs, Game.BlackChoices()), Error))
+    // The engine answers "isready" in turn, so whatever it wrote before its "readyok"
+    // answers an earlier request.
+    if (!FProcess.Send("isready", Error) ||
+        !FProcess.Send(PositionCommand(Game.StartFen(), Game.History()), Error) ||
+        !FProcess.Send(GoCommand(MoveTimeMs, Game.BlackChoices()), Error) ||
+        FProcess.WaitFor(Token("readyok"), "readyok", FTimes.ReadyMs, line, Error) !=
+            TReadResult::Line)
         return false;
-    TReadResult got =
-        FProcess.WaitFor(Token("bestmove"), "bestmove", MoveTimeMs + SearchMarginMs, line, Error);
+    const int searchMs = MoveTimeMs + FTimes.SearchMarginMs;
+    TReadResult got = FProcess.WaitFor(Token("bestmove"), "bestmove", searchMs, line, Error);
     // An engine that overruns its time gets one "stop" before it is given up.
     if (got == TReadResult::TimedOut && FProcess.Send("stop", Error)) {
-        got = FProcess.WaitFor(Token("bestmove"), "bestmove", StopMarginMs, line, Error);
+        got = FProcess.WaitFor(Token("bestmove"), "bestmove", FTimes.LastCallMs, line, Error);
         if (got == TReadResult::TimedOut && Error.rfind("no answer", 0) == 0)
             Error = "no answer \"bestmove\" within " +
-                    std::to_string(MoveTimeMs + SearchMarginMs + StopMarginMs) + " ms";
+                    std::to_string(searchMs + FTimes.LastCallMs) + " ms";
     }
     if (got != TReadResult::Line) return false;
     Move = *ParseBestMove(line);
@@ -142,5 +142,6 @@ bool TUciEngine::Reply(const TBridgeGame& Game, int MoveTimeMs, std::string& Mov
 bool TUciEngine::Ready(std::string& Error) {
     std::string line;
     return FProcess.Send("isready", Error) &&
-           FProcess.WaitFor(Token("readyok"), "readyok", ReadyMs, line, Error) == TReadResult::Line;
+           FProcess.WaitFor(Token("readyok"), "readyok", FTimes.ReadyMs, line, Error) ==
+               TReadResult::Line;
 }

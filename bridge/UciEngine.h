@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChessEngine.h"
+#include "EngineLink.h"
 #include "EngineOption.h"
 #include "EngineProcess.h"
 
@@ -23,8 +24,9 @@ std::optional<std::string> ParseBestMove(std::string_view Line);
 
 class TUciEngine : public TChessEngine {
   public:
-    // Stop (or nullptr) may cut every wait for the engine short.
-    explicit TUciEngine(TWaitStop* Stop) : FProcess(Stop) {}
+    // Link gives the engine's waits, what cuts them short and where its errors go.
+    explicit TUciEngine(const TEngineLink& Link)
+        : FTimes(Link.Times), FProcess(Link, std::chrono::milliseconds(Link.Times.QuitGraceMs)) {}
     ~TUciEngine() override { Quit(); }
 
     const char* Protocol() const override { return "UCI"; }
@@ -39,7 +41,9 @@ class TUciEngine : public TChessEngine {
     // The Hash option, kept within the range the engine declares for it.
     bool SetHash(int Megabytes, std::string& Error) override;
     bool NewGame(const TBridgeGame& Game, std::string& Error) override;
-    // Searches Game's position for MoveTimeMs among Black's legal moves only.
+    // Searches Game's position for MoveTimeMs among Black's legal moves only; what the
+    // engine said before it was ready for this search (a late or extra "bestmove" of an
+    // earlier one) is passed over.
     bool Reply(const TBridgeGame& Game, int MoveTimeMs, std::string& Move,
                std::string& Error) override;
     // Every search carries the whole game, so there is nothing to correct.
@@ -53,6 +57,7 @@ class TUciEngine : public TChessEngine {
     // Sends "isready" and waits for "readyok".
     bool Ready(std::string& Error);
 
+    TBridgeTimes FTimes;
     TEngineProcess FProcess;
     std::vector<TEngineOption> FOffered;
 };

@@ -14,15 +14,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Features without done=0 are complete this long after "protover 2", or this long after
-// the last of them, whichever is later.
-constexpr int FeatureMs = 2000;
-constexpr int FeatureGapMs = 500;
-constexpr int SyncMs = 4000;
-// The engine may overrun its time by this much before it is urged a second time, and then
-// has this much more to answer.
-constexpr int SearchMarginMs = 2000;
-constexpr int UrgeMarginMs = 1000;
 // The options remembered of an engine that announces more.
 constexpr std::size_t MaxOptions = 4096;
 
@@ -142,8 +133,9 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, s
     while (got == TReadResult::Line && !done && !failed) {
         auto deadline = end;
         if (any && !slow)
-            deadline = std::min(end, std::max(begin + std::chrono::milliseconds(FeatureMs),
-                                              last + std::chrono::milliseconds(FeatureGapMs)));
+            deadline =
+                std::min(end, std::max(begin + std::chrono::milliseconds(FTimes.FeatureMs),
+                                       last + std::chrono::milliseconds(FTimes.FeatureGapMs)));
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         const int wait = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
         got = FProcess.WaitFor(features, "feature done=1", wait, line, Error);
@@ -151,8 +143,7 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, s
     if (!failed && (done || (got == TReadResult::TimedOut && any))) return Begin(Error);
     if (got == TReadResult::TimedOut)
         Error = "no features within " + std::to_string(TimeoutMs) + " ms";
-    if (got != TReadResult::Stopped && !failed)
-        Error = "it does not speak xboard protocol 2 (" + Error + ")";
+    if (!failed) Error = "it does not speak xboard protocol 2 (" + Error + ")";
     Quit();
     return false;
 }
@@ -264,8 +255,8 @@ bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Er
     // The engine's clock says whole seconds, and some engines keep their own time rather
     // than st: once the move time is up, the engine is urged with "?", and once more
     // after a margin, before it is given up.
-    const int limit = FSeconds * 1000 + SearchMarginMs;
-    const int phases[] = {MoveTimeMs, limit, limit + UrgeMarginMs};
+    const int limit = FSeconds * 1000 + FTimes.SearchMarginMs;
+    const int phases[] = {MoveTimeMs, limit, limit + FTimes.LastCallMs};
     bool unwelcome = false;
     const auto answer = [&](const std::string& Line) {
         std::string text;
@@ -284,7 +275,7 @@ bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Er
         if (got == TReadResult::Line) return !unwelcome;
         if (got != TReadResult::TimedOut) return false;
     }
-    Error = "no answer \"move\" within " + std::to_string(limit + UrgeMarginMs) + " ms";
+    Error = "no answer \"move\" within " + std::to_string(limit + FTimes.LastCallMs) + " ms";
     return false;
 }
 
@@ -312,7 +303,8 @@ bool TXboardEngine::Sync(bool Strict, std::string& Error) {
         return unwelcomeLine(Line, kind) || (kind == TXboardAnswer::Pong && text == number);
     };
     if (!FProcess.Send("ping " + number, Error)) return false;
-    return FProcess.WaitFor(pong, "pong " + number, SyncMs, line, Error) == TReadResult::Line &&
+    return FProcess.WaitFor(pong, "pong " + number, FTimes.ReadyMs, line, Error) ==
+               TReadResult::Line &&
            !unwelcome;
 }
 

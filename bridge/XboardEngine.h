@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChessEngine.h"
+#include "EngineLink.h"
 #include "EngineOption.h"
 #include "EngineProcess.h"
 
@@ -34,8 +35,9 @@ std::string XboardMoveToCoordinates(std::string_view Move);
 
 class TXboardEngine : public TChessEngine {
   public:
-    // Stop (or nullptr) may cut every wait for the engine short.
-    explicit TXboardEngine(TWaitStop* Stop) : FProcess(Stop) {}
+    // Link gives the engine's waits, what cuts them short and where its errors go.
+    explicit TXboardEngine(const TEngineLink& Link)
+        : FTimes(Link.Times), FProcess(Link, std::chrono::milliseconds(Link.Times.QuitGraceMs)) {}
     ~TXboardEngine() override { Quit(); }
 
     const char* Protocol() const override { return "xboard"; }
@@ -80,6 +82,7 @@ class TXboardEngine : public TChessEngine {
     // Waits for the engine's move, urging it with "?" once its time is up.
     bool AwaitMove(int MoveTimeMs, std::string& Move, std::string& Error);
 
+    TBridgeTimes FTimes;
     TEngineProcess FProcess;
     std::vector<TEngineOption> FOffered;
     bool FSetBoard = false;

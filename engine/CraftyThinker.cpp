@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "BridgeNotes.h"
 #include "CommandWords.h"
 #include "ConsoleChannel.h"
 #include "EngineFiles.h"
@@ -268,7 +269,7 @@ void TCraftyThinker::ReceiveErrors(const std::string& Chunk) {
         if (FErrorLine.rfind(NotePrefix, 0) == 0) {
             const std::string Note = PrintableText(FErrorLine.substr(NotePrefix.size()), 400);
             std::cerr << NotePrefix << Note << std::endl;
-            FNotes.push_back(Note);
+            FNotes.push_back(BridgeMessageText(Note, 400).toStdString());
             if (!FNoteGathering.isActive()) FNoteGathering.start(NoteGathering);
         } else {
             FErrorLines.push_back(FErrorLine);
@@ -283,5 +284,5 @@ QString TCraftyThinker::EngineMessage() const {
     if (Last.empty() || Last.rfind(NotePrefix, 0) == 0)
         Last = FErrorLines.empty() ? std::string() : FErrorLines.back();
     if (Last.empty()) return QString();
-    return " " + Tr(EngineSaysText).arg(Quoted(Last, 200));
+    return " " + Tr(EngineSaysText).arg(EngineLineText(Last, 200));
 }

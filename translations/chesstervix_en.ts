@@ -372,6 +372,221 @@
     </message>
 </context>
 <context>
+    <name>TBridgeNotes</name>
+    <message>
+        <source>у шахматной программы нет параметра «%1», он пропущен</source>
+        <translation>the engine has no option &quot;%1&quot;, left out</translation>
+    </message>
+    <message>
+        <source>параметр «%1» принимает true или false, а не «%2», он пропущен</source>
+        <translation>the option &quot;%1&quot; takes true or false, not &quot;%2&quot;, left out</translation>
+    </message>
+    <message>
+        <source>параметр «%1» принимает целое число от %2 до %3, а не «%4», он пропущен</source>
+        <translation>the option &quot;%1&quot; takes a whole number from %2 to %3, not &quot;%4&quot;, left out</translation>
+    </message>
+    <message>
+        <source>параметр «%1» принимает целое число от %2, а не «%3», он пропущен</source>
+        <translation>the option &quot;%1&quot; takes a whole number from %2, not &quot;%3&quot;, left out</translation>
+    </message>
+    <message>
+        <source>параметр «%1» принимает целое число до %2, а не «%3», он пропущен</source>
+        <translation>the option &quot;%1&quot; takes a whole number up to %2, not &quot;%3&quot;, left out</translation>
+    </message>
+    <message>
+        <source>параметр «%1» принимает целое число, а не «%2», он пропущен</source>
+        <translation>the option &quot;%1&quot; takes a whole number, not &quot;%2&quot;, left out</translation>
+    </message>
+    <message>
+        <source>параметр «%1» принимает одно из значений %2, а не «%3», он пропущен</source>
+        <translation>the option &quot;%1&quot; takes one of %2, not &quot;%3&quot;, left out</translation>
+    </message>
+    <message>
+        <source>параметр «%1» — кнопка и не принимает значения, «%2» пропущено</source>
+        <translation>the option &quot;%1&quot; is a button and takes no value, not &quot;%2&quot;, left out</translation>
+    </message>
+    <message>
+        <source>шахматная программа (%1) дала сбой: %2</source>
+        <translation>the %1 chess engine failed: %2</translation>
+    </message>
+    <message>
+        <source>программа завершила работу, её последние слова: «%1»</source>
+        <translation>the engine ended, its last words: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>программа завершила работу</source>
+        <translation>the engine ended</translation>
+    </message>
+    <message>
+        <source>нет ответа «%1» за %2 мс</source>
+        <translation>no answer &quot;%1&quot; within %2 ms</translation>
+    </message>
+    <message>
+        <source>программа не читает свой ввод (%1)</source>
+        <translation>the engine does not read its input (%1)</translation>
+    </message>
+    <message>
+        <source>программа не читает свой ввод</source>
+        <translation>the engine does not read its input</translation>
+    </message>
+    <message>
+        <source>она ответила ходом %1, которого ей не предлагали</source>
+        <translation>it answered %1, a move it was not offered</translation>
+    </message>
+    <message>
+        <source>она ответила ходом %1, который правила не разрешают</source>
+        <translation>it answered %1, which the rules do not allow</translation>
+    </message>
+    <message>
+        <source>она ответила ходом %1, здесь он сыгран как превращение в ферзя, и %2</source>
+        <translation>it answered %1, played here as a queen promotion, and %2</translation>
+    </message>
+    <message>
+        <source>ей нельзя передать позицию</source>
+        <translation>it cannot be given a position</translation>
+    </message>
+    <message>
+        <source>программа не нашла хода</source>
+        <translation>the engine found no move</translation>
+    </message>
+    <message>
+        <source>она не приняла ход %1 («%2»)</source>
+        <translation>it refused the move %1 (%2)</translation>
+    </message>
+    <message>
+        <source>она сдалась, а в этой игре сдаваться нельзя (партию начинает заново «new»)</source>
+        <translation>it resigned, and the game has no resignation (&quot;new&quot; starts another)</translation>
+    </message>
+    <message>
+        <source>она объявила конец партии (%1), а партия продолжается</source>
+        <translation>it ended the game (%1), which goes on here</translation>
+    </message>
+    <message>
+        <source>нет хода белых, на который нужен ответ</source>
+        <translation>no move of White to answer</translation>
+    </message>
+    <message>
+        <source>не удаётся передать программе команду: %1</source>
+        <translation>cannot write to the engine: %1</translation>
+    </message>
+    <message>
+        <source>не удаётся прочесть ответ программы: %1</source>
+        <translation>cannot read from the engine: %1</translation>
+    </message>
+    <message>
+        <source>программа не запущена</source>
+        <translation>the engine is not running</translation>
+    </message>
+    <message>
+        <source>не удалось запустить шахматную программу %1: %2</source>
+        <translation>cannot start the chess engine %1: %2</translation>
+    </message>
+    <message>
+        <source>не удалось запустить шахматную программу %2 (%1): %3</source>
+        <translation>cannot start the %1 chess engine %2: %3</translation>
+    </message>
+    <message>
+        <source>она не понимает протокол UCI (%1)</source>
+        <translation>it does not speak UCI (%1)</translation>
+    </message>
+    <message>
+        <source>она не понимает протокол xboard 2 (%1)</source>
+        <translation>it does not speak xboard protocol 2 (%1)</translation>
+    </message>
+    <message>
+        <source>она не понимает ни протокол UCI, ни xboard 2 (%1)</source>
+        <translation>it speaks neither UCI nor xboard protocol 2 (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа на «uci» или «protover 2» за %1 мс; медленной программе даётся больше времени, если указать её протокол</source>
+        <translation>no answer to &quot;uci&quot; or &quot;protover 2&quot; within %1 ms; naming its protocol gives a slow engine longer</translation>
+    </message>
+    <message>
+        <source>за %1 мс программа не назвала своих возможностей</source>
+        <translation>no features within %1 ms</translation>
+    </message>
+    <message>
+        <source>это сам мост, а не шахматная программа; укажите программу, например stockfish</source>
+        <translation>it is this bridge itself, not a chess engine; name one such as stockfish</translation>
+    </message>
+    <message>
+        <source>шахматная программа не найдена: установите пакет stockfish (или fairymax, gnuchess…) или укажите программу в CHESSTERVIX_ENGINE или в %1</source>
+        <translation>no chess engine found: install the stockfish package (or fairymax, gnuchess...), or name the engine in CHESSTERVIX_ENGINE or in %1</translation>
+    </message>
+    <message>
+        <source>этот мост запущен как шахматная программа другого моста (процесс %1): программа, указанная в CHESSTERVIX_ENGINE, CHESS_UCI_ENGINE или engine.conf, ведёт обратно к мосту; укажите вместо неё шахматную программу, например stockfish</source>
+        <translation>this bridge was started as the chess engine of another bridge (process %1): the engine named in CHESSTERVIX_ENGINE, CHESS_UCI_ENGINE or engine.conf leads back to the bridge; name a chess engine such as stockfish instead</translation>
+    </message>
+    <message>
+        <source>не удаётся настроить обработку сигналов</source>
+        <translation>cannot set up signal handling</translation>
+    </message>
+    <message>
+        <source>не удаётся прочесть %1 (%2)</source>
+        <translation>cannot read %1 (%2)</translation>
+    </message>
+    <message>
+        <source>файл слишком длинный</source>
+        <translation>too long</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>not a plain file</translation>
+    </message>
+    <message>
+        <source>это ссылка на несуществующий файл</source>
+        <translation>a link to a missing file</translation>
+    </message>
+    <message>
+        <source>это петля ссылок</source>
+        <translation>a loop of links</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: %3</source>
+        <translation>%1: line %2: %3</translation>
+    </message>
+    <message>
+        <source>протокол — uci или xboard</source>
+        <translation>the protocol is uci or xboard</translation>
+    </message>
+    <message>
+        <source>в строке управляющий символ</source>
+        <translation>a control character in the line</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ «%1» (command, protocol или option.&lt;имя&gt;)</source>
+        <translation>unknown key &quot;%1&quot; (command, protocol or option.&lt;Name&gt;)</translation>
+    </message>
+    <message>
+        <source>CHESSTERVIX_ENGINE_PROTOCOL — uci или xboard, а не «%1»</source>
+        <translation>CHESSTERVIX_ENGINE_PROTOCOL is uci or xboard, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>command: %1</source>
+        <translation>command: %1</translation>
+    </message>
+    <message>
+        <source>CHESSTERVIX_ENGINE: %1</source>
+        <translation>CHESSTERVIX_ENGINE: %1</translation>
+    </message>
+    <message>
+        <source>в командной строке не закрыта кавычка %1</source>
+        <translation>the command line has an unclosed %1</translation>
+    </message>
+    <message>
+        <source>командная строка кончается обратной косой чертой</source>
+        <translation>the command line ends in a backslash</translation>
+    </message>
+    <message>
+        <source>командная строка пуста</source>
+        <translation>the command line is empty</translation>
+    </message>
+    <message>
+        <source>ей нельзя передать текущую позицию</source>
+        <translation>it cannot be given the position</translation>
+    </message>
+</context>
+<context>
     <name>TCraftyThinker</name>
     <message>
         <source>Не удалось разобрать ответ шахматной программы: «%1».</source>

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include "BridgeProcess.h"
 
@@ -24,6 +25,11 @@ class FakeEngine : public ::testing::Test {
     // Runs the bridge on Input with the fake engine answering Moves.
     TRunResult Run(const std::string& Input, const std::string& Moves = "") {
         return RunBridge(Input, Env(Moves));
+    }
+
+    // As Run, with the bridge's core in process and short waits.
+    TRunResult RunQuickly(const std::string& Input, const std::string& Moves) {
+        return RunBridgeInProcess(Input, Env(Moves), QuickTimes());
     }
 
     std::vector<std::string> Env(const std::string& Moves) const {
@@ -139,18 +145,31 @@ TEST_F(FakeEngine, ABurstOfEngineOutputIsPassedOver) {
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
+// What the engine writes to its standard error goes on while the game reads it; a game
+// that does not read it (this test reads it only at the end) cannot hold the bridge.
+TEST_F(FakeEngine, AFloodOnTheEnginesStandardErrorDoesNotHoldTheBridge) {
+    const TRunResult run = Run("e2e4\nquit\n", "shout");
+    EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_GT(run.Err.size(), 0u);
+    EXPECT_LT(run.Err.size(), 1000000u) << "what the game's pipe did not take is dropped";
+    EXPECT_EQ(run.Err.find_first_not_of('e'), std::string::npos);
+}
+
 TEST_F(FakeEngine, AnEngineThatOverrunsItsTimeIsStopped) {
-    const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "late");
+    const TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "late");
     EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
     EXPECT_EQ(EngineLinesStarting("stop").size(), 1u);
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
+// The message gives the whole wait: the move time, the margin and the time after "stop".
 TEST_F(FakeEngine, ASilentEngineIsGivenUp) {
-    const TRunResult run = Run("st 0.01\ne2e4\nquit\n", "silent");
+    const TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "silent");
+    const int waited = 10 + QuickTimes().SearchMarginMs + QuickTimes().LastCallMs;
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "crafty: the UCI chess engine failed: no answer \"bestmove\" within 3010 ms\n");
+    EXPECT_EQ(run.Err, "crafty: the UCI chess engine failed: no answer \"bestmove\" within " +
+                           std::to_string(waited) + " ms\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(EngineGone());
 }
@@ -212,6 +231,13 @@ TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
         {"e1e2",
          "crafty: the UCI chess engine failed: it answered e1e2, a move it was not offered\n"},
         {"(none)", "crafty: the UCI chess engine failed: the engine found no move\n"},
+        // The engine's last words go on as it wrote them, and with its end.
+        {"oom", "Failed to allocate 64MB for transposition table.\n"
+                "crafty: the UCI chess engine failed: the engine ended, its last words: "
+                "\"Failed to allocate 64MB for transposition table.\"\n"},
+        {"noload", "crafty: the UCI chess engine failed: the engine ended, its last words: "
+                   "\"ERROR: The network file nn.nnue was not loaded successfully. / ERROR: The "
+                   "engine will be terminated now.\"\n"},
     };
     for (const Case& c : cases) {
         const TRunResult run = Run("e2e4\nd2d4\nquit\n", c.Moves);
@@ -219,6 +245,43 @@ TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
         EXPECT_EQ(run.Err, c.Error) << c.Moves;
         EXPECT_EQ(run.Status, 1) << c.Moves;
         EXPECT_TRUE(EngineGone()) << c.Moves;
+        Log.Clear();
+    }
+}
+
+// Each answer is matched to its own search: a second bestmove for one search, or one for a
+// search already answered after "stop", is passed over rather than taken for the next
+// search's answer (a7a6 then, a move the engine was not offered).
+TEST_F(FakeEngine, AnExtraOrStaleBestMoveIsPassedOver) {
+    for (const std::string first : {"twice:a7a6", "overrun:a7a6"}) {
+        const TRunResult run = RunQuickly("st 0.01\ne2e4\nd2d4\nquit\n", first + " e7e6");
+        const std::string reply = first[0] == 't' ? "a7a6" : "b8a6";
+        EXPECT_EQ(run.Out, "Black(1): " + reply + " \x1b[0m\nBlack(2): e7e6 \x1b[0m\n") << first;
+        EXPECT_EQ(run.Err, "") << first;
+        EXPECT_EQ(run.Status, 0) << first;
+        EXPECT_TRUE(EngineGone()) << first;
+        Log.Clear();
+    }
+}
+
+// A mark of a bridge that is not this one's engine's (a stale value from the user's
+// environment, a process that is gone or no bridge) does not stop the bridge.
+TEST_F(FakeEngine, AStaleBridgeMarkDoesNotStopTheBridge) {
+    const std::string self = std::to_string(getpid());
+    const std::vector<std::string> marks[] = {
+        {"CHESSTERVIX_BRIDGE=1"},
+        {"CHESSTERVIX_BRIDGE=1", "CHESSTERVIX_SPAWNED_BY=1"},
+        {"CHESSTERVIX_BRIDGE=" + self, "CHESSTERVIX_SPAWNED_BY=" + self},
+        {"CHESSTERVIX_BRIDGE=2147483646", "CHESSTERVIX_SPAWNED_BY=2147483646"},
+        {"CHESSTERVIX_BRIDGE=bridge"},
+    };
+    for (const std::vector<std::string>& mark : marks) {
+        std::vector<std::string> env = Env("e7e5");
+        env.insert(env.end(), mark.begin(), mark.end());
+        const TRunResult run = RunBridge("e2e4\nquit\n", env);
+        EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << mark.back();
+        EXPECT_EQ(run.Err, "") << mark.back();
+        EXPECT_EQ(run.Status, 0) << mark.back();
         Log.Clear();
     }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "BridgeProcess.h"
@@ -188,7 +189,8 @@ const THostileCase HostileCases[] = {
      2,
      "",
      "crafty: cannot start the UCI chess engine .*: it does not speak UCI \\(no answer "
-     "\"uciok\" within 6000 ms\\)\n",
+     "\"uciok\" within " +
+         std::to_string(QuickTimes().StartMs) + " ms\\)\n",
      10s},
     {"NeverSaysReadyOk",
      "a UCI engine that never says readyok",
@@ -198,7 +200,8 @@ const THostileCase HostileCases[] = {
      TLater::Nothing,
      1,
      "",
-     "crafty: the UCI chess engine failed: no answer \"readyok\" within 4000 ms\n",
+     "crafty: the UCI chess engine failed: no answer \"readyok\" within " +
+         std::to_string(QuickTimes().ReadyMs) + " ms\n",
      7s},
     {"SilentOfNoProtocol",
      "an engine of no protocol that stays silent",
@@ -209,8 +212,9 @@ const THostileCase HostileCases[] = {
      2,
      "",
      "crafty: cannot start the chess engine .*: it speaks neither UCI nor xboard protocol 2 "
-     "\\(no answer to \"uci\" or \"protover 2\" within 4000 ms; naming its protocol gives a "
-     "slow engine longer\\)\n",
+     "\\(no answer to \"uci\" or \"protover 2\" within " +
+         std::to_string(QuickTimes().DetectMs) +
+         " ms; naming its protocol gives a slow engine longer\\)\n",
      7s},
     {"StopsReadingAfterGreeting",
      "an engine that stops reading after its greeting",
@@ -220,7 +224,8 @@ const THostileCase HostileCases[] = {
      TLater::Nothing,
      1,
      "",
-     "crafty: the UCI chess engine failed: no answer \"readyok\" within 4000 ms\n",
+     "crafty: the UCI chess engine failed: no answer \"readyok\" within " +
+         std::to_string(QuickTimes().ReadyMs) + " ms\n",
      7s},
     {"TwentyThousandFeatures",
      "twenty thousand option features before it reads",
@@ -274,6 +279,18 @@ void PrintTo(const THostileCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
+// The rows that sit out the bridge's waits: they run its core in process, with short
+// waits. The others run the whole program, which ends what the engine leaves behind.
+const std::set<std::string> WaitingRows = {"IgnoresQuitAndTerm",
+                                           "XboardDoneZeroForever",
+                                           "NeverSaysUciOk",
+                                           "NeverSaysReadyOk",
+                                           "SilentOfNoProtocol",
+                                           "StopsReadingAfterGreeting",
+                                           "EndlessFeaturesNeverReading",
+                                           "FeatureFloodAndQuit",
+                                           "FeatureFloodAndTerm"};
+
 class HostileEngine : public ::testing::TestWithParam<THostileCase> {};
 
 TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
@@ -289,7 +306,10 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
     const TProcessMarker marker;
     const auto start = Clock::now();
     TBridgeProcess bridge;
-    bridge.Start(env, scratch.Path());
+    if (WaitingRows.count(c.Id) != 0)
+        bridge.StartInProcess(env, QuickTimes(), scratch.Path());
+    else
+        bridge.Start(env, scratch.Path());
     ASSERT_TRUE(bridge.Send(c.Input));
     if (c.Later != TLater::Nothing) {
         for (int tries = 0; tries < 1000 && !std::filesystem::exists(scratch.Path() + "/started");

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeProcess.h"
 
+#include "Bridge.h"
+#include "BridgeEnvironment.h"
+#include "GameInput.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -51,6 +55,20 @@ bool ReadChunk(int Fd, std::string& Into) {
     return true;
 }
 
+// The entries of the bridge's environment: the tests' own without those Removed, with
+// a missing config folder unless Env gives one, and Env.
+std::vector<std::string> BridgeEntries(const std::vector<std::string>& Env) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!Removed(*e, Env)) entries.emplace_back(*e);
+    const bool ownConfig = std::any_of(Env.begin(), Env.end(), [](const std::string& Entry) {
+        return Entry.rfind("XDG_CONFIG_HOME=", 0) == 0;
+    });
+    if (!ownConfig) entries.push_back("XDG_CONFIG_HOME=/nonexistent/chess-bridge-tests");
+    entries.insert(entries.end(), Env.begin(), Env.end());
+    return entries;
+}
+
 int ExitStatus(int Status) {
     if (WIFEXITED(Status)) return WEXITSTATUS(Status);
     if (WIFSIGNALED(Status)) return 128 + WTERMSIG(Status);
@@ -60,41 +78,90 @@ int ExitStatus(int Status) {
 } // namespace
 
 TBridgeProcess::~TBridgeProcess() {
-    if (FPid > 0) Finish();
+    if (FPid > 0 || FThread.joinable()) Finish();
+}
+
+TBridgeTimes QuickTimes() {
+    TBridgeTimes times;
+    times.StartMs = 250;
+    times.DetectMs = 150;
+    times.MinGreetingMs = 100;
+    times.ProbeGraceMs = 50;
+    times.ReadyMs = 150;
+    times.FeatureMs = 100;
+    times.FeatureGapMs = 50;
+    times.SearchMarginMs = 100;
+    times.LastCallMs = 100;
+    times.QuitGraceMs = 100;
+    times.OrphansGraceMs = 50;
+    return times;
+}
+
+void TBridgeProcess::OpenPipes(int (&Ends)[3]) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::strerror(errno));
+    Ends[0] = in[0];
+    Ends[1] = out[1];
+    Ends[2] = err[1];
+    FIn = in[1];
+    FOut = out[0];
+    FErr = err[0];
+}
+
+void TBridgeProcess::StartInProcess(const std::vector<std::string>& Env, const TBridgeTimes& Times,
+                                    const std::string& Folder) {
+    std::vector<std::string> entries = BridgeEntries(Env);
+    for (const char* name : {"CHESS_UCI_ENGINE", "CHESSTERVIX_ENGINE",
+                             "CHESSTERVIX_ENGINE_PROTOCOL", "XDG_CONFIG_HOME"})
+        unsetenv(name);
+    std::vector<std::string> fakes;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string(*e).rfind("FAKE_", 0) == 0) fakes.emplace_back(*e);
+    for (const std::string& fake : fakes) unsetenv(fake.substr(0, fake.find('=')).c_str());
+    for (const std::string& entry : entries) {
+        const std::size_t equals = entry.find('=');
+        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
+    if (!Folder.empty()) {
+        FFolderBefore = std::filesystem::current_path().string();
+        std::filesystem::current_path(Folder);
+    }
+    int ends[3];
+    OpenPipes(ends);
+    int stop[2];
+    if (pipe2(stop, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(std::strerror(errno));
+    FStop = stop[1];
+    const TBridgeEnvironment environment = TBridgeEnvironment::OfThisProcess();
+    FThreadEnded = false;
+    FThread = std::thread([=, this] {
+        {
+            TGameInput input(ends[0], stop[0], 4096);
+            FThreadStatus = TBridge(input, ends[1], ends[2], environment, Times).Play();
+        }
+        for (const int fd : {ends[0], ends[1], ends[2], stop[0]}) close(fd);
+        FThreadEnded = true;
+    });
 }
 
 void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::string& Folder) {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::vector<std::string> entries;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (!Removed(*e, Env)) entries.emplace_back(*e);
-    const bool ownConfig = std::any_of(Env.begin(), Env.end(), [](const std::string& Entry) {
-        return Entry.rfind("XDG_CONFIG_HOME=", 0) == 0;
-    });
-    if (!ownConfig) entries.push_back("XDG_CONFIG_HOME=/nonexistent/chess-bridge-tests");
-    entries.insert(entries.end(), Env.begin(), Env.end());
+    std::vector<std::string> entries = BridgeEntries(Env);
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-        throw std::runtime_error(std::strerror(errno));
+    int ends[3];
+    OpenPipes(ends);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    for (int stream = 0; stream < 3; ++stream)
+        posix_spawn_file_actions_adddup2(&actions, ends[stream], stream);
     if (!Folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
     char* argv[] = {const_cast<char*>(CRAFTY_PATH), nullptr};
     const int failure = posix_spawn(&FPid, CRAFTY_PATH, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    FIn = in[1];
-    FOut = out[0];
-    FErr = err[0];
+    for (const int end : ends) close(end);
     if (failure != 0) {
         FPid = -1;
         throw std::runtime_error(std::string("cannot start the bridge: ") + std::strerror(failure));
@@ -113,6 +180,10 @@ bool TBridgeProcess::Send(const std::string& Text) {
 }
 
 bool TBridgeProcess::Signal(int Signal) {
+    if (FThread.joinable()) {
+        const char byte = 0;
+        return write(FStop, &byte, 1) == 1;
+    }
     return FPid > 0 && kill(FPid, Signal) == 0;
 }
 
@@ -133,7 +204,11 @@ std::string TBridgeProcess::ReadError(std::size_t Bytes) {
 
 bool TBridgeProcess::EndsWithin(std::chrono::milliseconds Timeout) {
     const auto deadline = std::chrono::steady_clock::now() + Timeout;
-    while (FStatus < 0 && waitpid(FPid, &FStatus, WNOHANG) == 0) {
+    const auto ended = [this] {
+        if (FThread.joinable()) return FThreadEnded.load();
+        return FStatus >= 0 || waitpid(FPid, &FStatus, WNOHANG) != 0;
+    };
+    while (!ended()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         timespec pause{0, 10000000L};
         nanosleep(&pause, nullptr);
@@ -143,6 +218,25 @@ bool TBridgeProcess::EndsWithin(std::chrono::milliseconds Timeout) {
 
 TRunResult TBridgeProcess::Finish() {
     TRunResult result;
+    if (FThread.joinable()) {
+        close(FIn);
+        FIn = -1;
+        while (ReadChunk(FOut, FRaw)) {
+        }
+        while (ReadChunk(FErr, FErrRaw)) {
+        }
+        FThread.join();
+        result.Out = FRaw;
+        result.Err = FErrRaw;
+        result.Status = FThreadStatus;
+        for (int* fd : {&FOut, &FErr, &FStop}) {
+            close(*fd);
+            *fd = -1;
+        }
+        if (!FFolderBefore.empty()) std::filesystem::current_path(FFolderBefore);
+        FFolderBefore.clear();
+        return result;
+    }
     if (FPid <= 0) return result;
     close(FIn);
     FIn = -1;
@@ -167,6 +261,14 @@ TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& E
                      const std::string& Folder) {
     TBridgeProcess bridge;
     bridge.Start(Env, Folder);
+    bridge.Send(Input);
+    return bridge.Finish();
+}
+
+TRunResult RunBridgeInProcess(const std::string& Input, const std::vector<std::string>& Env,
+                              const TBridgeTimes& Times, const std::string& Folder) {
+    TBridgeProcess bridge;
+    bridge.StartInProcess(Env, Times, Folder);
     bridge.Send(Input);
     return bridge.Finish();
 }

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the crafty bridge as a child process for the tests.
+// Runs the crafty bridge for the tests: the program as a child process, or its core in a
+// thread of the test with the waits the test chooses.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "BridgeTimes.h"
 #include "LineReader.h"
+
+// Short waits, for the tests that sit them out: still ample for a scripted engine that
+// answers at once.
+TBridgeTimes QuickTimes();
 
 struct TRunResult {
     std::string Out;
@@ -26,9 +34,15 @@ class TBridgeProcess {
     // ("NAME=value" entries, which replace those of the same name), in Folder (empty: the
     // tests' own working folder).
     void Start(const std::vector<std::string>& Env, const std::string& Folder = "");
+    // As Start, with the bridge's core run in a thread of this process with Times: the
+    // environment of the test is set as the program's would be (the engine inherits it),
+    // the working folder changes to Folder until Finish, and Signal asks the core to end
+    // as a signal does.
+    void StartInProcess(const std::vector<std::string>& Env, const TBridgeTimes& Times,
+                        const std::string& Folder = "");
     // Writes Text to the bridge's standard input; false once the bridge has gone.
     bool Send(const std::string& Text);
-    // Sends Signal to the bridge.
+    // Sends Signal to the bridge (in process, any signal is a stop request).
     bool Signal(int Signal);
     // The next line of the bridge's standard output (LF removed); false at its end or
     // when none comes within 30 s.
@@ -44,7 +58,16 @@ class TBridgeProcess {
     TRunResult Finish();
 
   private:
+    // Opens the pipes of the bridge's standard streams: the bridge's ends in Ends.
+    void OpenPipes(int (&Ends)[3]);
+
     pid_t FPid = -1;
+    // The core's thread, its stop pipe's end to write to, its exit status and its end.
+    std::thread FThread;
+    int FStop = -1;
+    std::atomic<int> FThreadStatus{-1};
+    std::atomic<bool> FThreadEnded{false};
+    std::string FFolderBefore;
     int FStatus = -1; // the wait status once the bridge has been reaped
     int FIn = -1, FOut = -1, FErr = -1;
     std::string FRaw;     // everything the bridge wrote to standard output
@@ -55,6 +78,9 @@ class TBridgeProcess {
 // Runs the bridge once in Folder with Input as its whole standard input.
 TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env,
                      const std::string& Folder = "");
+// As RunBridge, with the core in process and Times.
+TRunResult RunBridgeInProcess(const std::string& Input, const std::vector<std::string>& Env,
+                              const TBridgeTimes& Times, const std::string& Folder = "");
 
 // A scratch folder under the system's temporary folder, removed with everything in it.
 class TScratchDir {

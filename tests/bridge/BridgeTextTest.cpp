@@ -7,8 +7,10 @@
 #include <tuple>
 
 #include "BridgeCommand.h"
+#include "BridgeMark.h"
 #include "BridgeProcess.h"
 #include "GameInput.h"
+#include "LastWords.h"
 #include "LineReader.h"
 #include "MoveText.h"
 #include "StopPipe.h"
@@ -354,6 +356,76 @@ TEST(BridgeText, XboardMovesInCoordinateText) {
         {"Nf6", "Nf6"},   {"e7e5x", "e7e5x"}, {"", ""},           {"b2b1=", "b2b1="},
     };
     for (const auto& [move, text] : cases) EXPECT_EQ(XboardMoveToCoordinates(move), text) << move;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BridgeText, LastWordsAreTheEnginesLastMessages) {
+    struct Case {
+        std::vector<std::string> Errors; // chunks of standard error
+        std::vector<std::string> Output; // lines of output no wait wanted
+        bool Answered;                   // an answer came after the output
+        std::string Text;
+    };
+    const Case cases[] = {
+        {{}, {}, false, ""},
+        {{"Failed to allocate 64MB for transposition table.\n"},
+         {},
+         false,
+         "\"Failed to allocate 64MB for transposition table.\""},
+        {{"one\ntw", "o\nthree\n"}, {}, false, "\"two / three\""},
+        {{"no line feed yet"}, {}, false, "\"no line feed yet\""},
+        {{"  \r\n\n"}, {"info depth 3 score cp 12", "id name X"}, false, ""},
+        {{},
+         {"info string ERROR: no network", "Error (unknown command): st"},
+         false,
+         "\"ERROR: no network / Error (unknown command): st\""},
+        {{}, {"tellusererror Out of memory"}, false, "\"Out of memory\""},
+        {{}, {"info string before the answer"}, true, ""},
+        {{"crafty: note: a bridge's own line\n", "the engine's\n"}, {}, false, "\"the engine's\""},
+        {{"bell \x07 and escape \x1b[31m\n"}, {}, false, "\"bell ? and escape ?[31m\""},
+    };
+    for (const Case& c : cases) {
+        TLastWords words;
+        for (const std::string& chunk : c.Errors) words.Error(chunk);
+        for (const std::string& line : c.Output) words.Output(line);
+        if (c.Answered) words.Answered();
+        EXPECT_EQ(words.Text(), c.Text) << c.Text;
+        words.Clear();
+        EXPECT_EQ(words.Text(), "");
+    }
+}
+
+// The mark names the bridge whose engine this process is only when that bridge started
+// it and is its ancestor, or cannot be seen from inside a nested pid namespace.
+TEST(BridgeText, ABridgeMarkNamesTheOuterBridgeOnlyWhenItIsOne) {
+    const TMarkedProcess bridge{true, true, true}, gone{}, stranger{true, false, true},
+        notABridge{true, true, false};
+    struct Case {
+        std::string Mark, SpawnedBy;
+        TMarkedProcess Process;
+        bool Nested, Outer;
+    };
+    const Case cases[] = {
+        {"4242", "17:4242", bridge, false, true},
+        {"4242", "4242", bridge, false, true},
+        {"4242", "4242:99", bridge, false, true},
+        {"4242", "17:4242", gone, true, true},
+        {"4242", "17:4242", gone, false, false},
+        {"4242", "17:4242", stranger, false, false},
+        {"4242", "17:4242", notABridge, false, false},
+        {"4242", "17:42420", bridge, false, false},
+        {"4242", "", bridge, false, false},
+        {"1", "", bridge, false, false},
+        {"x", "x", bridge, false, false},
+        {"-4242", "-4242", bridge, false, false},
+        {"", "", bridge, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NamesOuterBridge(c.Mark, c.SpawnedBy, c.Process, c.Nested), c.Outer)
+            << c.Mark << " in " << c.SpawnedBy;
 }
 
 } // namespace

@@ -22,10 +22,19 @@ class FakeXboard : public ::testing::Test {
     // Runs the bridge on Input with the fake engine answering Moves after Features.
     TRunResult Run(const std::string& Input, const std::string& Moves,
                    const std::string& Features = "setboard=1 ping=1 done=1") {
-        return RunBridge(Input,
-                         {"CHESSTERVIX_ENGINE=" FAKE_XBOARD_PATH,
-                          "CHESSTERVIX_ENGINE_PROTOCOL=xboard", "FAKE_XBOARD_LOG=" + Log.Path(),
-                          "FAKE_XBOARD_MOVES=" + Moves, "FAKE_XBOARD_FEATURES=" + Features});
+        return RunBridge(Input, Env(Moves, Features));
+    }
+
+    // As Run, with the bridge's core in process and short waits.
+    TRunResult RunQuickly(const std::string& Input, const std::string& Moves,
+                          const std::string& Features = "setboard=1 ping=1 done=1") {
+        return RunBridgeInProcess(Input, Env(Moves, Features), QuickTimes());
+    }
+
+    std::vector<std::string> Env(const std::string& Moves, const std::string& Features) const {
+        return {"CHESSTERVIX_ENGINE=" FAKE_XBOARD_PATH, "CHESSTERVIX_ENGINE_PROTOCOL=xboard",
+                "FAKE_XBOARD_LOG=" + Log.Path(), "FAKE_XBOARD_MOVES=" + Moves,
+                "FAKE_XBOARD_FEATURES=" + Features};
     }
 
     // The lines the engine read from the first that starts with From.
@@ -141,6 +150,14 @@ TEST_F(FakeXboard, AResultClaimedAfterTheLastMoveBelongsToThatGame) {
     EXPECT_EQ(run.Status, 0) << run.Err;
 }
 
+// A second move for one move of the user belongs to that move, not to the next.
+TEST_F(FakeXboard, AnExtraMoveIsPassedOver) {
+    const TRunResult run = Run("e2e4\nd2d4\nquit\n", "twice:a7a6 e7e6");
+    EXPECT_EQ(run.Out, "Black(1): a7a6 \x1b[0m\nBlack(2): e7e6 \x1b[0m\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+}
+
 TEST_F(FakeXboard, AResultClaimedWhileTheGameGoesOnEndsTheEngine) {
     const TRunResult run = Run("e2e4\ng1f3\nquit\n", "draws:e7e5 b8c6");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
@@ -150,15 +167,18 @@ TEST_F(FakeXboard, AResultClaimedWhileTheGameGoesOnEndsTheEngine) {
     EXPECT_TRUE(Log.LinesStarting("g1f3").empty()) << "the move is not passed on";
 }
 
+// The engine's clock says whole seconds: the wait given up is a second, the margin and the
+// time after the second urge.
 TEST_F(FakeXboard, ASlowEngineIsUrgedAndASilentOneGivenUp) {
-    TRunResult run = Run("st 0.01\ne2e4\nquit\n", "urged:e7e5");
+    TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "urged:e7e5");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
     EXPECT_EQ(Log.LinesStarting("?").size(), 1u);
     Log.Clear();
-    run = Run("st 0.01\ne2e4\nquit\n", "silent");
+    run = RunQuickly("st 0.01\ne2e4\nquit\n", "silent");
+    const int waited = 1000 + QuickTimes().SearchMarginMs + QuickTimes().LastCallMs;
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "crafty: the xboard chess engine failed: no answer \"move\" within 4000 ms\n");
+    EXPECT_EQ(run.Err, "crafty: the xboard chess engine failed: no answer \"move\" within " +
+                           std::to_string(waited) + " ms\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(Log.LinesStarting("?").size(), 2u);
     EXPECT_TRUE(Log.AllGone());
@@ -179,9 +199,10 @@ TEST_F(FakeXboard, AFloodOfFeaturesIsAnsweredWithoutADeadlock) {
 }
 
 TEST_F(FakeXboard, AProgramWithoutFeaturesIsNoXboardEngine) {
-    const TRunResult run = Run("e2e4\nquit\n", "e7e5", "none");
+    const TRunResult run = RunQuickly("e2e4\nquit\n", "e7e5", "none");
     EXPECT_EQ(run.Err, "crafty: cannot start the xboard chess engine " FAKE_XBOARD_PATH
-                       ": it does not speak xboard protocol 2 (no features within 6000 ms)\n");
+                       ": it does not speak xboard protocol 2 (no features within " +
+                           std::to_string(QuickTimes().StartMs) + " ms)\n");
     EXPECT_EQ(run.Status, 2);
     EXPECT_TRUE(Log.AllGone());
 }

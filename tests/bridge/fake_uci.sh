@@ -7,7 +7,11 @@
 #                a move text is answered as it stands, "first" answers the first
 #                move after "searchmoves", "die" ends the engine without an answer,
 #                "noise" writes a 2 MB line and a thousand others before answering "first",
-#                "late" answers "first" only on "stop", "silent" never answers.
+#                "late" answers "first" only on "stop", "silent" never answers,
+#                "twice:<move>" answers <move> twice, "overrun:<move>" answers "first"
+#                only on "stop" and then <move> once more, "oom" and "noload" end the
+#                engine with its last words on standard error or in an "info string",
+#                "shout" writes a megabyte to standard error before answering "first".
 #                Once the words are used up, every "go" is answered with "first".
 # FAKE_UCI_CHILD when set, a sleeping child is started and its pid logged as "child <n>".
 log=${FAKE_UCI_LOG:-/dev/null}
@@ -34,10 +38,37 @@ while IFS= read -r line; do
             shift
         fi
         if [ "$answer" = die ]; then exit 3; fi
+        if [ "$answer" = oom ]; then
+            echo "info depth 1 score cp 0"
+            echo "Failed to allocate 64MB for transposition table." >&2
+            exit 1
+        fi
+        if [ "$answer" = noload ]; then
+            echo "info string ERROR: The network file nn.nnue was not loaded successfully."
+            echo "info string ERROR: The engine will be terminated now."
+            exit 1
+        fi
+        case "$answer" in
+        twice:*)
+            echo "bestmove ${answer#twice:}"
+            echo "bestmove ${answer#twice:}"
+            continue
+            ;;
+        overrun:*)
+            pending=$answer
+            searching=$line
+            continue
+            ;;
+        esac
         if [ "$answer" = late ] || [ "$answer" = silent ]; then
             pending=$answer
             searching=$line
             continue
+        fi
+        if [ "$answer" = shout ]; then
+            head -c 1000000 /dev/zero | tr '\0' e >&2
+            echo >&2
+            answer=first
         fi
         if [ "$answer" = noise ]; then
             head -c 2000000 /dev/zero | tr '\0' x
@@ -57,10 +88,15 @@ while IFS= read -r line; do
         echo "bestmove $answer"
         ;;
     stop)
-        if [ "${pending:-}" = late ]; then
+        case "${pending:-}" in
+        late | overrun:*)
             answer=${searching#*searchmoves }
             echo "bestmove ${answer%% *}"
-        fi
+            ;;
+        esac
+        case "${pending:-}" in
+        overrun:*) echo "bestmove ${pending#overrun:}" ;;
+        esac
         pending=
         ;;
     quit) exit 0 ;;

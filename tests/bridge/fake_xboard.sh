@@ -9,7 +9,8 @@
 #                      a move text is answered "move <text>", "illegal" refuses the move,
 #                      "resign" resigns, "draw" claims a draw, "silent" says nothing,
 #                      "urged:<move>" answers only when urged with "?", "die" ends it,
-#                      "mates:<move>" and "draws:<move>" answer and then claim 0-1 or a draw.
+#                      "mates:<move>" and "draws:<move>" answer and then claim 0-1 or a draw,
+#                      "twice:<move>" answers twice.
 #                      Once the words are used up, it stays silent.
 # FAKE_XBOARD_CHILD    when set, a sleeping child is started and its pid logged as "child <n>".
 # FAKE_XBOARD_FLOOD    a number of option features announced before the others, without
@@ -42,6 +43,10 @@ answer() {
         echo "1/2-1/2 {Draw by repetition}"
         ;;
     die) exit 3 ;;
+    twice:*)
+        echo "move ${word#twice:}"
+        echo "move ${word#twice:}"
+        ;;
     *)
         echo "offer draw"
         echo "3 -12 5 1042 $word"

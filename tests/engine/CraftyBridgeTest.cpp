@@ -158,7 +158,9 @@ TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
         Message = Error.what();
     }
     EXPECT_NE(Message.find("завершила работу"), std::string::npos) << Message;
-    EXPECT_NE(Message.find("cannot start the UCI chess engine /nonexistent/stockfish"),
+    // The bridge's reason in the window's language.
+    EXPECT_NE(Message.find("не удалось запустить шахматную программу /nonexistent/stockfish "
+                           "(UCI): No such file or directory"),
               std::string::npos)
         << Message;
 }
