@@ -2,6 +2,7 @@
 // The engine channel over the console process channel.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,10 +18,17 @@ class TConsoleChannel : public TEngineChannel {
     // Terminates a program still running, without waiting.
     ~TConsoleChannel() override;
 
+    // Kills the programs of every channel alive in this program, each with its process
+    // group, and waits for their ends, Wait at most in all; for a program that ends without
+    // its destructors. Nothing is reaped: the channels still do that.
+    static void KillAll(std::chrono::milliseconds Wait);
+
     void Start() override;
     void Send(const std::string& Text) override;
     std::size_t Unsent() const override;
     bool OutputPending() const override;
+    bool InputClosed() const override;
+    void AllowDropping(bool Allowed) override;
 
   private:
     std::string FCommandLine;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <fcntl.h>
+#include <poll.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -146,6 +147,17 @@ void TConsoleIO::Flush() {
         FUnsent.clear();
     }
     if (FInputRoom) FInputRoom->setEnabled(!FUnsent.empty());
+}
+
+void TConsoleIO::AllowDropping(bool Allowed) {
+    if (FRun) FRun->DropAllowed = Allowed;
+}
+
+bool TConsoleIO::InputClosed() const {
+    if (FWriteError == EPIPE) return true;
+    if (FInputWrite < 0) return false;
+    pollfd fd{FInputWrite, 0, 0};
+    return ::poll(&fd, 1, 0) == 1 && (fd.revents & POLLERR) != 0;
 }
 
 bool TConsoleIO::OutputPending() const {

@@ -52,8 +52,16 @@ class TConsoleIO : public QObject {
 
     // True while a child is held (from Start until its end has been handled).
     bool IsRunning() const { return FProcess > 0; }
+    // The held child's process id, 0 when none is held.
+    pid_t ProcessId() const { return FProcess; }
     // The bytes sent that the child has not taken yet.
     std::size_t Unsent() const { return FUnsent.size(); }
+    // Lets the readers of the current child drop the output and error text that come faster
+    // than their budget (ReadWindowBudget), or stops them; they only pause unless allowed.
+    void AllowDropping(bool Allowed);
+    // True when the child's standard input has no reader any more (the child closed it, or
+    // ended), as far as a look at the pipe tells; nothing is waited for.
+    bool InputClosed() const;
     // True while standard output the child has written is on its way to OnReceiveOutput:
     // still in the pipe, or read and waiting for the owner's thread to handle it.
     bool OutputPending() const;

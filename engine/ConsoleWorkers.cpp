@@ -118,9 +118,43 @@ void ReaderDone(TConsoleRun& Run) {
 
 } // namespace
 
+void TReadBudget::Spend(long Count) {
+    if (Count > 0) FUsed += std::size_t(Count);
+}
+
+void TReadBudget::Pace(TConsoleRun& Run, int Fd) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= FEnd) {
+        FEnd = now + ReadWindow;
+        FUsed = 0;
+    }
+    if (FUsed < ReadWindowBudget) return;
+    std::size_t dropped = 0;
+    while (Run.DropAllowed && dropped < ReadDropLimit) {
+        char scratch[64u << 10];
+        pollfd ready{Fd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) != 1 || (ready.revents & POLLIN) == 0) break;
+        const ssize_t count = ::read(Fd, scratch, sizeof scratch);
+        if (count <= 0) break;
+        dropped += std::size_t(count);
+    }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(FEnd - std::chrono::steady_clock::now());
+    pollfd wake{Run.WakeRead, POLLIN, 0};
+    if (left.count() > 0 && !Run.Closing) ::poll(&wake, 1, int(left.count()));
+    FEnd = std::chrono::steady_clock::now() + ReadWindow;
+    FUsed = 0;
+}
+
 void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind) {
+    TReadBudget budget;
     ReaderLoop(
-        [&](char* Buffer, std::size_t Capacity) { return ReadOrEnd(*Run, Fd, Buffer, Capacity); },
+        [&](char* Buffer, std::size_t Capacity) {
+            budget.Pace(*Run, Fd);
+            const long count = ReadOrEnd(*Run, Fd, Buffer, Capacity);
+            budget.Spend(count);
+            return count;
+        },
         Kind,
         [&](THandoffKind What, const char* Data, std::size_t Size) {
             return HandOver(Run, What, Data, Size);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -20,6 +21,14 @@ enum THandoffKind { hkOutput, hkError, hkFailure, hkExit };
 // The largest read of a reader.
 constexpr std::size_t ReadChunkSize = 1025;
 
+// What a reader hands over in each window of ReadWindow at most. Beyond it, it pauses until
+// the window ends, so that a flood of output costs the program little: the child is held
+// back by its full pipe. While dropping is allowed, it first drops what the pipe holds,
+// ReadDropLimit bytes at most, so that the child goes on.
+constexpr std::size_t ReadWindowBudget = 64u << 10;
+constexpr std::size_t ReadDropLimit = 256u << 10;
+constexpr std::chrono::milliseconds ReadWindow{50};
+
 // State of one started child, shared by its workers and the channel. Workers touch the
 // channel only to post to Receiver, and never once Closing is set and Posting is 0.
 struct TConsoleRun {
@@ -34,6 +43,8 @@ struct TConsoleRun {
     int ReadersDone = 0;
     // Hand-offs posted and not yet handled or dropped.
     std::atomic<int> Unhandled{0};
+    // The readers may drop what exceeds their budget.
+    std::atomic<bool> DropAllowed{false};
 
     ~TConsoleRun();
     // Makes every reader's wait return.
@@ -98,7 +109,22 @@ using THandFunction = std::function<bool(THandoffKind Kind, const char* Data, st
 // (as hkFailure with its zero-terminated message) and ends the loop.
 void ReaderLoop(const TReadFunction& Read, THandoffKind Kind, const THandFunction& Hand);
 
-// Thread body: reads Fd until its end, the child's end (then drains what is left) or closing.
+// A reader's budget of the current window of ReadWindow.
+class TReadBudget {
+  public:
+    // Counts Count bytes read (nothing for Count <= 0).
+    void Spend(long Count);
+    // Once the window's budget is spent: drops what Fd holds (ReadDropLimit at most) if Run
+    // allows it, pauses until the window ends (or until Run's wake), and starts a new one.
+    void Pace(TConsoleRun& Run, int Fd);
+
+  private:
+    std::chrono::steady_clock::time_point FEnd{};
+    std::size_t FUsed = 0;
+};
+
+// Thread body: reads Fd until its end, the child's end (then drains what is left) or closing,
+// within the budget of each window (ReadWindowBudget).
 void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind);
 
 // Thread body: waits for the child's end and, once both readers are done, reports it.

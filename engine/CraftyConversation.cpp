@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "EngineError.h"
+#include "FenReader.h"
 #include "PrintableText.h"
 
 namespace {
@@ -41,11 +42,13 @@ void TCraftyConversation::Restarted() {
     FOutput.clear();
     FScanAt = {};
     FTail.clear();
+    FOutOfStep = false;
 }
 
 std::string TCraftyConversation::NewGameLine() {
     FGame.Reset();
     FMoves = 0;
+    FOutOfStep = false;
     if (FStage == TGameStage::Begun) FStage = TGameStage::Renewed;
     return "new";
 }
@@ -59,6 +62,17 @@ std::string TCraftyConversation::MoveLine(const TChessMove& Move) {
     FOutput.clear();
     FScanAt = {};
     return FAwaited.Sent;
+}
+
+std::string TCraftyConversation::ResyncLine() {
+    if (!FOutOfStep) return std::string();
+    FOutOfStep = false;
+    TFenPosition game;
+    game.Board = FGame;
+    // The promotion was a pawn move, and White moves next: the next answer's number.
+    game.HalfMoves = 0;
+    game.MoveNumber = FMoves + 1;
+    return "setboard " + WriteFen(game);
 }
 
 bool TCraftyConversation::FreshStartDue(bool ForNewGame) const {
@@ -87,6 +101,10 @@ TChessMove TCraftyConversation::Answer(const std::string& Text) {
                                .toStdString());
     FAwaited = {};
     FGame.Flip();
+    const TChessSquare piece = FGame.GetSquare(TPoint{Reply.FromX, Reply.FromY});
+    const bool promotes = piece.Piece == cpPawn && piece.Color == 1 && Reply.ToY == 7;
+    const char promoted = ReplyPromotion(Text);
+    if (promotes && promoted != 0 && promoted != 'q') FOutOfStep = true;
     FGame.MakeMove(Reply);
     FGame.Flip();
     return Reply;

@@ -33,6 +33,10 @@ class TCraftyConversation {
     // The line of the user's move (board orientation): e2e4, or e7e8q for a promotion. The
     // game goes on with it, and the output before it is dropped.
     std::string MoveLine(const TChessMove& Move);
+    // The line that puts the engine back on the game's position ("setboard <FEN>", White to
+    // move) when an answer of its under-promoted (the game made a queen of the pawn), and
+    // "" otherwise; due before the next move's line.
+    std::string ResyncLine();
     // True when the engine does not implement "new" and its game is not the initial one
     // (for a new game, or for a move after a "new" it has refused): a fresh start is due.
     bool FreshStartDue(bool ForNewGame) const;
@@ -45,8 +49,9 @@ class TCraftyConversation {
     const TAwaitedReply& Awaited() const { return FAwaited; }
     // The output collected since the last move.
     std::size_t Unread() const { return FOutput.size(); }
-    // The engine's answer Text as a move, flipped orientation, after which the game goes on;
-    // raises EEngineError when Text does not name a move on the board.
+    // The engine's answer Text as a move, flipped orientation, after which the game goes on
+    // (a promotion makes a queen, whatever piece Text names); raises EEngineError when Text
+    // does not name a move on the board.
     TChessMove Answer(const std::string& Text);
 
   private:
@@ -64,4 +69,6 @@ class TCraftyConversation {
     std::string FTail;
     // The engine has said that it does not implement "new".
     bool FNewRefused = false;
+    // The engine's board differs from the game's: its pawn became another piece than a queen.
+    bool FOutOfStep = false;
 };

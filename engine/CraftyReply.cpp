@@ -162,6 +162,20 @@ TChessMove ParseReplyMove(const std::string& Text) {
     return TChessPosition::MirrorMove(Move);
 }
 
+char ReplyPromotion(const std::string& Text) {
+    std::string body = Text;
+    DropLast(body, '+');
+    DropLast(body, '#');
+    const std::size_t size = body.size();
+    if (size < 2 || !IsOneOf(body.back(), "QRBNqrbn")) return 0;
+    const char before = body[size - 2];
+    const bool afterRank = before >= '1' && before <= '8';
+    const bool afterEquals =
+        before == '=' && size >= 3 && body[size - 3] >= '1' && body[size - 3] <= '8';
+    if (!afterRank && !afterEquals) return 0;
+    return char(std::tolower(static_cast<unsigned char>(body.back())));
+}
+
 bool OnBoard(const TChessMove& Move) {
     for (const std::int32_t c : {Move.FromX, Move.FromY, Move.ToX, Move.ToY})
         if (c < 0 || c > 7) return false;

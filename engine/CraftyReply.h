@@ -55,6 +55,10 @@ std::string ReplyMoveText(const std::string& Window);
 // e2e1=Q) is dropped.
 TChessMove ParseReplyMove(const std::string& Text);
 
+// The promotion piece that the answer Text names, lower-case (q, r, b or n; e2e1n, e2e1=N,
+// e2xe1=R+), or 0 when it names none.
+char ReplyPromotion(const std::string& Text);
+
 // True when all four coordinates lie on the board.
 bool OnBoard(const TChessMove& Move);
 

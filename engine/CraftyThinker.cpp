@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -15,6 +18,8 @@
 #include "EngineFiles.h"
 #include "OSError.h"
 #include "PrintableText.h"
+#include "ProgramFile.h"
+#include "ScriptLine.h"
 
 namespace {
 
@@ -28,6 +33,10 @@ constexpr milliseconds LongestReplyTimeout{30000};
 // at most the extra time.
 constexpr milliseconds DrainStep{100};
 constexpr milliseconds DrainExtra{2000};
+// How often a wait for an answer looks whether the engine still reads its input, and how
+// long after it found the input closed it waits for the engine's end and last words.
+constexpr milliseconds InputLook{100};
+constexpr milliseconds EndGrace{300};
 // More output than this without an answer is taken for a runaway engine.
 constexpr std::size_t OutputLimit = 1u << 20;
 // How many lines of the engine's standard error are kept, and how long each may be.
@@ -41,6 +50,15 @@ const std::string NotePrefix = "crafty: note: ";
 const char* const Context = "TCraftyThinker";
 const char* const NotListeningText = QT_TRANSLATE_NOOP(
     "TCraftyThinker", "Шахматная программа завершила работу и больше не принимает ходы.");
+const char* const InputClosedText = QT_TRANSLATE_NOOP(
+    "TCraftyThinker", "Шахматная программа закрыла свой ввод и больше не принимает ходы.");
+const char* const NoInterpreterText = QT_TRANSLATE_NOOP(
+    "TCraftyThinker", "Не удалось запустить шахматную программу %1: нет интерпретатора %2, "
+                      "названного в её первой строке.");
+const char* const StrayCrText = QT_TRANSLATE_NOOP(
+    "TCraftyThinker", "Не удалось запустить шахматную программу %1: её первая строка кончается "
+                      "лишним символом CR (концы строк Windows), поэтому интерпретатор %2 не "
+                      "найден.");
 const char* const NotReadingText = QT_TRANSLATE_NOOP(
     "TCraftyThinker", "Шахматная программа не принимает команды: за %1 с она не прочла ни одной.");
 const char* const TooMuchText = QT_TRANSLATE_NOOP(
@@ -82,6 +100,24 @@ QString Reason(const EOSError& Failure) {
 // Seconds as the user reads them: "15" or "0.5".
 QString Seconds(milliseconds Time) {
     return QString::number(double(Time.count()) / 1000.0);
+}
+
+// Why Program could not start, for the user: a script whose interpreter, named in its first
+// line, is missing or ends in a stray CR is told as such.
+QString StartFailure(const std::string& Program, const EOSError& Failure) {
+    const QString name = QString::fromStdString(Program);
+    if (Failure.Code() == ENOENT) {
+        const std::string file = FindProgram(Program, ":" + ProgramSearchPath());
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            const TScriptLine line = ReadScriptLine(FileHead(file));
+            if (line.Script && line.CrInInterpreter)
+                return Tr(StrayCrText).arg(name, Quoted(line.Interpreter, 200));
+            if (line.Script && ::access(line.Interpreter.c_str(), F_OK) != 0)
+                return Tr(NoInterpreterText).arg(name, Quoted(line.Interpreter, 200));
+        }
+    }
+    return Tr(NoStartText).arg(name, Reason(Failure));
 }
 
 // The channel factory of the real engine program.
@@ -135,9 +171,7 @@ void TCraftyThinker::StartEngine() {
     try {
         FRun.Start();
     } catch (const EOSError& Failure) {
-        throw EEngineError(Tr(NoStartText)
-                               .arg(QString::fromStdString(FSettings.Program), Reason(Failure))
-                               .toStdString());
+        throw EEngineError(StartFailure(FSettings.Program, Failure).toStdString());
     }
     FTalk.Restarted();
     for (const std::string& Line : FTalk.Setup()) SendLine(Line);
@@ -154,25 +188,44 @@ void TCraftyThinker::SendMove(TChessMove Move) {
     if (!OnBoard(Move)) throw EEngineError(Tr(OffBoardText).toStdString());
     // The notice may have come only after "new" went out.
     if (FTalk.FreshStartDue(false) && FRun.State() == TRunState::Running) StartEngine();
+    // The answer is awaited from here on: nothing of the output may be dropped.
+    FRun.AllowDropping(false);
+    if (const std::string resync = FTalk.ResyncLine(); !resync.empty()) SendLine(resync);
     SendLine(FTalk.MoveLine(Move));
 }
 
 bool TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move) {
     (void)Position;
     TReplyScan Found;
+    // When the engine was first seen to read its input no more.
+    std::optional<steady_clock::time_point> closedAt;
     const auto Settled = [&] {
         Found = FTalk.Scan();
-        return Found.Kind != TReplyKind::None || FFault != TFault::None ||
-               FTalk.Unread() > OutputLimit;
+        if (Found.Kind != TReplyKind::None || FFault != TFault::None ||
+            FTalk.Unread() > OutputLimit)
+            return true;
+        if (!FRun.InputClosed()) return false;
+        if (!closedAt) closedAt = steady_clock::now();
+        return steady_clock::now() - *closedAt >= EndGrace;
     };
     const auto Deadline = steady_clock::now() + FReplyTimeout;
-    TWaitOutcome Outcome = FWait.Run(Settled, Deadline);
-    // Output already on its way when the deadline came (the game was stopped, say) is read
-    // before the wait counts as timed out.
+    TWaitOutcome Outcome;
+    do Outcome = FWait.Run(Settled, std::min(Deadline, steady_clock::now() + InputLook));
+    while (Outcome == TWaitOutcome::TimedOut && steady_clock::now() < Deadline);
+    // Output already on its way when the wait timed out is read before the wait counts as
+    // timed out, for at most the extra time from then: however late the wait ended (the game
+    // was stopped, say), what the engine wrote meanwhile is looked at.
+    const auto drainEnd = steady_clock::now() + DrainExtra;
     while (Outcome == TWaitOutcome::TimedOut && FRun.OutputPending() &&
-           steady_clock::now() < Deadline + DrainExtra)
+           steady_clock::now() < drainEnd)
         Outcome = FWait.Run(Settled, steady_clock::now() + DrainStep);
     if (Outcome == TWaitOutcome::Cancelled) return false;
+    // An engine that closed its input and runs on takes no more moves.
+    if (Found.Kind == TReplyKind::None && FFault == TFault::None && FRun.InputClosed()) {
+        FInputWatch.stop();
+        FRun.Kill();
+        FFault = TFault::InputClosed;
+    }
     // A move the engine has not even taken by the deadline: it does not read.
     if (Found.Kind == TReplyKind::None && FFault == TFault::None && FRun.Unsent() > 0) {
         FInputWatch.stop();
@@ -186,6 +239,8 @@ bool TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move)
                 .toStdString());
     if (Found.Kind != TReplyKind::Answer) throw WaitError();
     const TChessMove Reply = FTalk.Answer(Found.Text);
+    // Until the next move nothing is awaited: a flood of output may be dropped.
+    FRun.AllowDropping(true);
     Move.FromX = Reply.FromX;
     Move.FromY = Reply.FromY;
     Move.ToX = Reply.ToX;
@@ -256,6 +311,7 @@ void TCraftyThinker::TellFailure(TFault Fault) {
 std::string TCraftyThinker::FaultText(TFault Fault) const {
     if (Fault == TFault::NotReading)
         return Tr(NotReadingText).arg(Seconds(FReplyTimeout)).toStdString();
+    if (Fault == TFault::InputClosed) return (Tr(InputClosedText) + EngineMessage()).toStdString();
     return (Tr(NotListeningText) + EngineMessage()).toStdString();
 }
 

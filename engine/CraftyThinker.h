@@ -62,7 +62,10 @@ class TCraftyThinker {
     // Starts a new game on the engine: "new", or a fresh start of an engine that has
     // refused "new" once its game has begun.
     void NewGame();
-    // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion.
+    // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion. After an
+    // answer that promoted to another piece than a queen (played as a queen, as the game's
+    // rules have it), the game's position goes out first ("setboard"), so that the engine
+    // judges the move on the game's board.
     void SendMove(TChessMove Move);
     // Waits for the engine's answer and stores it in Move in the flipped orientation;
     // Capture is kept. True with the answer; false, Move untouched, when the wait was
@@ -83,7 +86,7 @@ class TCraftyThinker {
     friend struct TCraftyThinkerAccess;
 
     // What has gone wrong with the engine, if anything.
-    enum class TFault { None, Ended, NotReading };
+    enum class TFault { None, Ended, NotReading, InputClosed };
 
     // Starts a run of the engine and sends it the set-up lines; raises EEngineError.
     void StartEngine();
@@ -125,6 +128,7 @@ class TCraftyThinker {
     QTimer FInputWatch;
     std::size_t FSent = 0;
     std::size_t FTakenAtWatch = 0;
+
     // The context of posted calls: they go with the driver.
     QObject FPosted;
 };

@@ -28,6 +28,12 @@ class TEngineChannel {
     virtual std::size_t Unsent() const = 0;
     // True while output that the program has written has not reached OnOutput yet.
     virtual bool OutputPending() const = 0;
+    // Lets output and error text that come too fast be dropped (nothing awaited in them),
+    // or stops it.
+    virtual void AllowDropping(bool Allowed) { (void)Allowed; }
+    // True once the program reads its input no more (it closed it, or ended); false when
+    // this cannot be told.
+    virtual bool InputClosed() const { return false; }
 };
 
 // Makes the channel of each start of the engine.

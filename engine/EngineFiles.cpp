@@ -2,14 +2,24 @@
 #include "EngineFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QString>
+
 #include "ChildProcess.h"
+#include "OSError.h"
 #include "OpenFiles.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -54,6 +64,81 @@ bool StatNow(int Folder, const std::string& Name, struct stat& Info) {
     return ::fstatat(Folder, Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+const char* const Context = "TEngineFiles";
+const char* const SavedText = QT_TRANSLATE_NOOP(
+    "TEngineFiles",
+    "Не удалось вернуть на место файл %1 (%2): его прежнее содержимое сохранено в %3.");
+const char* const HeldText =
+    QT_TRANSLATE_NOOP("TEngineFiles", "его держит открытым другая программа");
+const char* const LostText = QT_TRANSLATE_NOOP(
+    "TEngineFiles", "Не удалось вернуть на место файл %1 (%2), и сохранить его прежнее "
+                    "содержимое в другом месте тоже не удалось.");
+
+// The sets of files alive in this program.
+std::mutex LiveLock;
+// Never destroyed: an exit handler may look at it after the static objects are gone.
+std::vector<TEngineFiles*>& Live() {
+    static auto* const files = new std::vector<TEngineFiles*>;
+    return *files;
+}
+
+// The path of the open folder Fd, or "" when it cannot be told.
+std::string FolderPath(int Fd) {
+    char path[PATH_MAX];
+    const ssize_t length =
+        ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), path, sizeof path);
+    return length > 0 && std::size_t(length) < sizeof path ? std::string(path, std::size_t(length))
+                                                           : std::string();
+}
+
+// The value of environment variable Name, or "".
+std::string Environment(const char* Name) {
+    const char* value = std::getenv(Name);
+    return value ? value : "";
+}
+
+// The folders a saved copy may go to, most lasting first: the user's state folder of the
+// game, then the temporary folder.
+std::vector<std::string> SaveFolders() {
+    std::vector<std::string> folders;
+    std::string state = Environment("XDG_STATE_HOME");
+    if (state.empty() && !Environment("HOME").empty())
+        state = Environment("HOME") + "/.local/state";
+    if (!state.empty()) {
+        ::mkdir(state.c_str(), 0700);
+        folders.push_back(state + "/chesstervix");
+        ::mkdir(folders.back().c_str(), 0700);
+    }
+    const std::string temporary = Environment("TMPDIR");
+    folders.push_back(temporary.empty() ? "/tmp" : temporary);
+    return folders;
+}
+
+// Writes Bytes to a new file named after Name in the first of the save folders that takes
+// it; its path, or "" when none did.
+std::string SaveElsewhere(const std::string& Name, const std::string& Bytes) {
+    const std::string base = Name.substr(Name.rfind('/') + 1);
+    for (const std::string& folder : SaveFolders()) {
+        std::string path = folder + "/chesstervix-" + base + "-XXXXXX";
+        int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool written = WriteFully(fd, Bytes.data(), Bytes.size()) == 0;
+        if (::close(fd) == 0 && written) return path;
+        ::unlink(path.c_str());
+    }
+    return std::string();
+}
+
+// The name of a new file beside Name (in its folder), not there yet when it is made.
+std::string BesideName(const std::string& Name) {
+    static std::atomic<unsigned> count{0};
+    const std::size_t slash = Name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : Name.substr(0, slash + 1);
+    const std::string base = Name.substr(slash == std::string::npos ? 0 : slash + 1);
+    return folder + "." + base + ".restore-" + std::to_string(::getpid()) + "-" +
+           std::to_string(++count);
+}
+
 } // namespace
 
 std::vector<std::string> TEngineFiles::Names() {
@@ -69,29 +154,75 @@ std::vector<std::string> TEngineFiles::Names() {
 
 TEngineFiles::TEngineFiles()
     : FFolder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), FNotedAt(FileClockNow()) {
-    struct stat Folder {};
-    if (FFolder >= 0 && ::fstat(FFolder, &Folder) == 0) FDevice = Folder.st_dev;
-    std::vector<TFileId> Plain;
-    for (const std::string& Name : Names()) {
-        TNoted Noted;
-        Noted.Name = Name;
-        struct stat Info {};
-        if (FFolder >= 0 && StatNow(FFolder, Name, Info)) {
-            Noted.Present = true;
-            Noted.Device = Info.st_dev;
-            Noted.Inode = Info.st_ino;
-            Noted.Mode = Info.st_mode & 07777;
-            Noted.Modified = Info.st_mtim;
-            Noted.Plain = S_ISREG(Info.st_mode);
-            if (Noted.Plain) Plain.push_back({Info.st_dev, Info.st_ino});
+    struct stat folder {};
+    if (FFolder >= 0 && ::fstat(FFolder, &folder) == 0) FDevice = folder.st_dev;
+    if (FFolder >= 0) FFolderPath = FolderPath(FFolder);
+    for (const std::string& name : Names()) {
+        TNoted noted;
+        noted.Name = name;
+        struct stat info {};
+        if (FFolder >= 0 && StatNow(FFolder, name, info)) {
+            noted.Present = true;
+            noted.Device = info.st_dev;
+            noted.Inode = info.st_ino;
+            noted.Mode = info.st_mode & 07777;
+            noted.Modified = info.st_mtim;
+            noted.Plain = S_ISREG(info.st_mode);
         }
-        FFiles.push_back(std::move(Noted));
+        FFiles.push_back(std::move(noted));
     }
-    KeepUsersFiles(OpenElsewhere(Plain));
+    NoteLinkTargets();
+    std::vector<TFileId> plain;
+    for (const TNoted& noted : FFiles)
+        if (noted.Plain) plain.push_back({noted.Device, noted.Inode});
+    KeepUsersFiles(OpenElsewhere(plain));
+    const std::lock_guard<std::mutex> guard(LiveLock);
+    Live().push_back(this);
 }
 
 TEngineFiles::~TEngineFiles() {
+    {
+        const std::lock_guard<std::mutex> guard(LiveLock);
+        Live().erase(std::remove(Live().begin(), Live().end(), this), Live().end());
+    }
     CloseDescriptor(FFolder);
+}
+
+void TEngineFiles::CleanAll() {
+    std::vector<TEngineFiles*> files;
+    {
+        const std::lock_guard<std::mutex> guard(LiveLock);
+        files = Live();
+    }
+    for (TEngineFiles* each : files) each->Clean();
+}
+
+void TEngineFiles::NoteLinkTargets() {
+    if (FFolderPath.empty()) return;
+    const std::string inside = FFolderPath == "/" ? "/" : FFolderPath + "/";
+    const std::size_t listed = FFiles.size();
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (!FFiles[i].Present || FFiles[i].Plain) continue;
+        char resolved[PATH_MAX];
+        if (::realpath((inside + FFiles[i].Name).c_str(), resolved) == nullptr) continue;
+        const std::string target = resolved;
+        if (target.size() <= inside.size() || target.compare(0, inside.size(), inside) != 0)
+            continue;
+        TNoted noted;
+        noted.Name = target.substr(inside.size());
+        struct stat info {};
+        if (!StatNow(FFolder, noted.Name, info) || !S_ISREG(info.st_mode)) continue;
+        const bool known = std::any_of(FFiles.begin(), FFiles.end(), [&](const TNoted& Other) {
+            return Other.Plain && Other.Device == info.st_dev && Other.Inode == info.st_ino;
+        });
+        if (known) continue;
+        noted.Present = noted.Plain = noted.Target = true;
+        noted.Device = info.st_dev;
+        noted.Inode = info.st_ino;
+        noted.Mode = info.st_mode & 07777;
+        noted.Modified = info.st_mtim;
+        FFiles.push_back(std::move(noted));
+    }
 }
 
 void TEngineFiles::KeepUsersFiles(const std::vector<bool>& HeldElsewhere) {
@@ -113,14 +244,17 @@ void TEngineFiles::KeepUsersFiles(const std::vector<bool>& HeldElsewhere) {
 }
 
 void TEngineFiles::Clean() {
-    if (FFolder < 0) return;
-    // The engine's own: absent before, a plain file now on the folder's device, made since.
+    if (FFolder < 0 || FCleaned) return;
+    FCleaned = true;
+    // The engine's own: absent before, a plain file now on the folder's device, made and
+    // written since.
     std::vector<const TNoted*> Made;
     std::vector<TFileId> MadeIds;
     for (const TNoted& Noted : FFiles) {
         struct stat Info {};
         if (Noted.Present || !StatNow(FFolder, Noted.Name, Info)) continue;
-        if (!S_ISREG(Info.st_mode) || Info.st_dev != FDevice || Before(Info.st_ctim, FNotedAt))
+        if (!S_ISREG(Info.st_mode) || Info.st_dev != FDevice || Before(Info.st_ctim, FNotedAt) ||
+            Before(Info.st_mtim, FNotedAt))
             continue;
         Made.push_back(&Noted);
         MadeIds.push_back({Info.st_dev, Info.st_ino});
@@ -132,21 +266,65 @@ void TEngineFiles::Clean() {
         if (Noted.Kept) Restore(Noted);
 }
 
-void TEngineFiles::Restore(const TNoted& Noted) const {
-    struct stat Info {};
-    const bool Present = StatNow(FFolder, Noted.Name, Info);
-    if (Present && Info.st_dev == Noted.Device && Info.st_ino == Noted.Inode &&
-        std::size_t(Info.st_size) == Noted.Bytes.size() && SameTime(Info.st_mtim, Noted.Modified))
+void TEngineFiles::Restore(const TNoted& Noted) {
+    struct stat info {};
+    const bool present = StatNow(FFolder, Noted.Name, info);
+    if (present && info.st_dev == Noted.Device && info.st_ino == Noted.Inode &&
+        std::size_t(info.st_size) == Noted.Bytes.size() && SameTime(info.st_mtim, Noted.Modified))
         return;
-    if (Present && (!S_ISREG(Info.st_mode) || OpenElsewhere({{Info.st_dev, Info.st_ino}})[0]))
+    // Written before the note, yet changed since: put back by another game's clean-up.
+    if (present && Before(info.st_mtim, FNotedAt)) return;
+    if (present && !S_ISREG(info.st_mode)) return;
+    // Another game's engine has the name now: the user's bytes go to a saved copy.
+    if (present && OpenElsewhere({{info.st_dev, info.st_ino}})[0]) {
+        Unrestorable(Noted, EBUSY);
         return;
-    const int Flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (Present ? O_TRUNC : O_CREAT | O_EXCL);
-    int Fd = ::openat(FFolder, Noted.Name.c_str(), Flags, Noted.Mode);
-    if (Fd < 0) return;
-    if (WriteFully(Fd, Noted.Bytes.data(), Noted.Bytes.size()) == 0) {
-        ::fchmod(Fd, Noted.Mode);
-        const timespec Times[2] = {{0, UTIME_OMIT}, Noted.Modified};
-        ::futimens(Fd, Times);
     }
-    CloseDescriptor(Fd);
+    const bool shared =
+        present && info.st_dev == Noted.Device && info.st_ino == Noted.Inode && info.st_nlink > 1;
+    const int error = shared ? WriteInPlace(Noted) : WriteBeside(Noted);
+    if (error != 0) Unrestorable(Noted, error);
+}
+
+void TEngineFiles::Unrestorable(const TNoted& Noted, int Error) {
+    TUnrestored failure{FFolderPath + "/" + Noted.Name, Error,
+                        SaveElsewhere(Noted.Name, Noted.Bytes)};
+    const QString path = QString::fromStdString(PrintableText(failure.Path, 400));
+    const QString reason = Error == EBUSY ? QCoreApplication::translate(Context, HeldText)
+                                          : QString::fromStdString(SystemErrorText(Error));
+    const QString text =
+        failure.SavedAt.empty()
+            ? QCoreApplication::translate(Context, LostText).arg(path, reason)
+            : QCoreApplication::translate(Context, SavedText)
+                  .arg(path, reason, QString::fromStdString(PrintableText(failure.SavedAt, 400)));
+    std::cerr << text.toStdString() << std::endl;
+    FUnrestored.push_back(std::move(failure));
+}
+
+int TEngineFiles::WriteInPlace(const TNoted& Noted) const {
+    int fd = ::openat(FFolder, Noted.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = WriteFully(fd, Noted.Bytes.data(), Noted.Bytes.size());
+    const timespec times[2] = {{0, UTIME_OMIT}, Noted.Modified};
+    if (error == 0 && (::ftruncate(fd, off_t(Noted.Bytes.size())) != 0 ||
+                       ::fchmod(fd, Noted.Mode) != 0 || ::futimens(fd, times) != 0))
+        error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+int TEngineFiles::WriteBeside(const TNoted& Noted) const {
+    const std::string beside = BesideName(Noted.Name);
+    int fd = ::openat(FFolder, beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+    if (fd < 0) return errno;
+    int error = WriteFully(fd, Noted.Bytes.data(), Noted.Bytes.size());
+    const timespec times[2] = {{0, UTIME_OMIT}, Noted.Modified};
+    if (error == 0 && (::fchmod(fd, Noted.Mode) != 0 || ::futimens(fd, times) != 0)) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    fd = -1;
+    if (error == 0 && ::renameat(FFolder, beside.c_str(), FFolder, Noted.Name.c_str()) != 0)
+        error = errno;
+    if (error != 0) ::unlinkat(FFolder, beside.c_str(), 0);
+    return error;
 }

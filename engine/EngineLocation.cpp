@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineLocation.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -17,8 +18,17 @@ const char* const LocalProgram = "crafty/crafty";
 
 const char* const NotFoundText = QT_TRANSLATE_NOOP(
     "TEngineLocation", "Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни %2.");
+const char* const UnusableText = QT_TRANSLATE_NOOP(
+    "TEngineLocation", "Уровень «Сложный (Crafty)» недоступен: ни %1, ни %2 не программа.");
 const char* const DanglingText =
     QT_TRANSLATE_NOOP("TEngineLocation", "%1 — ссылка на несуществующий файл %2.");
+const char* const LoopText = QT_TRANSLATE_NOOP(
+    "TEngineLocation", "%1 — ссылка, которая через другие ссылки ведёт сама к себе.");
+const char* const FolderText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — папка.");
+const char* const FifoText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — именованный канал.");
+const char* const SocketText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — сокет.");
+const char* const DeviceText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — файл устройства.");
+const char* const AbsentText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 нет.");
 
 // Source translated in the finder's context.
 QString Tr(const char* Source) {
@@ -38,13 +48,31 @@ QString Shown(const fs::path& Path) {
     return QString::fromStdString((Error ? Path : Full).lexically_normal().string());
 }
 
-// "…, a link to the missing file …" when Path is a link that leads nowhere; empty otherwise.
-QString DanglingLink(const fs::path& Path) {
-    std::error_code Error;
-    if (!fs::is_symlink(fs::symlink_status(Path, Error)) || fs::exists(Path, Error))
+// What is at Path instead of a program, for the user: a folder, a FIFO, a socket, a device,
+// a link to a missing file or a loop of links; empty when nothing is there, or a file.
+QString WhatIsThere(const fs::path& Path) {
+    std::error_code error;
+    const fs::file_status link = fs::symlink_status(Path, error);
+    if (error || link.type() == fs::file_type::not_found) return QString();
+    const fs::file_status target = fs::status(Path, error);
+    if (error && error.value() == ELOOP) return Tr(LoopText).arg(Shown(Path));
+    if (target.type() == fs::file_type::not_found && fs::is_symlink(link)) {
+        const fs::path to = fs::read_symlink(Path, error);
+        return Tr(DanglingText).arg(Shown(Path), QString::fromStdString(to.string()));
+    }
+    switch (target.type()) {
+    case fs::file_type::directory:
+        return Tr(FolderText).arg(Shown(Path));
+    case fs::file_type::fifo:
+        return Tr(FifoText).arg(Shown(Path));
+    case fs::file_type::socket:
+        return Tr(SocketText).arg(Shown(Path));
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return Tr(DeviceText).arg(Shown(Path));
+    default:
         return QString();
-    const fs::path Target = fs::read_symlink(Path, Error);
-    return " " + Tr(DanglingText).arg(Shown(Path), QString::fromStdString(Target.string()));
+    }
 }
 
 } // namespace
@@ -60,6 +88,12 @@ TEngineLocation FindEngineProgram(const std::string& ExecutableFolder,
     } catch (const std::system_error&) {
         Here = LocalProgram;
     }
-    return {std::string(), Tr(NotFoundText).arg(Here, Shown(Installed)) +
-                               DanglingLink(LocalProgram) + DanglingLink(Installed)};
+    const QString atHere = WhatIsThere(LocalProgram);
+    const QString atInstalled = WhatIsThere(Installed);
+    if (atHere.isEmpty() && atInstalled.isEmpty())
+        return {std::string(), Tr(NotFoundText).arg(Here, Shown(Installed))};
+    return {std::string(),
+            Tr(UnusableText).arg(Here, Shown(Installed)) + " " +
+                (atHere.isEmpty() ? Tr(AbsentText).arg(Here) : atHere) + " " +
+                (atInstalled.isEmpty() ? Tr(AbsentText).arg(Shown(Installed)) : atInstalled)};
 }

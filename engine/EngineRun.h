@@ -15,8 +15,8 @@ class TEngineFiles;
 enum class TRunState { Idle, Running, Ended };
 
 // One run at a time of the engine program, each from the channel factory. A run that is
-// replaced or let go is told to quit and retired (TRetiredEngines): it is killed with its
-// process group if it has not ended after the grace period, and nobody waits for it. The
+// replaced or let go is told to quit ("quit" twice) and retired (TRetiredEngines): it is killed
+// with its process group if it has not ended after the grace period, and nobody waits for it. The
 // engine's files in its folder are noted before the first start and cleaned once every
 // run has ended.
 class TEngineRun {
@@ -49,6 +49,10 @@ class TEngineRun {
     std::size_t Unsent() const;
     // True while output of the current run is on its way.
     bool OutputPending() const;
+    // Lets the current run's output that comes too fast be dropped, or stops it.
+    void AllowDropping(bool Allowed);
+    // True once the current run reads its input no more (it closed it, or ended).
+    bool InputClosed() const;
 
     // The engine's files noted before the first start; none before it.
     const TEngineFiles* Files() const { return FFiles.get(); }

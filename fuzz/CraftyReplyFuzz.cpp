@@ -2,7 +2,8 @@
 // Scans arbitrary engine output for the answer (line form and ESC form) and the refusal,
 // and checks what a scan promises: the same result wherever the output is cut, a found
 // result that more output does not change, every ESC answer found, no answer of another
-// move number taken, and move texts that read back to the move they were written from.
+// move number taken, move texts that read back to the move they were written from, and a
+// promotion piece only where a promotion is written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -58,6 +59,15 @@ void CheckMoveText(const std::string& Text) {
     if (ParseReplyMove(MoveToCoordinates(Board)) != Move) std::abort();
 }
 
+// A promotion piece read from a text is one of the four, lower-case, and only ever follows
+// a rank digit (or "=" after one).
+void CheckPromotion(const std::string& Text) {
+    const char piece = ReplyPromotion(Text);
+    if (piece == 0) return;
+    if (piece != 'q' && piece != 'r' && piece != 'b' && piece != 'n') std::abort();
+    if (Text.find_first_of("12345678") == std::string::npos) std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -78,7 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         }
     }
     if (Size > 0) CheckNumber(Output, 1 + Data[0] % 3);
-    if (Whole.Kind == TReplyKind::Answer) CheckMoveText(Whole.Text);
+    if (Whole.Kind == TReplyKind::Answer) {
+        CheckMoveText(Whole.Text);
+        CheckPromotion(Whole.Text);
+    }
+    CheckPromotion(Output.substr(0, 16));
     CheckMoveText(Output.substr(0, 16));
     (void)MoveTimeOf(Output);
     return 0;

@@ -636,6 +636,33 @@
         <source>Файлы %1 слишком велики, чтобы сохранить их копию: шахматная программа может их изменить.</source>
         <translation>The files %1 are too large to keep a copy of: the chess engine may change them.</translation>
     </message>
+    <message>
+        <source>Шахматная программа закрыла свой ввод и больше не принимает ходы.</source>
+        <translation>The chess engine has closed its input and takes no more moves.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить шахматную программу %1: нет интерпретатора %2, названного в её первой строке.</source>
+        <translation>The chess engine %1 could not be started: the interpreter %2 named in its first line does not exist.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить шахматную программу %1: её первая строка кончается лишним символом CR (концы строк Windows), поэтому интерпретатор %2 не найден.</source>
+        <translation>The chess engine %1 could not be started: its first line ends in a stray CR (Windows line ends), so the interpreter %2 is not found.</translation>
+    </message>
+</context>
+<context>
+    <name>TEngineFiles</name>
+    <message>
+        <source>Не удалось вернуть на место файл %1 (%2): его прежнее содержимое сохранено в %3.</source>
+        <translation>The file %1 could not be put back (%2): its former content is saved in %3.</translation>
+    </message>
+    <message>
+        <source>Не удалось вернуть на место файл %1 (%2), и сохранить его прежнее содержимое в другом месте тоже не удалось.</source>
+        <translation>The file %1 could not be put back (%2), nor could its former content be saved elsewhere.</translation>
+    </message>
+    <message>
+        <source>его держит открытым другая программа</source>
+        <translation>another program holds it open</translation>
+    </message>
 </context>
 <context>
     <name>TEngineLocation</name>
@@ -646,6 +673,34 @@
     <message>
         <source>%1 — ссылка на несуществующий файл %2.</source>
         <translation>%1 is a link to %2, which does not exist.</translation>
+    </message>
+    <message>
+        <source>Уровень «Сложный (Crafty)» недоступен: ни %1, ни %2 не программа.</source>
+        <translation>The level “Hard (Crafty)” is not available: neither %1 nor %2 is a program.</translation>
+    </message>
+    <message>
+        <source>%1 — ссылка, которая через другие ссылки ведёт сама к себе.</source>
+        <translation>%1 is a link that leads back to itself through other links.</translation>
+    </message>
+    <message>
+        <source>%1 — папка.</source>
+        <translation>%1 is a folder.</translation>
+    </message>
+    <message>
+        <source>%1 — именованный канал.</source>
+        <translation>%1 is a named pipe (FIFO).</translation>
+    </message>
+    <message>
+        <source>%1 — сокет.</source>
+        <translation>%1 is a socket.</translation>
+    </message>
+    <message>
+        <source>%1 — файл устройства.</source>
+        <translation>%1 is a device file.</translation>
+    </message>
+    <message>
+        <source>%1 нет.</source>
+        <translation>%1 does not exist.</translation>
     </message>
 </context>
 <context>

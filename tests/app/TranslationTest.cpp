@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "AboutForm.h"
 #include "Announcer.h"
@@ -164,6 +165,23 @@ const TEngineBox EngineBoxes[] = {
      "Шахматная программа прислала слишком много текста, не ответив на ход.\n"
      "Игра продолжается на уровне «Простой (Tervix)».",
      "The chess engine sent too much text without answering the move.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"closes its input", "#!/bin/sh\nANSWER() { exec 0<&-; exec sleep 60; }\n" CHESS_IDLE_ENGINE, 1,
+     "Шахматная программа закрыла свой ввод и больше не принимает ходы.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine has closed its input and takes no more moves.\n"
+     "The game goes on at the level “Easy (Tervix)”."},
+    {"missing interpreter", "#!/nonexistent/sh\nexit 0\n", 0,
+     "Не удалось запустить шахматную программу crafty/crafty: нет интерпретатора /nonexistent/sh, "
+     "названного в её первой строке.\nИгра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine crafty/crafty could not be started: the interpreter /nonexistent/sh named "
+     "in its first line does not exist.\nThe game goes on at the level “Easy (Tervix)”."},
+    {"windows line ends", "#!/bin/sh\r\nexit 0\r\n", 0,
+     "Не удалось запустить шахматную программу crafty/crafty: её первая строка кончается лишним "
+     "символом CR (концы строк Windows), поэтому интерпретатор /bin/sh не найден.\n"
+     "Игра продолжается на уровне «Простой (Tervix)».",
+     "The chess engine crafty/crafty could not be started: its first line ends in a stray CR "
+     "(Windows line ends), so the interpreter /bin/sh is not found.\n"
      "The game goes on at the level “Easy (Tervix)”."},
     {"may not be run", "#!/bin/sh\nexit 0\n", 0,
      "Не удалось запустить шахматную программу crafty/crafty (ошибка 13: %1).\n"
@@ -427,6 +445,44 @@ class TranslationTest : public QObject {
         const QString end = English ? QStringLiteral(" exists.") : QStringLiteral(".");
         QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().endsWith(end),
                  qPrintable(hard->toolTip()));
+    }
+
+    // With something else than a program at crafty/crafty, the greyed hard level's item says
+    // what stands there.
+    void unusableHardLevelSaysWhatStandsThere() {
+        const struct {
+            const char* Kind;
+            const char* Russian;
+            const char* English;
+        } cases[] = {
+            {"folder", " — папка.", " is a folder."},
+            {"fifo", " — именованный канал.", " is a named pipe (FIFO)."},
+            {"loop", " — ссылка, которая через другие ссылки ведёт сама к себе.",
+             " is a link that leads back to itself through other links."},
+        };
+        for (const auto& each : cases) {
+            QTemporaryDir folder;
+            TFolderGuard here(folder.path().toStdString());
+            QVERIFY(QDir().mkdir(QStringLiteral("crafty")));
+            const std::string kind = each.Kind;
+            if (kind == "folder") QVERIFY(QDir().mkdir(QStringLiteral("crafty/crafty")));
+            if (kind == "fifo") QCOMPARE(::mkfifo("crafty/crafty", 0755), 0);
+            if (kind == "loop") {
+                QVERIFY(QFile::link(QStringLiteral("crafty2"), QStringLiteral("crafty/crafty")));
+                QVERIFY(QFile::link(QStringLiteral("crafty"), QStringLiteral("crafty/crafty2")));
+            }
+            TMainForm window;
+            const QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
+            QVERIFY(!hard->isEnabled());
+            const QString local = QDir::currentPath() + QStringLiteral("/crafty/crafty");
+            const QString start =
+                English
+                    ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
+                    : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: ни %1, ни ");
+            const QString what = local + QString::fromUtf8(English ? each.English : each.Russian);
+            QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().contains(what),
+                     qPrintable(hard->toolTip()));
+        }
     }
 
     // What screen readers are told: the board's name, a square's, and the easy level's

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The channel's plain text functions: line cutting, error texts, reading.
+// The channel's plain text functions: line cutting, error texts, reading, the readers'
+// budget.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <variant>
 
+#include "ChildProcess.h"
 #include "ConsoleWorkers.h"
 #include "LineSplit.h"
 #include "OSError.h"
@@ -128,6 +134,39 @@ TEST(ReaderLoopTest, StopsWhenTheHandOffIsRefused) {
     const auto Handed = RunReader({std::string("a"), std::string("b")}, Reads, false);
     EXPECT_EQ(Handed.size(), 1u);
     EXPECT_EQ(Reads, 1);
+}
+
+// A reader whose window's budget is spent drops what its pipe holds, up to the limit, while
+// dropping is allowed (between moves); otherwise it leaves it all to be read later. Within
+// the budget it touches nothing.
+TEST(ReadBudgetTest, DropsWhatExceedsTheBudgetOnlyWhenAllowed) {
+    constexpr std::size_t Flood = 512u << 10;
+    for (const bool allowed : {true, false}) {
+        int pipe[2];
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
+        ASSERT_GE(::fcntl(pipe[1], F_SETPIPE_SZ, int(Flood)), int(Flood));
+        const std::string bytes(Flood, 'x');
+        std::size_t written = 0;
+        ASSERT_EQ(WriteSome(pipe[1], bytes.data(), bytes.size(), written), 0);
+        ASSERT_EQ(written, Flood);
+        const auto waiting = [&] {
+            int count = 0;
+            ::ioctl(pipe[0], FIONREAD, &count);
+            return std::size_t(count);
+        };
+        TConsoleRun run;
+        run.DropAllowed = allowed;
+        TReadBudget budget;
+        budget.Pace(run, pipe[0]);
+        budget.Spend(long(ReadWindowBudget - 1));
+        budget.Pace(run, pipe[0]);
+        EXPECT_EQ(waiting(), Flood) << "dropped within the budget, " << allowed;
+        budget.Spend(1);
+        budget.Pace(run, pipe[0]);
+        EXPECT_EQ(waiting(), allowed ? Flood - ReadDropLimit : Flood) << allowed;
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    }
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 namespace {
 
+using std::chrono::milliseconds;
+
 // True when the bridge will find a UCI engine: CHESS_UCI_ENGINE, or stockfish on PATH
 // or in /usr/games.
 bool UciEngineInstalled() {
@@ -163,6 +165,31 @@ TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
                            "(UCI): No such file or directory"),
               std::string::npos)
         << Message;
+}
+
+// The game stopped during a think for longer than the reply bound and its extra time: the
+// bridge's answer that reached the pipe meanwhile is read, not taken for silence.
+TEST_F(CraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
+    TCraftyThinker engine(WithMoveTime("0.5"));
+    engine.NewGame();
+    TChessPosition game;
+    TChessMove reply;
+    // The first answer, with the engine's start, comes unhurried.
+    game.MakeMove(TChessMove{4, 1, 4, 3, 0});
+    engine.SendMove(TChessMove{4, 1, 4, 3, 0});
+    ASSERT_TRUE(engine.ReadReply(game, reply));
+    PlayBlack(game, reply);
+    const TChessMove user = LegalMoves(game, false).front();
+    game.MakeMove(user);
+    engine.SetReplyTimeout(milliseconds(1000));
+    engine.SendMove(user);
+    bool answered = false;
+    {
+        const TProcessStop stop(milliseconds(3500));
+        ASSERT_NO_THROW(answered = engine.ReadReply(game, reply));
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(Contains(LegalMoves(game, true), reply));
 }
 
 TEST_F(CraftyBridgeTest, PromotesBothWays) {

@@ -94,6 +94,23 @@ TEST_P(CraftyTodayGameTest, PlaysWholeGamesWithoutAnyEscCode) {
 
 INSTANTIATE_TEST_SUITE_P(PieceSizes, CraftyTodayGameTest, ::testing::Values(0, 1, 2, 7, 64));
 
+// Output that comes too fast may be dropped only while no answer is awaited: from an answer
+// to the next move, not from the start or during a think.
+TEST_F(CraftyDriverTest, OutputMayBeDroppedOnlyBetweenAnAnswerAndTheNextMove) {
+    TMemoryEngine memory;
+    SpeakAsCraftyToday(memory, {"e7e5", "b8c6"});
+    TCraftyThinker engine({}, memory.Factory());
+    engine.NewGame();
+    EXPECT_FALSE(memory.Last().DropAllowed) << "at the start";
+    engine.SendMove(Coordinates("e2e4"));
+    EXPECT_FALSE(memory.Last().DropAllowed) << "during the think";
+    TChessMove reply;
+    ASSERT_TRUE(engine.ReadReply(TChessPosition(), reply));
+    EXPECT_TRUE(memory.Last().DropAllowed) << "after the answer";
+    engine.SendMove(Coordinates("g1f3"));
+    EXPECT_FALSE(memory.Last().DropAllowed) << "during the next think";
+}
+
 TEST_F(CraftyDriverTest, AMatingAnswerEndsTheGame) {
     TMemoryEngine Memory;
     SpeakAsCraftyToday(Memory, {"e7e5", "d8h4"});
@@ -410,7 +427,10 @@ TEST_F(CraftyDriverTest, TheDriversEndDoesNotWait) {
     }
     EXPECT_FALSE(Ticked) << "events were handled during the driver's end";
     EXPECT_TRUE(Memory.Last().Running);
-    EXPECT_EQ(Memory.Last().Input.back(), "quit");
+    ASSERT_GE(Memory.Last().Input.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(Memory.Last().Input.end() - 2, Memory.Last().Input.end()),
+              (std::vector<std::string>{"quit", "quit"}))
+        << "the end of the conversation is \"quit\" twice";
     EXPECT_EQ(TRetiredEngines::Instance().Count(), 1u);
     EXPECT_TRUE(PumpUntil([&] { return Memory.Last().Killed; }));
     EXPECT_TRUE(Ticked);

@@ -213,6 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TParseCase{"e5", {0, 0, 1, 1, 0}}, TParseCase{"", {0, 0, 1, 1, 0}},
                       TParseCase{"Q+#", {0, 0, 1, 1, 0}}));
 
+TEST(ReplyPromotionTest, NamesThePieceOfAPromotionOnly) {
+    const std::pair<const char*, char> cases[] = {
+        {"g2h1n", 'n'},    {"g2h1=N", 'n'}, {"g2h1r", 'r'}, {"g2xh1=B+", 'b'}, {"b2a1q", 'q'},
+        {"b2xa1=Q#", 'q'}, {"e7e5", 0},     {"Nb8c6", 0},   {"Ng8f6+", 0},     {"O-O", 0},
+        {"Qd8h4#", 0},     {"e2e1=", 0},    {"", 0},
+    };
+    for (const auto& [text, piece] : cases) EXPECT_EQ(ReplyPromotion(text), piece) << text;
+}
+
 TEST(OnBoardTest, RejectsAnyCoordinateOffTheBoard) {
     EXPECT_TRUE(OnBoard({0, 0, 7, 7, 0}));
     EXPECT_FALSE(OnBoard(ParseReplyMove("zz99")));

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "CraftyThinker.h"
@@ -150,8 +152,10 @@ void PrintTo(const TBadEngineCase& Case, std::ostream* Out) {
 class CraftyBadEngineTest : public CraftyThinkerTest,
                             public ::testing::WithParamInterface<TBadEngineCase> {};
 
-// An engine that cannot start, ends, or ends after its words on standard error fails each
-// command from then on with the same clear error, and the user's files stay as they were.
+// An engine that cannot start (a script's interpreter missing, or ending in a CR), ends,
+// ends after its words on standard error, or closes its input and runs on fails each
+// command from then on with the same clear error at once, and the user's files stay as
+// they were; no engine is left running.
 TEST_P(CraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
     const TBadEngineCase& Case = GetParam();
     WriteFile(Folder / "log.001", "mine");
@@ -178,6 +182,9 @@ TEST_P(CraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
     for (const std::string& Error : Errors)
         EXPECT_NE(Error.find(Case.Message), std::string::npos) << Error;
     EXPECT_EQ(ReadFile(Folder / "log.001"), "mine");
+    if (const pid_t engine = EnginePid(); engine > 0) {
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessRunning(engine); }));
+    }
 }
 
 const char* const Ended = "Шахматная программа завершила работу и больше не принимает ходы.";
@@ -190,6 +197,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "not a script\n",
                        {},
                        "Не удалось запустить шахматную программу crafty/crafty"},
+        TBadEngineCase{"MissingInterpreter",
+                       "#!/nonexistent/sh\necho $$ > engine.pid\n",
+                       {},
+                       "Не удалось запустить шахматную программу crafty/crafty: нет интерпретатора "
+                       "/nonexistent/sh, названного в её первой строке."},
+        TBadEngineCase{"WindowsLineEnds",
+                       "#!/bin/sh\r\necho $$ > engine.pid\r\n",
+                       {},
+                       "Не удалось запустить шахматную программу crafty/crafty: её первая строка "
+                       "кончается лишним символом CR (концы строк Windows), поэтому интерпретатор "
+                       "/bin/sh не найден."},
+        TBadEngineCase{"ClosesItsInput",
+                       "#!/bin/sh\necho $$ > engine.pid\nwhile read -r l; do case $l in "
+                       "e2e4*) exec 0<&-; exec sleep 60;; esac; done\n",
+                       {"e2e4", "d2d4", "n"},
+                       "Шахматная программа закрыла свой ввод и больше не принимает ходы."},
         TBadEngineCase{"EndsAtOnce",
                        "#!/bin/sh\necho $$ > engine.pid\nexit 1\n",
                        {"e2e4", "n", "d2d4"},
@@ -287,6 +310,9 @@ TEST(BoardFromFenTest, PlacesPiecesInTheBoardOrientation) {
 class CraftyPromotionTest : public CraftyThinkerTest,
                             public ::testing::WithParamInterface<const char*> {};
 
+// The engine's pawn takes on a1 and promotes, in each form the engines write: the game has a
+// queen there whatever the piece, and goes on from there. After a queen the next move goes
+// out as it is; after another piece the engine is first put on the game's position.
 TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
     Fake("", std::string("a7a5\na5a4\na4a3\na3b2\n") + GetParam() + "\ne7e5\n");
     TCraftyThinker Engine;
@@ -295,10 +321,69 @@ TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
               (TChessMove{1, 6, 0, 7, 0}));
     // The driver knows the queen on a1: the game goes on from there.
     EXPECT_EQ(Play(Engine, {"g7h8"}), std::vector<TChessMove>{Flipped("e7e5")});
+    const std::vector<std::string> sent = Input();
+    ASSERT_GE(sent.size(), 2u);
+    const std::string promoted = GetParam();
+    const bool queen = promoted.find_first_of("qQ") != std::string::npos;
+    const std::string before = queen ? "h6g7\r"
+                                     : "setboard rnbqkbnr/1pppppPp/8/8/8/8/P1PPPPP1/qNBQKBNR w "
+                                       "Kkq - 0 6\r";
+    EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
+              (std::vector<std::string>{before, "g7h8q\r"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
-                         ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#"));
+                         ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#", "b2a1n",
+                                           "b2a1=N", "b2xa1=R+", "b2a1b", "b2xa1=N#"));
+
+// The game stopped during a think for longer than the reply bound and its extra time: the
+// answer that reached the pipe meanwhile, behind pages of the engine's thinking, is read
+// before the wait counts as timed out.
+TEST_F(CraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
+    Fake(R"sh(reply() { sleep 0.3; head -c 20000 /dev/zero | tr '\0' '.'; echo; replies; })sh",
+         "e7e5\n");
+    TCraftyThinker engine;
+    engine.SetReplyTimeout(milliseconds(1000));
+    engine.NewGame();
+    engine.SendMove(Coordinates("e2e4"));
+    TChessMove reply;
+    bool answered = false;
+    {
+        const TProcessStop stop(milliseconds(3500));
+        ASSERT_NO_THROW(answered = engine.ReadReply(TChessPosition(), reply));
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(reply, Flipped("e7e5"));
+}
+
+// The game ends mid-game without any destructor: by exit(), as Qt ends it on a lost display
+// connection, or by a fatal message of Qt's and its abort. The engine, which holds the
+// user's log open, is ended, and the user's files it took are put back.
+TEST_F(CraftyThinkerTest, AnEndWithoutDestructorsStillPutsBackTheUsersFiles) {
+    for (const bool fatal : {false, true}) {
+        WriteFile(Folder / "log.001", "my log");
+        WriteFile(Folder / "game.001", "my game");
+        Fake(
+            R"sh(other() { [ "$1" = new ] && { : > game.001; exec 3>log.001; echo engine >&3; }; })sh",
+            "e7e5\n");
+        const int status =
+            std::system(fatal ? CHESS_FILES_PROBE " fatal 2>/dev/null" : CHESS_FILES_PROBE " exit");
+        if (fatal) {
+            // Aborted, as the shell tells it (128 + the signal) or as it came.
+            EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGABRT) ||
+                        (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT))
+                << status;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 3) << "the probe did not get to its exit()";
+        }
+        EXPECT_EQ(ReadFile(Folder / "log.001"), "my log") << fatal;
+        EXPECT_EQ(ReadFile(Folder / "game.001"), "my game") << fatal;
+        const pid_t engine = EnginePid();
+        EXPECT_TRUE(WaitUntil([&] { return !ProcessExists(engine); })) << fatal;
+        std::filesystem::remove(Folder / "engine.pid");
+    }
+}
 
 // The reply bound is the set-up's move time and 12 s, 30 s at most, or what is set.
 TEST_F(CraftyThinkerTest, TheReplyWaitFollowsTheMoveTime) {

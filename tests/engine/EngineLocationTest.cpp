@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "EngineLocation.h"
 #include "TestSupport.h"
@@ -16,7 +20,8 @@ const char* const Installed = "../lib/games/chesstervix/crafty/crafty";
 
 struct TLocationCase {
     const char* Name;
-    // What crafty/crafty below the current folder is: "file", "dangling" or "".
+    // What crafty/crafty below the current folder is: "file", "dangling", "loop", "folder",
+    // "fifo", "socket" or "" (nothing).
     const char* Local;
     bool WithInstalled;
     // The program found ("local" or "installed"), or "" for none.
@@ -38,8 +43,26 @@ TEST_P(EngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
     fs::create_directories(Folder / "work/crafty");
     if (Case.WithInstalled) WriteFile(Folder / "lib/games/chesstervix/crafty/crafty", "", true);
     if (std::string(Case.Local) == "file") WriteFile(Folder / "work/crafty/crafty", "", true);
-    if (std::string(Case.Local) == "dangling")
-        fs::create_symlink("/nonexistent/stockfish", Folder / "work/crafty/crafty");
+    const std::string local = Case.Local;
+    const std::string path = Folder / "work/crafty/crafty";
+    if (local == "dangling") fs::create_symlink("/nonexistent/stockfish", path);
+    if (local == "loop") {
+        fs::create_symlink("crafty2", path);
+        fs::create_symlink("crafty", Folder / "work/crafty/crafty2");
+    }
+    if (local == "folder") fs::create_directory(path);
+    if (local == "fifo") {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0755), 0);
+    }
+    if (local == "socket") {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        path.copy(address.sun_path, path.size());
+        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(socket);
+    }
     TFolderGuard Here(Folder / "work");
     const TEngineLocation Location = FindEngineProgram(Folder / "games", Installed);
     const std::string Found = Case.Found;
@@ -74,8 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "dangling",
                       false,
                       "",
-                      {"<T>/work/crafty/crafty — ссылка на несуществующий файл "
-                       "/nonexistent/stockfish."}}),
+                      {"Уровень «Сложный (Crafty)» недоступен: ни <T>/work/crafty/crafty, ни "
+                       "<T>/lib/games/chesstervix/crafty/crafty не программа. "
+                       "<T>/work/crafty/crafty — ссылка на несуществующий файл "
+                       "/nonexistent/stockfish. <T>/lib/games/chesstervix/crafty/crafty нет."}},
+        TLocationCase{"LoopAndNoBridge",
+                      "loop",
+                      false,
+                      "",
+                      {"<T>/work/crafty/crafty — ссылка, которая через другие ссылки ведёт сама "
+                       "к себе."}},
+        TLocationCase{"InstalledPastALoop", "loop", true, "installed", {}},
+        TLocationCase{
+            "FolderAndNoBridge", "folder", false, "", {"<T>/work/crafty/crafty — папка."}},
+        TLocationCase{
+            "FifoAndNoBridge", "fifo", false, "", {"<T>/work/crafty/crafty — именованный канал."}},
+        TLocationCase{"SocketAndNoBridge",
+                      "socket",
+                      false,
+                      "",
+                      {"не программа. <T>/work/crafty/crafty — сокет."}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

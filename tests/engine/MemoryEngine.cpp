@@ -49,6 +49,7 @@ class TMemoryChannel : public TEngineChannel {
     }
 
     std::size_t Unsent() const override { return FRun ? FRun->Unread.size() : 0; }
+    void AllowDropping(bool Allowed) override { FRun->DropAllowed = Allowed; }
     bool OutputPending() const override { return FPending > 0; }
 
   private:

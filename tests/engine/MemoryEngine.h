@@ -36,6 +36,8 @@ struct TFakeRun {
     bool Running = true;
     // Freed by the driver while still running.
     bool Killed = false;
+    // The driver lets output that comes too fast be dropped.
+    bool DropAllowed = false;
 };
 
 // The script of one start: its first output and its answer to each line.

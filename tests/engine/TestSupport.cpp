@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "CraftyThinker.h"
 
 namespace fs = std::filesystem;
@@ -110,4 +111,19 @@ void ExpectEngineError(const std::function<void()>& Action, const std::string& P
     } catch (const EEngineError& Error) {
         EXPECT_NE(std::string(Error.what()).find(Part), std::string::npos) << Error.what();
     }
+}
+
+TProcessStop::TProcessStop(std::chrono::milliseconds Stopped) {
+    const std::string self = std::to_string(::getpid());
+    const std::string seconds = std::to_string(double(Stopped.count()) / 1000.0);
+    TChildPipes pipes;
+    FChild = SpawnChild(
+        {"sh", "-c", "kill -STOP " + self + "; sleep " + seconds + "; kill -CONT " + self},
+        TChildOptions{"", false}, pipes);
+    CloseDescriptor(pipes.Input);
+    CloseDescriptor(pipes.Output);
+}
+
+TProcessStop::~TProcessStop() {
+    ReapChild(FChild);
 }

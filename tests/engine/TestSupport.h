@@ -3,6 +3,7 @@
 // with the shared FEN positions and folder guard.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -45,6 +46,19 @@ pid_t ReadPid(const std::string& Path);
 bool ProcessExists(pid_t Pid);
 // True while the process exists and has not ended (a zombie counts as ended).
 bool ProcessRunning(pid_t Pid);
+
+// Stops this whole process, all its threads, from a child it starts: SIGSTOP at once, then
+// SIGCONT after Stopped (the game stopped by its user, say). The destructor reaps the child.
+class TProcessStop {
+  public:
+    explicit TProcessStop(std::chrono::milliseconds Stopped);
+    ~TProcessStop();
+    TProcessStop(const TProcessStop&) = delete;
+    TProcessStop& operator=(const TProcessStop&) = delete;
+
+  private:
+    pid_t FChild = 0;
+};
 
 // Coordinates of a move written as e2e4, board orientation.
 TChessMove Coordinates(const std::string& Text);

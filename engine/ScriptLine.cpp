@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScriptLine.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "ChildProcess.h"
+
+namespace {
+
+// The blanks that end the interpreter's path.
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+TScriptLine ReadScriptLine(const std::string& Head) {
+    TScriptLine line;
+    if (Head.rfind("#!", 0) != 0) return line;
+    line.Script = true;
+    std::string text = Head.substr(2, Head.find('\n') == std::string::npos ? std::string::npos
+                                                                           : Head.find('\n') - 2);
+    if (!text.empty() && text.back() == '\r') {
+        line.EndsInCr = true;
+        text.pop_back();
+    }
+    std::size_t begin = 0;
+    while (begin < text.size() && Blank(text[begin])) ++begin;
+    std::size_t end = begin;
+    while (end < text.size() && !Blank(text[end])) ++end;
+    line.Interpreter = text.substr(begin, end - begin);
+    line.CrInInterpreter = line.EndsInCr && end == text.size();
+    return line;
+}
+
+std::string FileHead(const std::string& Path) {
+    int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string();
+    char buffer[256];
+    ssize_t got;
+    do got = ::read(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    CloseDescriptor(fd);
+    return got > 0 ? std::string(buffer, std::size_t(got)) : std::string();
+}
