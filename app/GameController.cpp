@@ -43,84 +43,93 @@ bool IsLegalReply(TChessThinker& Analyser, const TChessMove& Move) {
 } // namespace
 
 TGameController::TGameController(TGameWindow& AWindow, THardOpponentFactory Factory)
-    : Window(AWindow), EngineFactory(std::move(Factory)) {}
+    : FWindow(AWindow), FEngineFactory(std::move(Factory)) {}
 
 TGameController::~TGameController() = default;
 
 void TGameController::TimerTimer() {
-    if (!Window.ComputerToMove() || Busy || InBox) return;
-    SetBusy(true);
+    if (!FWindow.ComputerToMove() || FState != TState::Idle) return;
+    StartThinking();
     ComputerReply();
-    Window.ClearLastMove();
-    ShowPendingMessages();
-    SetBusy(false);
+    FWindow.ClearLastMove();
+    ShowQueuedMessages();
+    StopThinking();
     Settle();
+}
+
+bool TGameController::TickWanted() const {
+    return FWindow.ComputerToMove() && (FState == TState::Idle || FState == TState::ShowingBox);
 }
 
 int TGameController::TickDelay(std::int64_t SinceStart) {
     return int((TickInterval - SinceStart % TickInterval) % TickInterval);
 }
 
-void TGameController::SetBusy(bool Value) {
-    Busy = Value;
-    Window.SetBoardBusy(Value);
+void TGameController::StartThinking() {
+    FState = TState::Thinking;
+    FWindow.SetBoardBusy(true);
+}
+
+void TGameController::StopThinking() {
+    FWindow.SetBoardBusy(false);
+    if (FState == TState::Thinking) FState = TState::Idle;
 }
 
 void TGameController::ComputerReply() {
-    const TChessMove user = Window.BoardLastMove();
+    const TChessMove user = FWindow.BoardLastMove();
     TChessThinker analyser;
-    analyser.Position.Assign(Window.BoardPosition());
+    analyser.Position.Assign(FWindow.BoardPosition());
     analyser.Position.Flip();
     if (analyser.IsDraw()) {
-        GameOverText = Tr(DrawText);
+        FQueue[TQueued::GameOver] = Tr(DrawText);
         return;
     }
     if (analyser.IsCheckmate()) {
-        GameOverText = Tr(WhiteWinsText);
+        FQueue[TQueued::GameOver] = Tr(WhiteWinsText);
         return;
     }
     TChessMove reply{};
-    bool computed = !(Window.HardLevel() && Engine);
-    if (!computed) {
+    bool easyLevelAnswers = !(FWindow.HardLevel() && Engine);
+    if (!easyLevelAnswers) {
         switch (EngineReply(user, reply)) {
         case TEngineTurn::Cancelled:
             ReleaseEngine();
             return;
         case TEngineTurn::Failed:
-            computed = true;
+            easyLevelAnswers = true;
             break;
         case TEngineTurn::Answered:
             // The one check of the engine's answer: the rules of the game's own position. An
             // engine that broke them no longer follows the game.
             if (!IsLegalReply(analyser, reply)) {
-                LeaveHardLevel(Tr(IllegalReplyText), true);
-                computed = true;
+                LeaveHardLevel(Tr(IllegalReplyText));
+                easyLevelAnswers = true;
             }
             break;
         }
     }
-    if (computed) reply = EasyReply();
+    if (easyLevelAnswers) reply = EasyReply();
     const TChessMove shown = TChessPosition::MirrorMove(reply);
-    Window.AppendLog(TChessPosition::MoveToText(user) + " " + TChessPosition::MoveToText(shown));
-    const TChessPosition before = Window.BoardPosition();
+    FWindow.AppendLog(TChessPosition::MoveToText(user) + " " + TChessPosition::MoveToText(shown));
+    const TChessPosition before = FWindow.BoardPosition();
     analyser.Position.MakeMove(reply);
     analyser.Position.Flip();
-    Window.SetBoardPosition(analyser.Position);
-    Window.ReplyMade(before, shown);
+    FWindow.SetBoardPosition(analyser.Position);
+    FWindow.ReplyMade(before, shown);
     if (analyser.IsDraw())
-        GameOverText = Tr(DrawText);
+        FQueue[TQueued::GameOver] = Tr(DrawText);
     else if (analyser.IsCheckmate())
-        GameOverText = Tr(BlackWinsText);
+        FQueue[TQueued::GameOver] = Tr(BlackWinsText);
 }
 
 TGameController::TEngineTurn TGameController::EngineReply(const TChessMove& User,
                                                           TChessMove& Reply) {
     try {
         Engine->SendMove(User);
-        if (Engine->ReadReply(Window.BoardPosition(), Reply) == TReplyOutcome::Cancelled)
+        if (Engine->ReadReply(FWindow.BoardPosition(), Reply) == TReplyOutcome::Cancelled)
             return TEngineTurn::Cancelled;
     } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what(), true);
+        LeaveHardLevel(Error.what());
         return TEngineTurn::Failed;
     }
     return TEngineTurn::Answered;
@@ -128,78 +137,77 @@ TGameController::TEngineTurn TGameController::EngineReply(const TChessMove& User
 
 TChessMove TGameController::EasyReply() {
     TChessThinker2 opponent;
-    opponent.Position.Assign(Window.BoardPosition());
+    opponent.Position.Assign(FWindow.BoardPosition());
     opponent.Position.Flip();
     TChessMove reply{};
     opponent.ChooseMove(reply);
     return reply;
 }
 
-void TGameController::ShowMessageText(const std::string& Text) {
-    InBox = true;
-    Window.ShowMessage(Text);
-    InBox = false;
+void TGameController::HandleEngineFailure() {
+    const auto failure = FQueue.find(TQueued::EngineFailure);
+    if (failure == FQueue.end()) return;
+    const std::string message = std::move(failure->second);
+    FQueue.erase(failure);
+    if (!message.empty() && Engine) LeaveHardLevel(message);
 }
 
 std::string TGameController::TakeMessage() {
-    if (!PendingFailure.empty()) {
-        const std::string failure = std::exchange(PendingFailure, std::string());
-        // A failure that the reply has met already was told with it.
-        if (Engine) LeaveHardLevel(failure, true);
-    }
-    if (!Notice.empty()) return std::exchange(Notice, std::string());
-    if (!PendingNotes.empty()) {
-        std::string text = Tr(NotesText);
-        for (const std::string& note : std::exchange(PendingNotes, {})) text += "\n" + note;
-        if (Window.HardLevel()) text += "\n" + Tr(HardLevelText);
-        return text;
-    }
-    return std::exchange(GameOverText, std::string());
+    auto taken = FQueue.extract(FQueue.begin());
+    if (taken.key() != TQueued::EngineNotes) return std::move(taken.mapped());
+    std::string text = Tr(NotesText) + taken.mapped();
+    if (FWindow.HardLevel()) text += "\n" + Tr(HardLevelText);
+    return text;
 }
 
-void TGameController::ShowPendingMessages() {
-    if (InBox) return;
-    while (!CloseRequested) {
-        const std::string text = TakeMessage();
-        if (text.empty()) break;
-        ShowMessageText(text);
+void TGameController::ShowQueuedMessages() {
+    while (FState != TState::Closing) {
+        HandleEngineFailure();
+        if (FQueue.empty()) break;
+        FWindow.ShowMessage(TakeMessage());
     }
-    if (!CloseRequested) return;
-    Notice.clear();
-    PendingNotes.clear();
-    GameOverText.clear();
+    if (FState == TState::Closing) FQueue.clear();
 }
 
 void TGameController::Settle() {
-    if (Busy || InBox) return;
-    ShowPendingMessages();
-    if (!CloseRequested) return;
-    CloseRequested = false;
-    Window.CloseWindow();
+    if (FState == TState::Idle) {
+        FState = TState::ShowingBox;
+        ShowQueuedMessages();
+        if (FState == TState::ShowingBox) FState = TState::Idle;
+    }
+    if (FState != TState::Closing) return;
+    FState = TState::Idle;
+    FWindow.CloseWindow();
+}
+
+void TGameController::SettleLater() {
+    FWindow.CallLater([this] {
+        if (FState == TState::Idle) Settle();
+    });
 }
 
 void TGameController::NewGame() {
-    TChessPosition position = Window.BoardPosition();
+    TChessPosition position = FWindow.BoardPosition();
     position.Reset();
-    Window.SetBoardPosition(position);
-    Window.ClearLog();
+    FWindow.SetBoardPosition(position);
+    FWindow.ClearLog();
     if (!Engine) return;
     try {
         Engine->NewGame();
     } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what(), true);
+        LeaveHardLevel(Error.what());
     }
 }
 
 void TGameController::NewGameCommand() {
-    if (Busy || InBox) return;
+    if (FState != TState::Idle) return;
     NewGame();
     Settle();
 }
 
 void TGameController::ChooseLevel(bool Hard) {
-    if (Busy || InBox) return;
-    Window.SetHardLevel(Hard);
+    if (FState != TState::Idle) return;
+    FWindow.SetHardLevel(Hard);
     if (Hard && !Engine) StartEngine();
     NewGame();
     Settle();
@@ -207,10 +215,10 @@ void TGameController::ChooseLevel(bool Hard) {
 
 void TGameController::StartEngine() {
     try {
-        Engine = EngineFactory ? EngineFactory() : nullptr;
+        Engine = FEngineFactory ? FEngineFactory() : nullptr;
         if (!Engine) throw std::runtime_error(Tr(NoEngineText));
     } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what(), true);
+        LeaveHardLevel(Error.what());
         return;
     }
     Engine->OnFailed = [this](const std::string& Message) { EngineFailed(Message); };
@@ -219,25 +227,28 @@ void TGameController::StartEngine() {
 
 // The engine is not ended inside its own call: the news is handled from the event loop.
 void TGameController::EngineFailed(const std::string& Message) {
-    PendingFailure = Message;
-    Window.CallLater([this] { Settle(); });
+    FQueue[TQueued::EngineFailure] = Message;
+    SettleLater();
 }
 
 void TGameController::EngineNotes(const std::vector<std::string>& Notes) {
-    PendingNotes.insert(PendingNotes.end(), Notes.begin(), Notes.end());
-    Window.CallLater([this] { Settle(); });
+    if (!Notes.empty()) {
+        std::string& text = FQueue[TQueued::EngineNotes];
+        for (const std::string& note : Notes) text += "\n" + note;
+    }
+    SettleLater();
 }
 
-void TGameController::LeaveHardLevel(const std::string& Reason, bool DropEngine) {
-    if (DropEngine) ReleaseEngine();
-    Window.SetHardLevel(false);
-    PendingNotes.clear();
-    Notice = Reason + "\n" + Tr(EasyLevelText);
+void TGameController::LeaveHardLevel(const std::string& Reason) {
+    ReleaseEngine();
+    FWindow.SetHardLevel(false);
+    FQueue.erase(TQueued::EngineNotes);
+    FQueue[TQueued::LevelLeft] = Reason + "\n" + Tr(EasyLevelText);
 }
 
 bool TGameController::RequestClose() {
-    if (!Busy && !InBox) return true;
-    CloseRequested = true;
+    if (FState == TState::Idle) return true;
+    FState = TState::Closing;
     if (Engine) Engine->CancelWait();
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,33 +29,27 @@ class TGameController {
     TGameController(TGameWindow& Window, THardOpponentFactory Factory);
     ~TGameController();
 
-    // The game-end message waiting to be shown; empty except inside TimerTimer.
-    std::string GameOverText;
     // The hard level's engine, or none.
     std::unique_ptr<THardOpponent> Engine;
 
-    // The turn hand-off, run on every tick: replies when the user has moved.
+    // The turn hand-off, run on every tick: replies when the user has moved and nothing
+    // else is under way, then shows the messages that wait.
     void TimerTimer();
-    // Computes, applies and logs the computer's reply; sets GameOverText at the end. A
-    // wait for the engine that is cancelled ends the engine and leaves the game as it is.
-    void ComputerReply();
-    // Shows Text in the "Шахматы" box and returns when the user has closed it.
-    void ShowMessageText(const std::string& Text);
     // Initial position, repaint, empty log, and the engine told when there is one.
     void NewGame();
 
-    // True while a reply is computed or its message is shown: the re-entry guard of
-    // TimerTimer, shown over the board as the hourglass.
-    bool Thinking() const { return Busy; }
-    // True when the next tick has work to do: the user has moved and no reply is under way.
-    bool TickWanted() const { return Window.ComputerToMove() && !Busy; }
+    // True while a reply is computed or its messages are shown.
+    bool Thinking() const { return FState == TState::Thinking; }
+    // True when the next tick has work to do: the user has moved, no reply is under way and
+    // no close waits.
+    bool TickWanted() const;
     // Milliseconds from SinceStart (milliseconds since the grid began, not negative) to the
     // next tick of the grid; 0 when SinceStart falls on one.
     static int TickDelay(std::int64_t SinceStart);
-    // "Новая": a new game, refused while the computer thinks.
+    // "Новая": a new game, refused unless the controller is idle.
     void NewGameCommand();
     // A level choice: sets the marks, makes the engine for the hard level when there is
-    // none yet, and starts a new game; refused while the computer thinks.
+    // none yet, and starts a new game; refused unless the controller is idle.
     void ChooseLevel(bool Hard);
     // True when the window may close now. Otherwise (a reply under way, or a box open) the
     // engine's wait is cut short and the close is carried out as soon as that is over.
@@ -62,46 +57,72 @@ class TGameController {
     // Ends the engine, if there is one.
     void ReleaseEngine();
     // Replaces the engine maker (the window passes the real one; tests pass fakes).
-    void SetEngineFactory(THardOpponentFactory Factory) { EngineFactory = std::move(Factory); }
+    void SetEngineFactory(THardOpponentFactory Factory) { FEngineFactory = std::move(Factory); }
 
   private:
+    // What the controller is doing; one thing at a time, as its work never nests.
+    enum class TState {
+        // Nothing under way: ticks, commands and a close are carried out at once.
+        Idle,
+        // A reply is computed or its messages are shown; the board shows the hourglass.
+        Thinking,
+        // Messages that came outside a reply are shown, one box at a time.
+        ShowingBox,
+        // A close waits for the reply or the box under way; nothing more is shown or started.
+        Closing,
+    };
     // How the engine's part of a reply went.
     enum class TEngineTurn { Answered, Failed, Cancelled };
+    // The kinds of what waits in the queue, in the order they are taken.
+    enum class TQueued {
+        // The engine's failure on its own, to be handled before anything is shown.
+        EngineFailure,
+        // Why the hard level was left.
+        LevelLeft,
+        // The engine's notes, gathered into one box.
+        EngineNotes,
+        // How the game ended.
+        GameOver,
+    };
 
-    TGameWindow& Window;
-    THardOpponentFactory EngineFactory;
-    // Why the hard level was left, waiting to be shown.
-    std::string Notice;
-    // The engine's failure and notes, as they came, waiting to be handled.
-    std::string PendingFailure;
-    std::vector<std::string> PendingNotes;
-    bool CloseRequested = false;
-    bool Busy = false;
-    // A box of the controller's is open.
-    bool InBox = false;
+    TGameWindow& FWindow;
+    THardOpponentFactory FEngineFactory;
+    TState FState = TState::Idle;
+    // What waits to be handled or shown, taken kind by kind: the notes gathered, each line
+    // after a line break; of the other kinds the latest text.
+    std::map<TQueued, std::string> FQueue;
 
-    // The engine's reply to User in Reply; on failure the easy level is selected and Notice
-    // set.
+    // Computes, applies and logs the computer's reply; queues the game's end. A wait for the
+    // engine that is cancelled ends the engine and leaves the game as it is.
+    void ComputerReply();
+    // The engine's reply to User in Reply; on failure the hard level is left.
     TEngineTurn EngineReply(const TChessMove& User, TChessMove& Reply);
     // The built-in opponent's reply to the game's position, flipped orientation.
     TChessMove EasyReply();
-    // Raises or lowers the busy state and shows it over the board.
-    void SetBusy(bool Value);
-    // Ends the engine when asked, selects the easy level and keeps Reason for the user.
-    void LeaveHardLevel(const std::string& Reason, bool DropEngine);
+    // Enters the thinking state and raises the hourglass.
+    void StartThinking();
+    // Lowers the hourglass and returns to idle, unless a close waits.
+    void StopThinking();
+    // Ends the engine, selects the easy level and queues Reason for the user in place of
+    // the engine's notes and an earlier reason.
+    void LeaveHardLevel(const std::string& Reason);
     // Makes the engine and listens to it; on failure leaves the hard level.
     void StartEngine();
-    // The engine failed on its own.
+    // Queues the engine's failure on its own, handled from the event loop.
     void EngineFailed(const std::string& Message);
-    // The engine has notes for the user.
+    // Queues the engine's notes for the user, shown from the event loop.
     void EngineNotes(const std::vector<std::string>& Notes);
-    // The next message to show (the reason the hard level was left, the engine's notes, the
-    // game's end), taken; empty when none waits.
+    // Has Settle run from the event loop, when the controller is idle then.
+    void SettleLater();
+    // Handles a queued failure: an engine still in the game is ended and the hard level
+    // left; a failure that the reply has met already was told with it and is dropped.
+    void HandleEngineFailure();
+    // Removes the first message that waits and returns its text; one waits, no failure.
     std::string TakeMessage();
     // Shows every message that waits, one box at a time, including those that come
-    // meanwhile; nothing once a close is pending.
-    void ShowPendingMessages();
-    // Handles what came meanwhile and carries out a close asked for, once nothing is under
-    // way.
+    // meanwhile; once a close waits, drops the rest.
+    void ShowQueuedMessages();
+    // Once nothing is under way: shows what came meanwhile and carries out a close that
+    // waits.
     void Settle();
 };

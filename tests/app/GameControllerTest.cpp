@@ -237,7 +237,8 @@ TEST_F(GameControllerTest, EasyLevelAnswersE2E4WithE7E5OnAFreshStart) {
     EXPECT_FALSE(Window.Busy);
     EXPECT_FALSE(Window.ToMove);
     EXPECT_EQ(Window.LastMove, Move(-1, -1, -1, -1));
-    EXPECT_TRUE(Controller.GameOverText.empty());
+    Controller.NewGameCommand();
+    EXPECT_TRUE(Window.Messages.empty()) << "a message was left waiting";
 }
 
 TEST_F(GameControllerTest, HardLevelSendsTheUserMoveAndLogsTheEngineReply) {
@@ -302,7 +303,8 @@ TEST_F(GameControllerTest, UserMoveThatEndsTheGameIsAnnouncedWithoutALogLine) {
         EXPECT_TRUE(clearedFirst) << c.Name;
         EXPECT_TRUE(busyInBox) << c.Name;
         EXPECT_FALSE(window.Busy) << c.Name;
-        EXPECT_TRUE(controller.GameOverText.empty()) << c.Name;
+        controller.NewGameCommand();
+        EXPECT_EQ(window.Messages.size(), 1u) << c.Name << ": the end was left waiting";
     }
 }
 
@@ -640,6 +642,51 @@ TEST_F(GameControllerTest, NotesAreShownInOneBoxAndTheLevelStaysHard) {
     Window.RunLater();
     ASSERT_EQ(Window.Messages.size(), 1u);
     EXPECT_EQ(Window.Messages[0].find("Замечания"), std::string::npos);
+}
+
+// What waits is shown by kind, not as it came: the engine's notes, those that come while
+// a notes box is open included, before the game's end; notes that come during the end's box
+// follow it.
+TEST_F(GameControllerTest, TheEnginesNotesAreShownBeforeTheGamesEnd) {
+    const auto notesBox = [](const std::string& Note) {
+        return "Замечания шахматной программы:\n" + Note +
+               "\nИгра продолжается на уровне «Сложный (Crafty)».";
+    };
+    struct Case {
+        const char* Name;
+        // The box whose opening brings the note "later"; none when empty.
+        const char* NoteIn;
+        std::vector<std::string> Shown;
+    };
+    const std::string end = "Чёрные выиграли.";
+    for (const Case& c :
+         {Case{"notes of the wait", "", {notesBox("wait"), end}},
+          Case{"more in the notes box", "Замечания", {notesBox("wait"), notesBox("later"), end}},
+          Case{"more in the end's box", "Чёрные", {notesBox("wait"), end, notesBox("later")}}}) {
+        TFakeWindow window;
+        TEngineLog log;
+        TGameController controller(window, [&] {
+            auto engine = std::make_unique<TFakeEngine>(log);
+            engine->Reply = QueenH4Flipped;
+            return engine;
+        });
+        controller.ChooseLevel(true);
+        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        engine.DuringWait = [&] { engine.OnNotes({"wait"}); };
+        const std::string noteIn = c.NoteIn;
+        bool told = false;
+        window.OnMessage = [&](const std::string& Text) {
+            if (told || noteIn.empty() || Text.rfind(noteIn, 0) != 0) return;
+            told = true;
+            engine.OnNotes({"later"});
+        };
+        window.Position = BoardFromFen(FoolsMate);
+        window.UserMoves(G2G4);
+        controller.TimerTimer();
+        window.RunLater();
+        EXPECT_EQ(window.Messages, c.Shown) << c.Name;
+        EXPECT_TRUE(window.Hard) << c.Name;
+    }
 }
 
 // A close asked for while a box of the controller's is open outside a reply (the notes)
