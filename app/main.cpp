@@ -11,8 +11,10 @@
 #include "CloseSignals.h"
 #include "ConsoleIO.h"
 #include "Descendants.h"
+#include "DescriptorLimit.h"
 #include "MainForm.h"
 #include "RetiredEngines.h"
+#include "StandardStreams.h"
 #include "Watchdog.h"
 
 namespace {
@@ -59,6 +61,9 @@ void EndEngines() {
 // Whatever the engines started ends with the program: orphans come to it (it is their
 // subreaper) and are ended at its end, and a watchdog ends them when the program is killed.
 int main(int argc, char* argv[]) {
+    OpenStandardStreams();
+    if (const long free = DescriptorLimit::Free(); free < DescriptorLimit::Needed)
+        return DescriptorLimit::ReportTooFew(free, argc, argv);
     StartWatchdog();
     BecomeSubreaper();
     QApplication application(argc, argv);
