@@ -19,7 +19,7 @@
 
 #include "BoardControl.h"
 #include "BoardDrag.h"
-#include "CraftyOpponent.h"
+#include "CraftyThinker.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
 #include "ProcessScan.h"
@@ -50,7 +50,7 @@ void UseEngine(TMainForm& Window, int Bound, int QuitWait = 2000) {
         TCraftySettings settings;
         settings.ReplyTimeout = std::chrono::milliseconds(Bound);
         settings.QuitWait = std::chrono::milliseconds(QuitWait);
-        return std::make_unique<TCraftyOpponent>(settings);
+        return std::make_unique<TCraftyThinker>(settings);
     });
 }
 
