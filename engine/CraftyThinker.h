@@ -16,7 +16,6 @@
 
 #include "ChessPosition.h"
 #include "CraftyConversation.h"
-#include "EngineChannel.h"
 #include "EngineError.h"
 #include "EngineRun.h"
 #include "HardOpponent.h"
@@ -48,8 +47,8 @@ class TCraftyThinker : public THardOpponent {
   public:
     // Starts Settings.Program and sets it up; raises EEngineError when it cannot.
     explicit TCraftyThinker(TCraftySettings Settings = {});
-    // The same with the engine behind the channels that Factory makes.
-    TCraftyThinker(TCraftySettings Settings, TEngineChannelFactory Factory);
+    // The same with the engine on the consoles that Factory makes.
+    TCraftyThinker(TCraftySettings Settings, TConsoleFactory Factory);
     // Lets the engine go (see above). Not while ReadReply waits: the controller never frees
     // its engine then.
     ~TCraftyThinker() override;

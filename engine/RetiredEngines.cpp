@@ -12,14 +12,16 @@ TRetiredEngines::~TRetiredEngines() {
     EndAll();
 }
 
-void TRetiredEngines::Retire(std::unique_ptr<TEngineChannel> Channel,
-                             std::chrono::milliseconds Grace, std::shared_ptr<void> Keep) {
+void TRetiredEngines::Retire(TEngineConsole Console, std::chrono::milliseconds Grace,
+                             std::shared_ptr<void> Keep) {
     const std::uint64_t Id = ++FLastId;
-    Channel->OnOutput = [](const std::string&) {};
-    Channel->OnError = [](const std::string&) {};
-    // A channel is not to be freed inside its own handler.
-    Channel->OnEnded = [this, Id] { QTimer::singleShot(0, &FTimers, [this, Id] { Forget(Id); }); };
-    FRuns.push_back(TRun{Id, std::move(Keep), std::move(Channel)});
+    Console->OnReceiveOutput = [](TConsoleIO*, const std::string&) {};
+    Console->OnReceiveError = [](TConsoleIO*, const std::string&) {};
+    // A console is not to be freed inside its own handler.
+    Console->OnProcessStatusChange = [this, Id](TConsoleIO*, bool Running) {
+        if (!Running) QTimer::singleShot(0, &FTimers, [this, Id] { Forget(Id); });
+    };
+    FRuns.push_back(TRun{Id, std::move(Keep), std::move(Console)});
     QTimer::singleShot(Grace, &FTimers, [this, Id] { Forget(Id); });
 }
 

@@ -10,7 +10,7 @@
 
 #include <QObject>
 
-#include "EngineChannel.h"
+#include "EngineRun.h"
 
 // The runs of every driver that have been told to quit: each is kept until it ends, or is
 // killed with its process group once its grace period is over, and then freed with what
@@ -25,9 +25,9 @@ class TRetiredEngines {
     TRetiredEngines(const TRetiredEngines&) = delete;
     TRetiredEngines& operator=(const TRetiredEngines&) = delete;
 
-    // Takes Channel, already told to quit, and kills it once Grace has passed unless it has
+    // Takes Console, already told to quit, and kills it once Grace has passed unless it has
     // ended by then. Keep is released when the run is freed, after its end.
-    void Retire(std::unique_ptr<TEngineChannel> Channel, std::chrono::milliseconds Grace,
+    void Retire(TEngineConsole Console, std::chrono::milliseconds Grace,
                 std::shared_ptr<void> Keep = nullptr);
     // Kills every run still kept, at once, and frees them with what waits for them; for the
     // program's end.
@@ -41,11 +41,11 @@ class TRetiredEngines {
   private:
     TRetiredEngines() = default;
 
-    // A kept run; its channel goes first, so that what waits for its end follows it.
+    // A kept run; its console goes first, so that what waits for its end follows it.
     struct TRun {
         std::uint64_t Id = 0;
         std::shared_ptr<void> Keep;
-        std::unique_ptr<TEngineChannel> Channel;
+        TEngineConsole Console;
     };
 
     // Frees the run Id, if it is still kept (killing it if it runs).
