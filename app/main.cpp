@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Chess Tervix: the user plays White against the built-in opponent or the Crafty engine.
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
 
 #include <chrono>
@@ -12,7 +11,7 @@
 #include "ConsoleIO.h"
 #include "Descendants.h"
 #include "MainForm.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "Watchdog.h"
 
 namespace {
@@ -38,19 +37,6 @@ void CloseGame(TMainForm& MainForm) {
     MainForm.close();
 }
 
-// Lets the engines that were told to quit end on their own, each for its grace period at
-// most (it is killed then), and ends what is left; at once when there is none.
-void EndEngines() {
-    TRetiredEngines& Engines = TRetiredEngines::Instance();
-    if (Engines.Count() > 0) {
-        QEventLoop Loop;
-        Engines.OnAllEnded = [&Loop] { Loop.quit(); };
-        Loop.exec();
-        Engines.OnAllEnded = nullptr;
-    }
-    Engines.EndAll();
-}
-
 } // namespace
 
 // Creates the main window from its layout in the user's language, shows it and runs the
@@ -72,7 +58,7 @@ int main(int argc, char* argv[]) {
         mainForm.show();
         result = QApplication::exec();
     }
-    EndEngines();
+    TRetiredEngine::LetAllEnd();
     EndMarkedChildren(LastSweep);
     return result;
 }

@@ -13,7 +13,7 @@
 #include "ChildProcess.h"
 #include "EngineFiles.h"
 #include "OSError.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void TEngineRun::Stop() {
             break;
         }
     }
-    TRetiredEngines::Instance().Retire(std::move(Console), FQuitWait, FFiles);
+    TRetiredEngine::Retire(std::move(Console), FQuitWait, FFiles);
 }
 
 void TEngineRun::Kill() {

@@ -27,7 +27,7 @@ enum class TRunState { Idle, Running, Ended };
 
 // One run at a time of the engine program, each on a console from the factory, which passes
 // the program's output on in chunks as they come and the text sent as it stands. A run that is
-// replaced or let go is told to quit ("quit" twice) and retired (TRetiredEngines): it is killed
+// replaced or let go is told to quit ("quit" twice) and retired (TRetiredEngine): it is killed
 // with its process group if it has not ended after the grace period, and nobody waits for it. The
 // engine's files in its folder are noted before the first start and cleaned once every
 // run has ended.

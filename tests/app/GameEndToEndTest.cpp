@@ -24,7 +24,7 @@
 #include "MainForm.h"
 #include "ProcessScan.h"
 #include "Random.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "ScriptEngine.h"
 
 namespace {
@@ -508,7 +508,7 @@ class GameEndToEndTest : public QObject {
         QVERIFY2(NoneLeft(marker), "a process of the bridge or its engine is left");
     }
 
-    void cleanupTestCase() { TRetiredEngines::Instance().EndAll(); }
+    void cleanupTestCase() { TRetiredEngine::EndAll(); }
 };
 
 // Runs headless unless a platform is named.

@@ -14,7 +14,7 @@
 #include "CraftyThinker.h"
 #include "DriverAccess.h"
 #include "PipeSize.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "TestSupport.h"
 
 namespace {
@@ -50,7 +50,7 @@ class CraftyThinkerTest : public ::testing::Test {
     TFolderGuard Here{Folder.Path()};
 
     // Engines let go by the test are ended before its folder goes.
-    ~CraftyThinkerTest() override { TRetiredEngines::Instance().EndAll(); }
+    ~CraftyThinkerTest() override { TRetiredEngine::EndAll(); }
 
     // Places the fake engine with the given shell functions (reply, other, quit may be left out).
     void Fake(const std::string& Functions, const std::string& Replies = "") {
