@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 
 namespace AppInfo {
 
@@ -27,6 +28,10 @@ QIcon ProgramIcon() {
         if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
     }
     return icon;
+}
+
+void NameDesktopEntry() {
+    QGuiApplication::setDesktopFileName(QStringLiteral(CHESS_APP_ID));
 }
 
 void OpenSite() {

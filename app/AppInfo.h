@@ -25,5 +25,8 @@ QIcon ProgramIcon();
 void OpenSite();
 // Maps the layouts' Windows fonts to ones that are likely installed.
 void InstallFontFallbacks();
+// Names the program's menu entry as the desktop file of its windows, so that a desktop
+// shell ties them to the entry and its icon (Wayland's app_id, too).
+void NameDesktopEntry();
 
 } // namespace AppInfo

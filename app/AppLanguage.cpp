@@ -53,6 +53,11 @@ void Uninstall() {
     }
 }
 
+// The language chosen for this user from the environment and the built-in translations.
+QString UserLanguage() {
+    return Choose(MessagesLocale(), QLocale::system().uiLanguages(), BuiltInLanguages());
+}
+
 } // namespace
 
 QString MessagesLocale() {
@@ -91,10 +96,20 @@ bool Install(const QString& Language) {
 }
 
 QString InstallForUser() {
-    const QString language =
-        Choose(MessagesLocale(), QLocale::system().uiLanguages(), BuiltInLanguages());
+    const QString language = UserLanguage();
     Install(language);
     return language;
+}
+
+QString TranslateForUser(const char* Context, const char* Source) {
+    const QString language = UserLanguage();
+    QTranslator translator;
+    if (language != QLatin1String(SourceLanguage) &&
+        translator.load(ProgramCatalog + u'_' + language, BuiltInFolder)) {
+        const QString translated = translator.translate(Context, Source);
+        if (!translated.isEmpty()) return translated;
+    }
+    return QString::fromUtf8(Source);
 }
 
 } // namespace AppLanguage

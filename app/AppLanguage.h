@@ -30,5 +30,9 @@ bool Install(const QString& Language);
 // Chooses the language from the environment and the built-in translations, installs it
 // and returns it.
 QString InstallForUser();
+// Source of Context in the language InstallForUser would choose, read from the built-in
+// translation itself: for texts needed before the application object exists (or when it
+// cannot be made). Source (UTF-8) itself when it has no translation there.
+QString TranslateForUser(const char* Context, const char* Source);
 
 } // namespace AppLanguage

@@ -3,9 +3,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include <QSocketNotifier>
 
@@ -15,11 +18,32 @@ constexpr int HandledSignals[3] = {SIGTERM, SIGINT, SIGHUP};
 
 // The write end of the live instance's pipe, for the signal handler.
 std::atomic<int> NoteFd{-1};
+// The live instance's patience, and when the oldest note it has not read was written (on
+// the monotonic clock, in nanoseconds; 0 when every note is read).
+std::atomic<std::int64_t> PatienceNs{0};
+std::atomic<std::int64_t> UnreadSince{0};
+
+// The monotonic clock in nanoseconds; async-signal-safe.
+std::int64_t NowNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 // Signal handler: notes the signal's number in the pipe; async-signal-safe. A full pipe
-// drops the note, as one pending close is as good as many.
+// drops the note, as one pending close is as good as many. When a note has waited unread
+// for longer than the patience, the event loop is stuck: the signal's default action is
+// put back and the signal raised again, which ends the program.
 void NoteSignal(int Signal) {
     const int Saved = errno;
+    const std::int64_t now = NowNs();
+    std::int64_t since = 0;
+    if (!UnreadSince.compare_exchange_strong(since, now) && now - since >= PatienceNs.load()) {
+        ::signal(Signal, SIG_DFL);
+        ::raise(Signal);
+        errno = Saved;
+        return;
+    }
     const unsigned char Number = static_cast<unsigned char>(Signal);
     const int Fd = NoteFd.load();
     if (Fd >= 0) {
@@ -31,7 +55,8 @@ void NoteSignal(int Signal) {
 
 } // namespace
 
-TCloseSignals::TCloseSignals(TSignalEvent OnSignal, QObject* Owner)
+TCloseSignals::TCloseSignals(TSignalEvent OnSignal, QObject* Owner,
+                             std::chrono::milliseconds Patience)
     : QObject(Owner), FOnSignal(std::move(OnSignal)) {
     int Ends[2];
     if (::pipe2(Ends, O_CLOEXEC | O_NONBLOCK) < 0)
@@ -41,6 +66,8 @@ TCloseSignals::TCloseSignals(TSignalEvent OnSignal, QObject* Owner)
     FNotifier = new QSocketNotifier(FRead, QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TCloseSignals::Deliver);
     NoteFd = FWrite;
+    PatienceNs = std::chrono::duration_cast<std::chrono::nanoseconds>(Patience).count();
+    UnreadSince = 0;
     struct sigaction Action {};
     Action.sa_handler = NoteSignal;
     sigemptyset(&Action.sa_mask);
@@ -57,10 +84,14 @@ TCloseSignals::~TCloseSignals() {
 }
 
 void TCloseSignals::Deliver() {
+    std::vector<unsigned char> noted;
     unsigned char Numbers[64];
     ssize_t Got;
-    while ((Got = ::read(FRead, Numbers, sizeof Numbers)) > 0 || (Got < 0 && errno == EINTR)) {
-        for (ssize_t i = 0; i < Got; ++i)
-            if (FOnSignal) FOnSignal(Numbers[i]);
-    }
+    while ((Got = ::read(FRead, Numbers, sizeof Numbers)) > 0 || (Got < 0 && errno == EINTR))
+        if (Got > 0) noted.insert(noted.end(), Numbers, Numbers + Got);
+    // Every note is read: a signal from now on waits afresh (one written since the last read
+    // waits for the next call, and only looks younger than it is).
+    UnreadSince = 0;
+    for (const unsigned char Signal : noted)
+        if (FOnSignal) FOnSignal(Signal);
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <iostream>
@@ -26,6 +27,7 @@
 #include "CraftyThinker.h"
 #include "EngineLocation.h"
 #include "MoveSpeech.h"
+#include "PrintableText.h"
 #include "ui_MainForm.h"
 
 namespace {
@@ -35,6 +37,12 @@ constexpr QSize ClientSize(546, 363);
 // What a desktop's title bar sets beside a caption (window icon, up to three buttons,
 // margins), in lines of the title font.
 constexpr int TitleBarControlLines = 6;
+// The most of the hard level's unavailability reason that is shown, in bytes.
+constexpr std::size_t ReasonLimit = 4096;
+// A message box shows a text of at most MostBoxLines lines whole; of a longer one it shows
+// the first FirstBoxLines lines, a line that counts the rest and the last line.
+constexpr qsizetype MostBoxLines = 12;
+constexpr qsizetype FirstBoxLines = 10;
 
 // The dynamic property of a menu's action that holds the reason screen readers are told while
 // it is greyed.
@@ -128,12 +136,16 @@ TMainForm::TMainForm(QWidget* Parent)
     : QMainWindow(Parent), Controller(*this, [this] { return MakeEngine(); }),
       ui(std::make_unique<Ui::TMainForm>()) {
     AppInfo::InstallFontFallbacks();
+    AppInfo::NameDesktopEntry();
     ui->setupUi(this);
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     setWindowIcon(AppInfo::ProgramIcon());
     if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());
     ui->pnAD->setText(AppInfo::AdvertText());
+    // The window is never narrower than the advert's whole caption.
+    ui->pnAD->setMinimumWidth(ui->pnAD->fontMetrics().horizontalAdvance(ui->pnAD->text()) +
+                              2 * ui->pnAD->fontMetrics().averageCharWidth());
     ui->pnAD->installEventFilter(this);
     MessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
     Timer = new QTimer(this);
@@ -247,6 +259,8 @@ void TMainForm::FormCreate() {
 
 // The hard level is offered when its engine is found; otherwise its item says why (its
 // tooltip, and its description for screen readers), and so does a line on standard error.
+// The reason quotes folder names and link targets, so all three show it as plain text
+// with its control characters escaped.
 void TMainForm::FindEngine() {
     const TEngineLocation found = FindEngineProgram(
         QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
@@ -254,12 +268,14 @@ void TMainForm::FindEngine() {
     EngineFound = !EngineProgram.empty();
     ui->miLvlHard->setEnabled(EngineFound);
     if (EngineFound) return;
-    ui->miLvlHard->setToolTip(found.Reason);
+    const std::string reason = PrintableText(found.Reason.toStdString(), ReasonLimit);
+    ui->miLvlHard->setToolTip(
+        Qt::convertFromPlainText(QString::fromStdString(reason), Qt::WhiteSpaceNormal));
     ui->N11->setToolTipsVisible(true);
     static const bool described = (QAccessible::installFactory(DescribedMenuItemFactory), true);
     Q_UNUSED(described);
-    ui->miLvlHard->setProperty(GreyedReason, found.Reason);
-    std::cerr << found.Reason.toStdString() << std::endl;
+    ui->miLvlHard->setProperty(GreyedReason, QString::fromStdString(reason));
+    std::cerr << reason << std::endl;
 }
 
 // The real hard level: the Crafty engine driver with the program found at start-up.
@@ -353,12 +369,24 @@ void TMainForm::miLvlEasyClick() {
     Controller.ChooseLevel(false);
 }
 
-// Plain text, as the texts may quote what an engine printed.
+// Plain text, as the texts may quote what an engine printed. A text of many lines shows
+// its first ones, a count of the rest and its last line; the whole text is in the details.
 void TMainForm::DefaultMessageBox(const QString& Text) {
-    QMessageBox box(QMessageBox::NoIcon, tr("Шахматы"), Text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, tr("Шахматы"), ShortenedText(Text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    if (box.text() != Text) box.setDetailedText(Text);
     FitCaption(box);
     box.exec();
+}
+
+QString TMainForm::ShortenedText(const QString& Text) {
+    const QStringList lines = Text.split(u'\n');
+    if (lines.size() <= MostBoxLines) return Text;
+    const qsizetype hidden = lines.size() - FirstBoxLines - 1;
+    //: The line of a long message box that stands for the lines left to its details.
+    const QString more = tr("Ещё строк: %1, они в подробностях.").arg(hidden);
+    return QStringList(lines.mid(0, FirstBoxLines)).join(u'\n') + u'\n' + more + u'\n' +
+           lines.last();
 }
 
 // The hourglass over the board; "Новая" and the levels are greyed meanwhile.

@@ -123,6 +123,8 @@ class TMainForm : public QMainWindow, private TGameWindow {
     void AnnounceNewGame();
     // The modal "Шахматы" box with Text and an OK button.
     void DefaultMessageBox(const QString& Text);
+    // Text as a message box shows it: whole, or shortened when it has too many lines.
+    static QString ShortenedText(const QString& Text);
 
     // The controller's services (see TGameWindow).
     void SetBoardBusy(bool Busy) override;

@@ -10,8 +10,10 @@
 #include "CloseSignals.h"
 #include "ConsoleIO.h"
 #include "Descendants.h"
+#include "DescriptorLimit.h"
 #include "MainForm.h"
 #include "RetiredEngine.h"
+#include "StandardStreams.h"
 #include "Watchdog.h"
 
 namespace {
@@ -45,6 +47,9 @@ void CloseGame(TMainForm& MainForm) {
 // Whatever the engines started ends with the program: orphans come to it (it is their
 // subreaper) and are ended at its end, and a watchdog ends them when the program is killed.
 int main(int argc, char* argv[]) {
+    OpenStandardStreams();
+    if (const long free = DescriptorLimit::Free(); free < DescriptorLimit::Needed)
+        return DescriptorLimit::ReportTooFew(free, argc, argv);
     StartWatchdog();
     BecomeSubreaper();
     QApplication application(argc, argv);

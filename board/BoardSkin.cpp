@@ -53,12 +53,34 @@ void TBoardSkin::CutPieces() {
                 SkinBitmap.isNull() || CellWidth <= 0 || CellHeight <= 0
                     ? QImage()
                     : SkinBitmap.copy(column * CellWidth, row * CellHeight, CellWidth, CellHeight);
-            const QImage half = HalveImage(cell);
-            const QImage quarter = HalveImage(half);
-            QuarterPieces[i] = WithTransparentKey(quarter);
-            HalfPieces[i] = WithTransparentKey(half);
             Pieces[i] = WithTransparentKey(cell);
+            HalfPieces[i] = HalveTransparent(Pieces[i]);
+            QuarterPieces[i] = HalveTransparent(HalfPieces[i]);
         }
+}
+
+QImage TBoardSkin::HalveTransparent(const QImage& Source) {
+    const int w = Source.width() / 2, h = Source.height() / 2;
+    if (w <= 0 || h <= 0) return {};
+    const QImage src = Source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        const auto* top = reinterpret_cast<const QRgb*>(src.constScanLine(2 * y));
+        const auto* bottom = reinterpret_cast<const QRgb*>(src.constScanLine(2 * y + 1));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            QRgb sum = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const auto channel = [shift](QRgb Pixel) { return (Pixel >> shift) & 0xFFu; };
+                const QRgb mean = (channel(top[2 * x]) + channel(top[2 * x + 1]) +
+                                   channel(bottom[2 * x]) + channel(bottom[2 * x + 1]) + 2) /
+                                  4;
+                sum |= mean << shift;
+            }
+            out[x] = sum;
+        }
+    }
+    return result;
 }
 
 QImage TBoardSkin::HalveImage(const QImage& Source) {

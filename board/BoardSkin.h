@@ -11,7 +11,8 @@ class QPainter;
 
 // A skin picture is a grid of 7 x 2 equal cells: black pieces (pawn, rook, knight,
 // bishop, queen, king) and the dark tile on top, white pieces and the light tile below.
-// Each piece cell's bottom-left pixel gives its background, drawn transparent.
+// Each piece cell's bottom-left pixel gives its background, drawn transparent; the smaller
+// sizes are made from the full one once its background is transparent.
 class TBoardSkin {
   public:
     static constexpr int PieceCount = 12;
@@ -54,4 +55,8 @@ class TBoardSkin {
     const QImage& PieceFor(int Index, int w, int h) const;
     // Makes every pixel of the bottom-left pixel's colour transparent.
     static QImage WithTransparentKey(const QImage& Image);
+    // Half the size of Source (odd last column and line dropped), each pixel the rounded
+    // average of a 2 x 2 block in premultiplied ARGB: a transparent pixel adds nothing to
+    // the colour, only to the transparency.
+    static QImage HalveTransparent(const QImage& Source);
 };

@@ -10,14 +10,17 @@
 #include <string>
 
 #include "EngineOption.h"
+#include "PrintableText.h"
 #include "UciEngine.h"
 
 namespace {
 
-// Aborts unless Text is printable ASCII.
+// Aborts unless Text is free of control bytes and shown as it stands (valid UTF-8 with no
+// control character).
 void CheckPrintable(const std::string& Text) {
     for (const char c : Text)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) std::abort();
+        if (static_cast<unsigned char>(c) < 32 || c == 127) std::abort();
+    if (PrintableText(Text, Text.size()) != Text) std::abort();
 }
 
 // Checks what OptionValue makes of Value for Option.

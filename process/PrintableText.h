@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
-// Text with every byte outside printable ASCII shown as '?', cut to Limit bytes and
-// then marked "...".
+// Text as it stands where it is valid UTF-8, with what a terminal or a message could
+// misread shown as a visible escape: the C0 and C1 control characters and DEL as \n, \t,
+// \r or \xHH (\u00HH for C1), the line, paragraph and direction controls as \uHHHH, and
+// each byte that is not part of valid UTF-8 as \xHH. Cut, a character or an escape never
+// split, to what fits in Limit bytes, and then marked "...".
 std::string PrintableText(std::string_view Text, std::size_t Limit);

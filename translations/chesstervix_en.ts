@@ -10,6 +10,17 @@
     </message>
 </context>
 <context>
+    <name>DescriptorLimit</name>
+    <message>
+        <source>Игре не хватает дескрипторов файлов: свободно %1, а нужно не меньше %2. Увеличьте предел числа открытых файлов (ulimit -n) и запустите игру снова.</source>
+        <translation>The game has too few file descriptors: %1 free, and it needs at least %2. Raise the limit on open files (ulimit -n) and start the game again.</translation>
+    </message>
+    <message>
+        <source>Шахматы</source>
+        <translation>Chess</translation>
+    </message>
+</context>
+<context>
     <name>MoveSpeech</name>
     <message>
         <source>пешка</source>
@@ -853,6 +864,11 @@
         <source>Уровень «%1». %2</source>
         <extracomment>A change of level, then the new game it starts.</extracomment>
         <translation>Level “%1”. %2</translation>
+    </message>
+    <message>
+        <source>Ещё строк: %1, они в подробностях.</source>
+        <extracomment>The line of a long message box that stands for the lines left to its details.</extracomment>
+        <translation>%1 more lines, in the details.</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -469,7 +470,9 @@ void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
     QCOMPARE(item->role(), QAccessible::MenuItem);
     QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Сложный (Crafty)"));
     QVERIFY(!hard->toolTip().isEmpty());
-    QCOMPARE(item->text(QAccessible::Description), hard->toolTip());
+    // The tooltip is the reason as plain text, wrapped as rich text.
+    QCOMPARE(item->text(QAccessible::Description),
+             QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText());
     QVERIFY(item->state().disabled);
     QCOMPARE(item->parent(), levels);
     QCOMPARE(levels->indexOfChild(item), index);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -71,6 +72,28 @@ class TTickCounter : public QObject {
 
 const TChessMove E2E4{4, 1, 4, 3, 0};
 
+// The text a tooltip shows for Tip: rendered as markup when Qt takes it for rich text.
+QString ShownTip(const QString& Tip) {
+    if (!Qt::mightBeRichText(Tip)) return Tip;
+    QTextDocument document;
+    document.setHtml(Tip);
+    return document.toPlainText();
+}
+
+// The hard level's tooltip as shown and the line on standard error, of a window made in
+// the current folder.
+std::pair<QString, QString> HardLevelReason() {
+    std::ostringstream said;
+    std::streambuf* const previous = std::cerr.rdbuf(said.rdbuf());
+    QString tip;
+    {
+        TMainForm window;
+        tip = ShownTip(Part<QAction>(window, "miLvlHard")->toolTip());
+    }
+    std::cerr.rdbuf(previous);
+    return {tip, QString::fromStdString(said.str())};
+}
+
 } // namespace
 
 class MainFormTest : public QObject {
@@ -104,6 +127,7 @@ class MainFormTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Chess Tervix 1.4"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.ChessTervix"));
         QVERIFY(!window.windowIcon().isNull());
         const QPoint offCentre =
             window.frameGeometry().center() - window.screen()->availableGeometry().center();
@@ -255,6 +279,34 @@ class MainFormTest : public QObject {
         QTRY_COMPARE(board->width(), client->width() - 185);
         QTRY_COMPARE(window.Board->width(), client->width() - 185);
         QVERIFY(Part<QWidget>(window, "pnTools")->isVisible());
+    }
+
+    // Shrunk as far as it goes, with the log shown or hidden, the window keeps a board of
+    // squares that hold the half-size pieces, and the advert's whole caption.
+    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert_data() {
+        QTest::addColumn<bool>("Log");
+        QTest::newRow("log shown") << true;
+        QTest::newRow("log hidden") << false;
+    }
+    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert() {
+        QFETCH(bool, Log);
+        EnterFolder(false);
+        TMainForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (!Log) Part<QAction>(window, "aMoveList")->trigger();
+        window.resize(1, 1);
+        QTRY_VERIFY(window.width() > 1);
+        QCoreApplication::processEvents();
+        const QSize board = window.Board->size();
+        QVERIFY2(board.width() >= 8 * 37 && board.height() >= 8 * 37,
+                 qPrintable(QStringLiteral("%1x%2").arg(board.width()).arg(board.height())));
+        auto* advert = Part<QLabel>(window, "pnAD");
+        const int caption = advert->fontMetrics().horizontalAdvance(advert->text());
+        QVERIFY2(advert->contentsRect().width() >= caption,
+                 qPrintable(QStringLiteral("%1 px for %2").arg(advert->width()).arg(caption)));
+        QVERIFY(advert->geometry().right() < window.width());
+        QCOMPARE(Part<QFrame>(window, "pnTools")->isVisible(), Log);
     }
 
     void hardLevelTwiceMakesOneEngineAndTwoNewGames() {
@@ -554,6 +606,69 @@ class MainFormTest : public QObject {
         QVERIFY2(height < 1000, qPrintable(QString::number(height)));
     }
 
+    // However many notes the engine has, the box shows a few lines whole, counts the rest
+    // and keeps OK on the screen; the details hold every note. A box of few lines has no
+    // details.
+    void notesBoxShowsAFewAndKeepsTheRestInItsDetails_data() {
+        QTest::addColumn<int>("Notes");
+        QTest::addColumn<int>("Shown");
+        QTest::addColumn<bool>("Details");
+        QTest::newRow("one") << 1 << 3 << false;
+        QTest::newRow("ten") << 10 << 12 << false;
+        QTest::newRow("eleven") << 11 << 12 << true;
+        QTest::newRow("three thousand") << 3000 << 12 << true;
+    }
+    void notesBoxShowsAFewAndKeepsTheRestInItsDetails() {
+        QFETCH(int, Notes);
+        QFETCH(int, Shown);
+        QFETCH(bool, Details);
+        EnterFolder(true);
+        TEngineLog log;
+        TMainForm window;
+        TFakeEngine* engine = nullptr;
+        window.Controller.SetEngineFactory([&] {
+            auto made = std::make_unique<TFakeEngine>(log);
+            engine = made.get();
+            return made;
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Part<QAction>(window, "miLvlHard")->trigger();
+        QVERIFY(engine);
+        std::vector<std::string> notes;
+        for (int i = 1; i <= Notes; ++i)
+            notes.push_back("the engine has no option \"Option" + std::to_string(i) + "\"");
+        QString text, details;
+        QSize size;
+        TModalWatch watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return;
+            text = box->text();
+            details = box->detailedText();
+            size = box->sizeHint();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        });
+        engine->OnNotes(notes);
+        QTRY_VERIFY(watch.Seen);
+        const QStringList lines = text.split(u'\n');
+        QCOMPARE(lines.size(), Shown);
+        QCOMPARE(lines.first(), QStringLiteral("Замечания шахматной программы:"));
+        QCOMPARE(lines.last(), QStringLiteral("Игра продолжается на уровне «Сложный (Crafty)»."));
+        QVERIFY(text.contains(QStringLiteral("\"Option1\"")));
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY2(size.height() < screen.height() && size.width() < screen.width(),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QCOMPARE(!details.isEmpty(), Details);
+        if (!Details) return;
+        // The header, the notes and the level's line, less the ten first and the last.
+        QCOMPARE(lines[Shown - 2],
+                 QStringLiteral("Ещё строк: %1, они в подробностях.").arg(Notes + 2 - 11));
+        const QString last = QStringLiteral("\"Option%1\"").arg(Notes);
+        QVERIFY(!text.contains(last));
+        QVERIFY(details.contains(last));
+        QCOMPARE(details.count(u'\n'), Notes + 1);
+    }
+
     // A crafty/crafty that is a link to nothing greys the hard level out, and the item and
     // the standard error say why, naming the link and where else the game looked.
     void aDanglingEngineLinkSaysWhy() {
@@ -569,7 +684,7 @@ class MainFormTest : public QObject {
             TMainForm window;
             QAction* hard = Part<QAction>(window, "miLvlHard");
             enabled = hard->isEnabled();
-            tip = hard->toolTip();
+            tip = ShownTip(hard->toolTip());
             shown = Part<QMenu>(window, "N11")->toolTipsVisible();
         }
         std::cerr.rdbuf(previous);
@@ -582,6 +697,54 @@ class MainFormTest : public QObject {
         QVERIFY2(tip.contains(QStringLiteral("lib/games/chesstervix/crafty/crafty")),
                  qPrintable(tip));
         QCOMPARE(QString::fromStdString(said.str()), tip + QStringLiteral("\n"));
+    }
+
+    // A folder name or link target with markup in it shows in the tooltip as the text it is,
+    // and one with control characters reaches the tooltip and standard error escaped.
+    void hardLevelReasonIsPlainAndPrintable_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Target");
+        QTest::addColumn<QString>("Shown");
+        const QString plain = QStringLiteral("plain");
+        const QString lost = QStringLiteral("/nonexistent/engine");
+        QTest::newRow("heading in the folder")
+            << QStringLiteral("<h1><font color=red>BIG") << lost
+            << QStringLiteral("<h1><font color=red>BIG/crafty/crafty");
+        QTest::newRow("entity and tags in the folder")
+            << QStringLiteral("<b>a</b> &amp; <i>") << lost
+            << QStringLiteral("<b>a</b> &amp; <i>/crafty/crafty");
+        QTest::newRow("picture as the link target")
+            << plain << QStringLiteral("<img src=/nonexistent/picture.png>")
+            << QStringLiteral("ссылка на несуществующий файл <img "
+                              "src=/nonexistent/picture.png>.");
+        QTest::newRow("escape sequence in the folder")
+            << QStringLiteral("red\x1b[31mtext\nline") << lost
+            << QStringLiteral("red\\x1b[31mtext\\nline/crafty/crafty");
+        QTest::newRow("escape sequence as the link target")
+            << plain << QStringLiteral("/tmp/\x1b]0;title\x07")
+            << QStringLiteral("/tmp/\\x1b]0;title\\x07.");
+    }
+    void hardLevelReasonIsPlainAndPrintable() {
+        QFETCH(QString, Name);
+        QFETCH(QString, Target);
+        QFETCH(QString, Shown);
+        EnterFolder(false);
+        const QString folder = QDir(Folder.path()).filePath(Name);
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/crafty")));
+        QVERIFY(QFile::link(Target, folder + QStringLiteral("/crafty/crafty")));
+        std::pair<QString, QString> reason;
+        {
+            const TFolderGuard inside(folder.toStdString());
+            reason = HardLevelReason();
+        }
+        QFile::remove(folder + QStringLiteral("/crafty/crafty"));
+        QDir(folder).removeRecursively();
+        const auto& [tip, said] = reason;
+        QVERIFY2(tip.contains(Shown), qPrintable(tip));
+        QVERIFY2(said.contains(Shown), qPrintable(said));
+        QCOMPARE(said, tip + QStringLiteral("\n"));
+        for (const QChar c : said.chopped(1))
+            QVERIFY2(c >= u' ' && c != QChar(0x7f), qPrintable(said));
     }
 
     void skinsSwitchWithoutMarks() {

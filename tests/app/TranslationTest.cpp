@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QtTest>
 #include <cerrno>
 #include <chrono>
@@ -143,6 +144,16 @@ const TEngineBox EngineBoxes[] = {
      "Замечания шахматной программы:\nno option Foo, left out\n"
      "Игра продолжается на уровне «Сложный (Crafty)».",
      "Notes from the chess engine:\nno option Foo, left out\n"
+     "The game goes on at the level “Hard (Crafty)”."},
+    {"many notes",
+     "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10 11; do echo \"crafty: note: note $i\" >&2; done\n"
+     "ANSWER() { :; }\n" CHESS_IDLE_ENGINE,
+     0,
+     "Замечания шахматной программы:\nnote 1\nnote 2\nnote 3\nnote 4\nnote 5\nnote 6\nnote 7\n"
+     "note 8\nnote 9\nЕщё строк: 2, они в подробностях.\n"
+     "Игра продолжается на уровне «Сложный (Crafty)».",
+     "Notes from the chess engine:\nnote 1\nnote 2\nnote 3\nnote 4\nnote 5\nnote 6\nnote 7\n"
+     "note 8\nnote 9\n2 more lines, in the details.\n"
      "The game goes on at the level “Hard (Crafty)”."},
     {"last words", "#!/bin/sh\necho 'crafty: cannot start stockfish' >&2\nexit 0\n", 0,
      "Шахматная программа завершила работу и больше не принимает ходы. Сообщение программы: "
@@ -443,8 +454,9 @@ class TranslationTest : public QObject {
             English ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни ");
         const QString end = English ? QStringLiteral(" exists.") : QStringLiteral(".");
-        QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().endsWith(end),
-                 qPrintable(hard->toolTip()));
+        // The tooltip is the reason as plain text, wrapped as rich text.
+        const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
+        QVERIFY2(tip.startsWith(start.arg(local)) && tip.endsWith(end), qPrintable(tip));
     }
 
     // With something else than a program at crafty/crafty, the greyed hard level's item says
@@ -480,8 +492,9 @@ class TranslationTest : public QObject {
                     ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: ни %1, ни ");
             const QString what = local + QString::fromUtf8(English ? each.English : each.Russian);
-            QVERIFY2(hard->toolTip().startsWith(start.arg(local)) && hard->toolTip().contains(what),
-                     qPrintable(hard->toolTip()));
+            // The tooltip is the reason as plain text, wrapped as rich text.
+            const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
+            QVERIFY2(tip.startsWith(start.arg(local)) && tip.contains(what), qPrintable(tip));
         }
     }
 

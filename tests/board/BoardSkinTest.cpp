@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+#include <cstdlib>
+
 #include <QFile>
 #include <QPainter>
 #include <QtTest>
@@ -41,6 +44,8 @@ class BoardSkinTest : public QObject {
     void cutPiecesPreparesThreeSizes();
     void cutPiecesIgnoresLeftoverStripAndLine();
     void piecesAreTransparentOnTheirBackground();
+    void smallerPiecesShowNoBackgroundColour_data();
+    void smallerPiecesShowNoBackgroundColour();
     void drawPieceChoosesSize_data();
     void drawPieceChoosesSize();
     void drawPieceMapsIndexAndColour();
@@ -142,11 +147,63 @@ void BoardSkinTest::piecesAreTransparentOnTheirBackground() {
         QCOMPARE(qAlpha(skin.Pieces[i].pixel(4, 70)), 255);
         QCOMPARE(qAlpha(skin.HalfPieces[i].pixel(1, 35)), 0);
         QCOMPARE(qAlpha(skin.HalfPieces[i].pixel(2, 35)), 255);
-        // Quarter size: the bottom-left pixel is a blend, its own key colour.
-        QCOMPARE(qAlpha(skin.QuarterPieces[i].pixel(0, 17)), 0);
+        // Quarter size: the bottom-left pixel covers half background, half piece: half
+        // transparent, in the piece's colour.
+        QCOMPARE(qAlpha(skin.QuarterPieces[i].pixel(0, 17)), 128);
+        const QRgb blend = qUnpremultiply(skin.QuarterPieces[i].pixel(0, 17));
+        const QRgb mark = SkinFixture::Mark(i);
+        QVERIFY(std::abs(qRed(blend) - qRed(mark)) <= 1 &&
+                std::abs(qGreen(blend) - qGreen(mark)) <= 1 &&
+                std::abs(qBlue(blend) - qBlue(mark)) <= 1);
         QCOMPARE(qAlpha(skin.QuarterPieces[i].pixel(1, 17)), 255);
         QCOMPARE(qAlpha(skin.QuarterPieces[i].pixel(0, 16)), 255);
     }
+}
+
+void BoardSkinTest::smallerPiecesShowNoBackgroundColour_data() {
+    QTest::addColumn<int>("Key");
+    QTest::newRow("background block on the halving grid") << 4;
+    QTest::newRow("odd background block") << 5;
+    QTest::newRow("background block off the quarter grid") << 6;
+    QTest::newRow("thin background block") << 3;
+}
+
+// At every size, each pixel that shows is the piece's colour, however much of it is
+// transparent: the background's colour never blends into the edge of a piece.
+void BoardSkinTest::smallerPiecesShowNoBackgroundColour() {
+    QFETCH(int, Key);
+    constexpr int Cell = 74;
+    QImage picture = SkinFixture::Picture(Cell);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column)
+            for (int y = Cell - Key; y < Cell; ++y)
+                for (int x = 0; x < Key; ++x)
+                    picture.setPixel(column * Cell + x, row * Cell + y,
+                                     SkinFixture::Background(column, row));
+    TBoardSkin skin;
+    skin.UsePicture(picture);
+    for (int i = 0; i < TBoardSkin::PieceCount; ++i)
+        for (const QImage* image : {&skin.Pieces[i], &skin.HalfPieces[i], &skin.QuarterPieces[i]}) {
+            for (int y = 0; y < image->height(); ++y)
+                for (int x = 0; x < image->width(); ++x) {
+                    const QRgb pixel = qUnpremultiply(image->pixel(x, y));
+                    if (qAlpha(pixel) == 0) continue;
+                    const QRgb mark = SkinFixture::Mark(i);
+                    const int off = std::max({std::abs(qRed(pixel) - qRed(mark)),
+                                              std::abs(qGreen(pixel) - qGreen(mark)),
+                                              std::abs(qBlue(pixel) - qBlue(mark))});
+                    QVERIFY2(off <= 2, qPrintable(QStringLiteral("piece %1 at %2 px: (%3,%4) is "
+                                                                 "%5,%6,%7 alpha %8")
+                                                      .arg(i)
+                                                      .arg(image->width())
+                                                      .arg(x)
+                                                      .arg(y)
+                                                      .arg(qRed(pixel))
+                                                      .arg(qGreen(pixel))
+                                                      .arg(qBlue(pixel))
+                                                      .arg(qAlpha(pixel))));
+                }
+        }
 }
 
 void BoardSkinTest::drawPieceChoosesSize_data() {
@@ -183,8 +240,16 @@ void BoardSkinTest::drawPieceChoosesSize() {
         skin.DrawPiece(painter, rect, 2, true);
     }
     QCOMPARE(DrawnBox(image), drawn);
-    // The bottom-left background pixel of the image is left undrawn.
-    QCOMPARE(Rgb(image.pixel(drawn.left(), drawn.bottom())), Rgb(Canvas));
+    // The bottom-left background pixel of the image is left undrawn at the full and half
+    // sizes; at the quarter size it stands for half background, half piece: a blend of
+    // the canvas and the piece.
+    const QRgb corner = Rgb(image.pixel(drawn.left(), drawn.bottom()));
+    if (drawn.width() > cell / 4) {
+        QCOMPARE(corner, Rgb(Canvas));
+    } else {
+        QVERIFY(corner != Rgb(Canvas));
+        QVERIFY(corner != Rgb(SkinFixture::Mark(8)));
+    }
 }
 
 void BoardSkinTest::drawPieceMapsIndexAndColour() {

@@ -83,7 +83,7 @@ TEST_F(FakeEngine, RefusedMovesGetALineAndNoAnswer) {
               "Illegal move: hello (not a move in coordinate text such as e2e4)\n"
               "Black(1): e7e5 \x1b[0m\n"
               "Illegal move: e2e4\n"
-              "Illegal move: ?[0m (not a move in coordinate text such as e2e4)\n"
+              "Illegal move: \\x1b[0m (not a move in coordinate text such as e2e4)\n"
               "Invalid time: 0 (seconds a move above 0 and up to 3600, for example 3 or 0.05)\n"
               "Invalid hash size: x (for example 64m)\n");
     EXPECT_EQ(EngineLinesStarting("go ").size(), 1u) << "only the legal move reached the engine";

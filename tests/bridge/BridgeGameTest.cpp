@@ -70,7 +70,7 @@ TEST(BridgeGame, RefusedMovesChangeNothing) {
         {"e2e4q", "Illegal move: e2e4q"},
         {"xyz", "Illegal move: xyz (not a move in coordinate text such as e2e4)"},
         {"", "Illegal move:  (not a move in coordinate text such as e2e4)"},
-        {"e2e4\x1b[0m", "Illegal move: e2e4?[0m (not a move in coordinate text such as e2e4)"},
+        {"e2e4\x1b[0m", "Illegal move: e2e4\\x1b[0m (not a move in coordinate text such as e2e4)"},
     };
     for (const Case& c : cases) {
         TBridgeGame game;

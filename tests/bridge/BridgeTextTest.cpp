@@ -385,7 +385,7 @@ TEST(BridgeText, LastWordsAreTheEnginesLastMessages) {
         {{}, {"tellusererror Out of memory"}, false, "\"Out of memory\""},
         {{}, {"info string before the answer"}, true, ""},
         {{"crafty: note: a bridge's own line\n", "the engine's\n"}, {}, false, "\"the engine's\""},
-        {{"bell \x07 and escape \x1b[31m\n"}, {}, false, "\"bell ? and escape ?[31m\""},
+        {{"bell \x07 and escape \x1b[31m\n"}, {}, false, "\"bell \\x07 and escape \\x1b[31m\""},
     };
     for (const Case& c : cases) {
         TLastWords words;

@@ -118,7 +118,7 @@ TEST(EngineOption, ValuesAreCheckedAgainstTheDeclaration) {
          "the option \"Clear Hash\" is a button and takes no value, not \"now\", left out"},
         {path, "/usr/share/syzygy", "/usr/share/syzygy", ""},
         {skill, "\xD0\x94\xD0\xB0", std::nullopt,
-         "the option \"Skill Level\" takes a whole number from 0 to 20, not \"????\", left out"},
+         "the option \"Skill Level\" takes a whole number from 0 to 20, not \"Да\", left out"},
     };
     for (const auto& c : cases) {
         std::string why;

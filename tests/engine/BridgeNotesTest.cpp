@@ -68,12 +68,13 @@ const TLine Lines[] = {
      "the UCI chess engine failed: a reason of a newer bridge"},
     // Arguments are shown printable, and their own "%1" is not filled in.
     {"crafty: the UCI chess engine failed: it answered \x1b[0m%1, a move it was not offered",
-     "шахматная программа (UCI) дала сбой: она ответила ходом ?[0m%1, которого ей не предлагали",
-     "the UCI chess engine failed: it answered ?[0m%1, a move it was not offered"},
+     "шахматная программа (UCI) дала сбой: она ответила ходом \\x1b[0m%1, которого ей не "
+     "предлагали",
+     "the UCI chess engine failed: it answered \\x1b[0m%1, a move it was not offered"},
     // Lines of a form the game does not know, or of another program, are shown as they are.
     {"crafty: a message of a newer bridge", "crafty: a message of a newer bridge",
      "crafty: a message of a newer bridge"},
-    {"Segmentation fault \x07", "Segmentation fault ?", "Segmentation fault ?"},
+    {"Segmentation fault \x07", "Segmentation fault \\x07", "Segmentation fault \\x07"},
     {"crafty: the engine ended, but more", "crafty: the engine ended, but more",
      "crafty: the engine ended, but more"},
 };

@@ -259,7 +259,7 @@ const TBadCase BadCases[] = {
     {"ControlBytes",
      {": \001\377\003 \x1b[0m\n"},
      false,
-     "Не удалось разобрать ответ шахматной программы: «??? ?[0»."},
+     "Не удалось разобрать ответ шахматной программы: «\\x01\\xff\\x03 \\x1b[0»."},
     {"Truncated", {"e5 \x1b[0m\n"}, false, "Не удалось разобрать"},
     {"Flood", {std::string(2'000'000, 'x')}, false, "слишком много"},
     {"FloodOfLines", std::vector<std::string>(40'000, std::string(63, '.') + "\n"), false,

@@ -63,7 +63,10 @@ if(NOT EXISTS ${desktop})
     fail("missing menu entry: ${desktop}")
 endif()
 file(READ ${desktop} text)
-foreach(line "Exec=${prefix}/games/chesstervix" "Path=${prefix}/lib/games/chesstervix" "Icon=${id}")
+# StartupWMClass is the class of the game's windows (WM_CLASS, the program's name), which
+# ties them to the entry.
+foreach(line "Exec=${prefix}/games/chesstervix" "Path=${prefix}/lib/games/chesstervix" "Icon=${id}"
+        "StartupWMClass=chesstervix")
     string(FIND "\n${text}" "\n${line}\n" at)
     if(at LESS 0)
         fail("${desktop} lacks the line ${line}")
@@ -131,21 +134,54 @@ if(NOT status EQUAL 0 OR NOT text MATCHES "^chesstervix \\(${VERSION}\\) [a-z]+;
     fail("${doc_dir}/changelog.gz does not start with an entry for ${VERSION}:\n${text}")
 endif()
 
-# The manual page is where man looks, names the program in its whatis line and renders
-# without a warning, whether the terminal has Cyrillic letters or only ASCII.
-set(page ${ROOT}${prefix}/share/man/man6/chesstervix.6.gz)
-require_plain_gzip(${page})
-execute_process(COMMAND lexgrog ${page} OUTPUT_VARIABLE out RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT out MATCHES ": \"chesstervix - [^\"]+\"")
-    fail("lexgrog ${page}: status ${status}: ${out}")
-endif()
-foreach(locale C C.UTF-8)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} MANWIDTH=80 man --warnings -l ${page}
-                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
-    if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT out MATCHES "CHESSTERVIX\\(6\\)")
-        fail("man --warnings -l ${page} (LC_ALL=${locale}): status ${status}\n${errors}")
+# The manual pages are where man looks, the English one by default and the Russian one in
+# a Russian locale; each names the program in its whatis line, in its own language, and
+# renders without a warning (the English one whether the terminal has Cyrillic letters
+# or only ASCII).
+foreach(language en ru)
+    if(language STREQUAL "en")
+        set(page ${ROOT}${prefix}/share/man/man6/chesstervix.6.gz)
+        set(whatis "chesstervix - chess game against")
+        set(locales C C.UTF-8)
+    else()
+        set(page ${ROOT}${prefix}/share/man/ru/man6/chesstervix.6.gz)
+        set(whatis "chesstervix - шахматы против компьютера")
+        set(locales C.UTF-8)
     endif()
+    require_plain_gzip(${page})
+    execute_process(COMMAND lexgrog ${page} OUTPUT_VARIABLE out RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT out MATCHES ": \"${whatis} [^\"]+\"")
+        fail("lexgrog ${page}: status ${status}: ${out}")
+    endif()
+    foreach(locale IN LISTS locales)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} MANWIDTH=80 man --warnings -l ${page}
+                        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
+        if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT out MATCHES "CHESSTERVIX\\(6\\)")
+            fail("man --warnings -l ${page} (LC_ALL=${locale}): status ${status}\n${errors}")
+        endif()
+    endforeach()
 endforeach()
+
+# man itself picks the page by the reader's locale: Russian in a Russian one, English in
+# C. The Russian locale is made for the test when the system has its source.
+set(locales ${ROOT}/locales)
+execute_process(COMMAND localedef -i ru_RU -f UTF-8 ${locales}/ru_RU.UTF-8 RESULT_VARIABLE status
+                OUTPUT_QUIET ERROR_QUIET)
+if(status EQUAL 0)
+    foreach(pair "ru_RU.UTF-8|шахматы против компьютера" "C|chess game against the computer")
+        string(REPLACE "|" ";" pair "${pair}")
+        list(GET pair 0 locale)
+        list(GET pair 1 whatis)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locales} LC_ALL=${locale}
+                                MANPATH=${ROOT}${prefix}/share/man MANWIDTH=80 man chesstervix
+                        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
+        if(NOT status EQUAL 0 OR NOT out MATCHES "chesstervix - ${whatis}")
+            fail("man chesstervix (LC_ALL=${locale}) shows the wrong page: status ${status}\n${out}${errors}")
+        endif()
+    endforeach()
+else()
+    message(STATUS "no ru_RU locale source: man's choice of page by locale not checked")
+endif()
 
 # The bridge plays from the program's folder, as the menu entry starts the game,
 # and leaves no file behind there.

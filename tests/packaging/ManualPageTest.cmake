@@ -1,22 +1,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The manual page as a reader sees it: with Cyrillic letters and a UTF-8 locale, each of
-# the game's captions is quoted in Russian and in English; in a C locale the English ones
-# stand alone, however the page is formatted, so that no transliterated Russian shows.
-# Both give the hard level's pace.
-# Usage: cmake -DPAGE=<chesstervix.6> -P ManualPageTest.cmake
+# The manual pages as a reader sees them: the English page quotes the game's English
+# captions and no Russian (nor its transliteration), in a C locale and in a UTF-8 one,
+# however it is formatted; the Russian page quotes the Russian captions and no English
+# ones. Each gives the hard level's pace in its language.
+# Usage: cmake -DENGLISH=<chesstervix.6> -DRUSSIAN=<chesstervix.ru.6> -P ManualPageTest.cmake
 
 function(fail message)
     message(FATAL_ERROR "${message}")
 endfunction()
 
-# Sets OUT to the page as man (or, with DEVICE, groff for that device) formats it in
-# LOCALE, with no line breaks within paragraphs.
-function(render locale device out)
+# Sets OUT to PAGE as man (or, with DEVICE, groff for that device) formats it in LOCALE,
+# with no line breaks within paragraphs.
+function(render page locale device out)
     if(device)
         # Plain letters, without bold or underline.
-        set(command groff -man -k -T${device} -P-cbu -rLL=2000n ${PAGE})
+        set(command groff -man -k -T${device} -P-cbu -rLL=2000n ${page})
     else()
-        set(command man --warnings -l ${PAGE})
+        set(command man --warnings -l ${page})
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LANG --unset=LC_CTYPE
                             LC_ALL=${locale} MANWIDTH=2000 ${command}
@@ -49,17 +49,24 @@ endfunction()
 set(russian "Шахматы" "Сложный" "Простой" "Новая" "SHax" "Slo" "Pros")
 set(pace "in about three seconds on the hard one" "gnuchess --uci")
 
-render(C "" text)
-expect("man, C locale" "${text}"
+render(${ENGLISH} C "" text)
+expect("English page, man, C locale" "${text}"
        WANTED "captioned \"Chess\"" "\"Hard (Crafty)\"" "\"Easy (Tervix)\"" "with \"New Game\""
-              "and English otherwise" ${pace}
+              "and English otherwise" "the Russian page" ${pace}
        UNWANTED ${russian} "answers each move at once")
 # A man that formats for a UTF-8 terminal and transliterates for the C locale afterwards
-# gets the glosses all the same.
-render(C utf8 text)
-expect("groff -Tutf8, C locale" "${text}"
+# gets the English captions all the same.
+render(${ENGLISH} C utf8 text)
+expect("English page, groff -Tutf8, C locale" "${text}"
        WANTED "captioned “Chess”" "“Hard (Crafty)”" ${pace} UNWANTED ${russian})
-render(C.UTF-8 "" text)
-expect("man, UTF-8 locale" "${text}"
-       WANTED "captioned “Шахматы”/“Chess”" "“Сложный (Crafty)”/“Hard (Crafty)”"
-              "“Простой (Tervix)”/“Easy (Tervix)”" "with “Новая”/“New Game”" ${pace})
+render(${ENGLISH} C.UTF-8 "" text)
+expect("English page, man, UTF-8 locale" "${text}"
+       WANTED "captioned “Chess”" "“Hard (Crafty)”" "“Easy (Tervix)”" "with “New Game”" ${pace}
+       UNWANTED ${russian})
+
+render(${RUSSIAN} C.UTF-8 "" text)
+expect("Russian page, man, UTF-8 locale" "${text}"
+       WANTED "с заголовком «Шахматы»" "«Сложный (Crafty)»" "«Простой (Tervix)»"
+              "пунктом «Новая»" "пунктом «Выйти»" "на сложном примерно через три секунды"
+              "gnuchess --uci" "читает его, когда запускается программа сложного уровня"
+       UNWANTED "Hard (Crafty)" "Easy (Tervix)" "New Game" "captioned")
