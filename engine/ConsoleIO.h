@@ -27,7 +27,7 @@ using TProcessStatusChangeEvent = std::function<void(TConsoleIO* Sender, bool Is
 // Runs one child at a time with three pipes. Worker threads read its standard output and
 // error and wait for its end; everything they find is handled on the owner's thread, and
 // only while that thread processes its Qt events. What a user of the child calls is virtual,
-// so that a program in memory can stand in for the child (the engine driver's tests).
+// so that a program in memory can stand in for the child.
 class TConsoleIO : public QObject {
     Q_OBJECT
 
