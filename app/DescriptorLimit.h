@@ -7,7 +7,7 @@
 namespace DescriptorLimit {
 
 // The descriptors the game may hold at once: its window system's connection and event
-// queues, its signal and watchdog pipes, an engine's pipes and folder, and the files that
+// queues, its signal pipes, an engine's pipes and folder, and the files that
 // fonts, pictures and boxes open while they load, with room to spare.
 inline constexpr long Needed = 64;
 // The fewest free descriptors with which the window system's connection and a message box

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <utility>
 
 #include "AboutForm.h"
 #include "Announcer.h"
@@ -28,6 +29,7 @@
 #include "EngineLocation.h"
 #include "MoveSpeech.h"
 #include "PrintableText.h"
+#include "Sandbox.h"
 #include "ui_MainForm.h"
 
 namespace {
@@ -44,12 +46,12 @@ constexpr std::size_t ReasonLimit = 4096;
 constexpr qsizetype MostBoxLines = 12;
 constexpr qsizetype FirstBoxLines = 10;
 
-// The dynamic property of a menu's action that holds the reason screen readers are told while
-// it is greyed.
+// The dynamic property of a menu's action that holds the reason screen readers are told: why
+// it is greyed, or, while it is offered, what holds for it (the engine without its sandbox).
 const char* const GreyedReason = "chessGreyedReason";
 
 // A menu item as screen readers see it, as Qt shows it, with a description: the reason it is
-// greyed (GreyedReason) while it is.
+// greyed, or the note on it (GreyedReason).
 class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
     TDescribedMenuItem(QMenu* AMenu, QAction* AAction) : Menu(AMenu), Action(AAction) {}
@@ -70,7 +72,7 @@ class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleAction
         case QAccessible::Name:
             return QString(Action->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
         case QAccessible::Description:
-            return Action->isEnabled() ? QString() : Action->property(GreyedReason).toString();
+            return Action->property(GreyedReason).toString();
         default:
             return {};
         }
@@ -259,23 +261,35 @@ void TMainForm::FormCreate() {
 
 // The hard level is offered when its engine is found; otherwise its item says why (its
 // tooltip, and its description for screen readers), and so does a line on standard error.
-// The reason quotes folder names and link targets, so all three show it as plain text
-// with its control characters escaped.
+// So they do, the line once, when the engine would run without its sandbox. The reason
+// quotes folder names and link targets, so all three show it as plain text with its control
+// characters escaped.
 void TMainForm::FindEngine() {
     const TEngineLocation found = FindEngineProgram(
         QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
     EngineProgram = found.Program;
     EngineFound = !EngineProgram.empty();
     ui->miLvlHard->setEnabled(EngineFound);
-    if (EngineFound) return;
-    const std::string reason = PrintableText(found.Reason.toStdString(), ReasonLimit);
+    QString why = found.Reason;
+    if (const TSandboxStatus& sandbox = EngineSandbox(); EngineFound && !sandbox.Available())
+        why = sandbox.Lack == TSandboxStatus::TLack::NotInstalled
+                  ? QCoreApplication::translate("EngineSandbox",
+                                                "Шахматная программа работает без песочницы: "
+                                                "bubblewrap (bwrap) не найден.")
+                  : QCoreApplication::translate("EngineSandbox",
+                                                "Шахматная программа работает без песочницы: "
+                                                "система её не допускает (%1).")
+                        .arg(QString::fromStdString(sandbox.Detail));
+    if (why.isEmpty()) return;
+    const std::string reason = PrintableText(why.toStdString(), ReasonLimit);
     ui->miLvlHard->setToolTip(
         Qt::convertFromPlainText(QString::fromStdString(reason), Qt::WhiteSpaceNormal));
     ui->N11->setToolTipsVisible(true);
     static const bool described = (QAccessible::installFactory(DescribedMenuItemFactory), true);
     Q_UNUSED(described);
     ui->miLvlHard->setProperty(GreyedReason, QString::fromStdString(reason));
-    std::cerr << reason << std::endl;
+    static bool sandboxSaid = false;
+    if (!EngineFound || !std::exchange(sandboxSaid, true)) std::cerr << reason << std::endl;
 }
 
 // The real hard level: the Crafty engine driver with the program found at start-up.

@@ -3,23 +3,16 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <chrono>
-
 #include "AppInfo.h"
 #include "AppLanguage.h"
 #include "CloseSignals.h"
 #include "ConsoleIO.h"
-#include "Descendants.h"
 #include "DescriptorLimit.h"
 #include "MainForm.h"
 #include "RetiredEngine.h"
 #include "StandardStreams.h"
-#include "Watchdog.h"
 
 namespace {
-
-// How long the end of the program looks for what its engines left behind.
-constexpr std::chrono::milliseconds LastSweep{500};
 
 // The application's report of an error raised while engine output was handled: a box
 // with the error's text, as plain text since it may quote an engine.
@@ -44,14 +37,12 @@ void CloseGame(TMainForm& MainForm) {
 // Creates the main window from its layout in the user's language, shows it and runs the
 // message loop. A request to end from the system (SIGTERM, SIGINT, SIGHUP) closes the
 // window, which ends the engine.
-// Whatever the engines started ends with the program: orphans come to it (it is their
-// subreaper) and are ended at its end, and a watchdog ends them when the program is killed.
+// Whatever an engine started ends with it, and with the program however it ends: each
+// engine runs in a sandbox of its own that the kernel ends whole (ConsoleIO, ChildProcess).
 int main(int argc, char* argv[]) {
     OpenStandardStreams();
     if (const long free = DescriptorLimit::Free(); free < DescriptorLimit::Needed)
         return DescriptorLimit::ReportTooFew(free, argc, argv);
-    StartWatchdog();
-    BecomeSubreaper();
     QApplication application(argc, argv);
     AppLanguage::InstallForUser();
     QApplication::setWindowIcon(AppInfo::ProgramIcon());
@@ -64,6 +55,5 @@ int main(int argc, char* argv[]) {
         result = QApplication::exec();
     }
     TRetiredEngine::LetAllEnd();
-    EndMarkedChildren(LastSweep);
     return result;
 }

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Descendants.h"
 #include "PrintableText.h"
 #include "ProcFile.h"
 
@@ -81,7 +80,6 @@ bool NamesOuterBridge(std::string_view Mark, std::string_view SpawnedBy,
 std::optional<std::string> OuterBridge() {
     const char* mark = std::getenv(BridgeMark);
     if (mark == nullptr || *mark == '\0') return {};
-    const char* spawnedBy = std::getenv(DescendantMark);
     TMarkedProcess process;
     if (const auto pid = ParsePid(mark)) {
         process.Visible = kill(*pid, 0) == 0 || errno == EPERM;
@@ -89,8 +87,8 @@ std::optional<std::string> OuterBridge() {
             process.Ancestor = at == *pid;
         process.Bridge = process.Visible && RunsABridge(*pid);
     }
-    if (!NamesOuterBridge(mark, spawnedBy == nullptr ? "" : spawnedBy, process, InNestedPidSpace()))
-        return {};
+    // No program but the bridge notes who started whom: the mark names its spawner itself.
+    if (!NamesOuterBridge(mark, mark, process, InNestedPidSpace())) return {};
     return std::string(mark);
 }
 

@@ -20,9 +20,10 @@ struct TMarkedProcess {
 };
 
 // True when Mark (the value of BridgeMark) names the bridge whose engine this process
-// is: the process id is one of the programs that started this one (SpawnedBy, the value
-// of DescendantMark), and the process is a bridge among this one's ancestors, or one
-// beyond this process's pid namespace (NestedPidSpace) that cannot be seen from here.
+// is: the process id is one of the programs that started this one (SpawnedBy, their ids
+// separated by ':', as far as they are known), and the process is a bridge among this
+// one's ancestors, or one beyond this process's pid namespace (NestedPidSpace) that cannot
+// be seen from here.
 bool NamesOuterBridge(std::string_view Mark, std::string_view SpawnedBy,
                       const TMarkedProcess& Process, bool NestedPidSpace);
 

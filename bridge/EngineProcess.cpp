@@ -60,6 +60,8 @@ bool TEngineProcess::Start(const std::vector<std::string>& Argv, std::string& Er
     Stop("");
     TChildPipes pipes;
     TChildOptions options;
+    // The engine shares the sandbox the game started the bridge in: none of its own.
+    options.Sandboxed = false;
     try {
         FPid = SpawnChild(Argv, options, pipes);
     } catch (const std::system_error& failure) {

@@ -12,7 +12,6 @@
 #include "Bridge.h"
 #include "BridgeMark.h"
 #include "ChildProcess.h"
-#include "Descendants.h"
 
 namespace {
 
@@ -61,14 +60,8 @@ int main() {
     }
     MarkAsBridge();
     const TBridgeTimes times;
-    // What the engine leaves behind when it leaves its group or its session comes back
-    // here, and ends with the bridge: the bridge starts nothing else, so every child goes,
-    // also one that has dropped the mark from its environment.
-    BecomeSubreaper();
+    // What the engine leaves behind ends with the game's sandbox, which the bridge runs in.
     TGameInput input(STDIN_FILENO, StopPipe[0], MaxInputLine);
-    const int status =
-        TBridge(input, STDOUT_FILENO, STDERR_FILENO, TBridgeEnvironment::OfThisProcess(), times)
-            .Play();
-    EndAllChildren(std::chrono::milliseconds(times.OrphansGraceMs));
-    return status;
+    return TBridge(input, STDOUT_FILENO, STDERR_FILENO, TBridgeEnvironment::OfThisProcess(), times)
+        .Play();
 }

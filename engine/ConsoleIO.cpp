@@ -44,11 +44,11 @@ std::string ProgramFile(const std::string& Program, const std::string& Folder) {
 }
 
 // Spawns Items (program first) in Folder on three new pipes, whose owner's ends go to
-// Pipes; raises the OS error.
+// Pipes, in the engines' sandbox where the system has it; raises the OS error.
 pid_t Spawn(std::vector<std::string> Items, const std::string& Folder, TChildPipes& Pipes) {
     try {
         Items.front() = ProgramFile(Items.front(), Folder);
-        return SpawnChild(Items, TChildOptions{Folder, true}, Pipes);
+        return SpawnChild(Items, TChildOptions{Folder, true, true}, Pipes);
     } catch (const std::system_error& Failure) {
         throw EOSError(Failure.code().value());
     }

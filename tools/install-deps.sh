@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
+    bubblewrap
+    toga2 gnuchess phalanx sjeng hoichess
     stockfish fairymax
     fonts-dejavu-core fonts-freefont-ttf
     xvfb xauth

@@ -21,6 +21,17 @@
     </message>
 </context>
 <context>
+    <name>EngineSandbox</name>
+    <message>
+        <source>Шахматная программа работает без песочницы: bubblewrap (bwrap) не найден.</source>
+        <translation>The chess engine runs without a sandbox: bubblewrap (bwrap) was not found.</translation>
+    </message>
+    <message>
+        <source>Шахматная программа работает без песочницы: система её не допускает (%1).</source>
+        <translation>The chess engine runs without a sandbox: the system does not allow one (%1).</translation>
+    </message>
+</context>
+<context>
     <name>MoveSpeech</name>
     <message>
         <source>пешка</source>

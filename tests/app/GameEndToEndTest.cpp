@@ -63,6 +63,16 @@ bool Ended(pid_t Pid) {
     return close < 0 || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
+// How many of the processes Marker finds are engines, not the sandboxes they run in.
+std::size_t EngineCount(const TProcessMarker& Marker) {
+    std::size_t count = 0;
+    for (const pid_t pid : Marker.Marked()) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() != "bwrap") ++count;
+    }
+    return count;
+}
+
 // The process ids listed one a line in File.
 QList<pid_t> PidsOf(const QString& File) {
     QFile file(File);
@@ -404,11 +414,11 @@ class GameEndToEndTest : public QObject {
         window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
         QTest::qWait(300);
         window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
-        QTRY_COMPARE(marker.Marked().size(), std::size_t(2));
+        QTRY_COMPARE(EngineCount(marker), std::size_t(2));
         easy->trigger();
         hard->trigger();
         window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
-        QCOMPARE(marker.Marked().size(), std::size_t(2));
+        QCOMPARE(EngineCount(marker), std::size_t(2));
         QVERIFY(hard->isChecked());
         QVERIFY(boxes.isEmpty());
         Drag(*window.Board, {4, 1}, {4, 3});
@@ -416,7 +426,8 @@ class GameEndToEndTest : public QObject {
         // The current engine ends, and the user's next move meets the broken pipe before its
         // end is handled: the end is told once, the easy level answers the move, and the hard
         // level can be chosen again at once.
-        const pid_t current = PidsOf(QStringLiteral("engine.pid")).last();
+        const pid_t current = HostPid(PidsOf(QStringLiteral("engine.pid")).last());
+        QVERIFY(current > 0);
         ::kill(current, SIGKILL);
         while (!Ended(current)) QThread::msleep(5);
         Drag(*window.Board, {3, 1}, {3, 3});

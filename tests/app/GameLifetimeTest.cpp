@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's end against hostile engines, as the real program: the system's requests to end
 // close the game in order, and whatever an engine started (a helper in its group, a daemon
-// in a session of its own) ends with the game, also when the game is killed. Every process
-// is found by a marker in its environment, not by its name.
+// in a session of its own, however it hides) ends with the game, also when the game is
+// killed, and with the engine when the game lets it go. Every process is found by a marker
+// in its environment or its command line, not by its name. Without the sandbox the game
+// plays and says why; what the advert opens outlives the game and leaves no zombie.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "ProcessScan.h"
@@ -50,6 +57,61 @@ echo $$ > engine.pid
 while read -r line; do case $line in quit*) exit 0;; esac; done
 )";
 
+// Shell lines that start Command as a daemon in a session of its own and wait until it runs
+// (it touches "daemon"); $CHESSTERVIX_TEST_MARK is still set where they expand it.
+#define DAEMON(Command) "setsid -f " Command "\nwhile [ ! -e daemon ]; do sleep 0.01; done\n"
+
+// What each daemon row's engine does after starting its daemon: ends on "quit".
+#define ENDS_ON_QUIT                                                                               \
+    "echo $$ > engine.pid\n"                                                                       \
+    "while read -r line; do case $line in quit*) exit 0;; esac; done\n"
+
+// A daemon's command that drops the whole environment, named by the marker.
+#define WIPED                                                                                      \
+    "env -i /bin/sh -c 'touch daemon; while :; do sleep 1; done' \"$CHESSTERVIX_TEST_MARK\""
+
+// An engine whose daemon drops its whole environment.
+const char* const WipedDaemon = "#!/bin/sh\n" DAEMON(WIPED) ENDS_ON_QUIT;
+
+// An engine whose daemon unsets the marks it inherited, the test's too, and names itself.
+const char* const UnmarkedDaemon = "#!/bin/sh\n" DAEMON(
+    "env -u CHESSTERVIX_SPAWNED_BY -u CHESSTERVIX_TEST_MARK /bin/sh -c "
+    "'touch daemon; while :; do sleep 1; done' \"$CHESSTERVIX_TEST_MARK\"") ENDS_ON_QUIT;
+
+// An engine whose daemon overwrites its own environment in place.
+const char* const OverwritingDaemon =
+    "#!/bin/sh\n" DAEMON("/bin/sh -c 'touch daemon; exec @HELPER wipe-environment \"$0\"' "
+                         "\"$CHESSTERVIX_TEST_MARK\"") ENDS_ON_QUIT;
+
+// An engine that makes itself the reaper of its orphans before it leaves a daemon that drops
+// the game's mark.
+const char* const SubreaperEngine =
+    "#!/bin/sh\n[ \"$1\" = inner ] || exec @HELPER subreaper \"$0\" inner\n" DAEMON(
+        "env -u CHESSTERVIX_SPAWNED_BY /bin/sh -c 'touch daemon; exec sleep 600'") ENDS_ON_QUIT;
+
+// An engine whose daemon cannot be read in /proc by an ordinary user (not dumpable).
+const char* const HiddenDaemon =
+    "#!/bin/sh\n" DAEMON("/bin/sh -c 'touch daemon; exec @HELPER nondumpable \"$0\"' "
+                         "\"$CHESSTERVIX_TEST_MARK\"") ENDS_ON_QUIT;
+
+// An engine that leaves a daemon that keeps every mark.
+const char* const MarkedDaemon =
+    "#!/bin/sh\n" DAEMON("/bin/sh -c 'touch daemon; exec sleep 600'") ENDS_ON_QUIT;
+
+// The bridge as crafty/crafty, its engine named by the environment the test gives the game.
+const char* const Bridge = "#!/bin/sh\nexec @CRAFTY\n";
+
+// The bridge's UCI engine: at its first "go" it leaves a daemon that drops its whole
+// environment and thinks forever; it ignores "quit".
+const char* const ThinkingForever = "#!/bin/sh\n"
+                                    "while read -r line; do\n"
+                                    "    case \"$line\" in\n"
+                                    "    uci) echo uciok ;;\n"
+                                    "    isready) echo readyok ;;\n"
+                                    "    go*) " DAEMON(WIPED) "echo $$ > engine.pid ;;\n"
+                                                              "    esac\n"
+                                                              "done\n";
+
 // An engine that stops reading once it runs.
 const char* const Deaf = R"(#!/bin/sh
 echo $$ > engine.pid
@@ -82,12 +144,23 @@ class GameLifetimeTest : public ::testing::Test {
     }
 
     // Starts the game at the hard level in the folder, with Engine as crafty/crafty and a
-    // short grace for an engine let go, and waits until the engine runs.
-    void StartGame(const char* Engine, const std::vector<std::string>& Arguments = {}) {
-        WriteFile(Folder / "crafty/crafty", Engine, true);
-        std::vector<std::string> Argv{GAME_PROGRAM, "--quit-wait", "100"};
+    // short grace for an engine let go, and waits until the engine runs. Prefix goes before
+    // the game's command line (env, setpriv, ...); PipeError gives the game's standard error
+    // to Pipes. In Engine "@HELPER" stands for hostile_helper and "@CRAFTY" for the bridge.
+    void StartGame(const char* Engine, const std::vector<std::string>& Arguments = {},
+                   const std::vector<std::string>& Prefix = {}, bool PipeError = false) {
+        std::string Text = std::regex_replace(Engine, std::regex("@HELPER"), HOSTILE_HELPER);
+        WriteFile(Folder / "crafty/crafty",
+                  std::regex_replace(Text, std::regex("@CRAFTY"), CRAFTY_PATH), true);
+        // Runnable by every user, for a game run as another.
+        std::filesystem::permissions(Folder / "crafty/crafty",
+                                     std::filesystem::perms::all &
+                                         ~std::filesystem::perms::others_write &
+                                         ~std::filesystem::perms::group_write);
+        std::vector<std::string> Argv = Prefix;
+        Argv.insert(Argv.end(), {GAME_PROGRAM, "--quit-wait", "100"});
         Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-        Game = SpawnChild(Argv, TChildOptions{Folder.Path(), false}, Pipes);
+        Game = SpawnChild(Argv, TChildOptions{Folder.Path(), PipeError}, Pipes);
         ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "engine.pid") > 0; }));
     }
 
@@ -101,11 +174,16 @@ class GameLifetimeTest : public ::testing::Test {
     }
 };
 
+// How the game is run: as it is, as the ordinary user nobody, with its standard error closed.
+enum class TRunAs { Game, Nobody, ErrorClosed };
+
 struct TEndCase {
     const char* Name;
     const char* Engine;
     int Signal;
     std::vector<std::string> Arguments;
+    TRunAs As = TRunAs::Game;
+    const char* BridgeEngine = nullptr; // the bridge's engine, when Engine is the bridge
 };
 
 void PrintTo(const TEndCase& Case, std::ostream* Out) {
@@ -115,14 +193,26 @@ void PrintTo(const TEndCase& Case, std::ostream* Out) {
 class GameEndTest : public GameLifetimeTest, public ::testing::WithParamInterface<TEndCase> {};
 
 // Whatever the engine is and however the game is ended, nothing the game started is left a
-// few seconds on. A request to end closes the game in order (exit status 0); a killed game
-// has its leftovers ended by its watchdog. The time from the signal to nothing left is
+// few seconds on. A request to end closes the game in order (exit status 0); a killed
+// game's engine sandbox ends whole with it. The time from the signal to nothing left is
 // written out, for the record.
 TEST_P(GameEndTest, NothingTheGameStartedOutlivesIt) {
     const TEndCase& Case = GetParam();
+    std::vector<std::string> Prefix;
+    if (Case.As == TRunAs::Nobody) {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root can run the game as another user";
+        ::chmod(Folder.Path().c_str(), 0777);
+        Prefix = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    }
+    if (Case.As == TRunAs::ErrorClosed) Prefix = {"sh", "-c", "exec \"$0\" \"$@\" 2>&-"};
+    if (Case.BridgeEngine != nullptr) {
+        WriteFile(Folder / "thinker", Case.BridgeEngine, true);
+        Prefix = {"env", "CHESSTERVIX_ENGINE=" + (Folder / "thinker"),
+                  "CHESSTERVIX_ENGINE_PROTOCOL=uci"};
+    }
     const TProcessMarker Marker;
-    StartGame(Case.Engine, Case.Arguments);
-    ASSERT_GE(Marker.Marked().size(), 3u) << "the game, its watchdog and its engine";
+    StartGame(Case.Engine, Case.Arguments, Prefix);
+    ASSERT_GE(Marker.Marked().size(), 3u) << "the game, its sandbox and its engine";
     const auto Sent = steady_clock::now();
     ASSERT_EQ(::kill(Game, Case.Signal), 0);
     const int Status = GameStatus();
@@ -139,18 +229,29 @@ TEST_P(GameEndTest, NothingTheGameStartedOutlivesIt) {
               << " ms after the signal\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GameEndTest,
-                         ::testing::Values(TEndCase{"StubbornTerm", Stubborn, SIGTERM, {}},
-                                           TEndCase{"StubbornKill", Stubborn, SIGKILL, {}},
-                                           TEndCase{"HelperTerm", Helper, SIGTERM, {}},
-                                           TEndCase{"HelperKill", Helper, SIGKILL, {}},
-                                           TEndCase{"DaemonTerm", Daemon, SIGTERM, {}},
-                                           TEndCase{"DaemonKill", Daemon, SIGKILL, {}},
-                                           TEndCase{"DeafTerm", Deaf, SIGTERM, {"--play"}},
-                                           TEndCase{"DeafKill", Deaf, SIGKILL, {"--play"}},
-                                           TEndCase{"JammedTerm", Jammed, SIGTERM, {}},
-                                           TEndCase{"JammedKill", Jammed, SIGKILL, {}}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameEndTest,
+    ::testing::Values(
+        TEndCase{"StubbornTerm", Stubborn, SIGTERM, {}},
+        TEndCase{"StubbornKill", Stubborn, SIGKILL, {}},
+        TEndCase{"HelperTerm", Helper, SIGTERM, {}}, TEndCase{"HelperKill", Helper, SIGKILL, {}},
+        TEndCase{"DaemonTerm", Daemon, SIGTERM, {}}, TEndCase{"DaemonKill", Daemon, SIGKILL, {}},
+        TEndCase{"DeafTerm", Deaf, SIGTERM, {"--play"}},
+        TEndCase{"DeafKill", Deaf, SIGKILL, {"--play"}},
+        TEndCase{"JammedTerm", Jammed, SIGTERM, {}}, TEndCase{"JammedKill", Jammed, SIGKILL, {}},
+        TEndCase{"WipedDaemonTerm", WipedDaemon, SIGTERM, {}},
+        TEndCase{"WipedDaemonKill", WipedDaemon, SIGKILL, {}},
+        TEndCase{"UnmarkedDaemonKill", UnmarkedDaemon, SIGKILL, {}},
+        TEndCase{"OverwritingDaemonKill", OverwritingDaemon, SIGKILL, {}},
+        TEndCase{"SubreaperEngineTerm", SubreaperEngine, SIGTERM, {}},
+        TEndCase{"SubreaperEngineKill", SubreaperEngine, SIGKILL, {}},
+        TEndCase{"HiddenDaemonAsUserKill", HiddenDaemon, SIGKILL, {}, TRunAs::Nobody},
+        TEndCase{"ErrorClosedKill", MarkedDaemon, SIGKILL, {}, TRunAs::ErrorClosed},
+        TEndCase{
+            "BridgeEngineDaemonTerm", Bridge, SIGTERM, {"--play"}, TRunAs::Game, ThinkingForever},
+        TEndCase{
+            "BridgeEngineDaemonKill", Bridge, SIGKILL, {"--play"}, TRunAs::Game, ThinkingForever}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TCloseCase {
     const char* Name;
@@ -236,6 +337,128 @@ done
     ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
     EXPECT_EQ(ReadFile(Folder / "record.txt"), "log: E2-E4 E7-E5\n");
     EXPECT_TRUE(Marker.NoneLeftWithin(10s));
+}
+
+// The marker's value with a prefix: a word for a test's script to name a process by.
+std::string WordOf(const TProcessMarker& Marker, const std::string& Prefix) {
+    return Prefix + Marker.Entry().substr(Marker.Entry().find('=') + 1);
+}
+
+// An engine that takes no input leaves a busy worker in a session of its own: once the reply
+// bound is over the game lets the engine go, and the worker ends with it while the game goes
+// on at the easy level.
+TEST_F(GameLifetimeTest, ADroppedEnginesWorkerEndsWithItWhileTheGameGoesOn) {
+    const TProcessMarker Marker;
+    const std::string Worker = WordOf(Marker, "worker-");
+    const std::string Engine = "#!/bin/sh\n"
+                               "setsid -f /bin/sh -c 'touch daemon; while :; do :; done' " +
+                               Worker +
+                               "\n"
+                               "while [ ! -e daemon ]; do sleep 0.01; done\n"
+                               "echo $$ > engine.pid\n"
+                               "exec sleep 600\n";
+    StartGame(Engine.c_str(),
+              {"--play", "--reply-timeout", "500", "--record", Folder / "record.txt"});
+    ASSERT_EQ(ProcessesNamedBy(Worker).size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "record.txt"); }));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesNamedBy(Worker).empty(); }));
+    EXPECT_FALSE(WaitForExit(Game, 0ms)) << "the game goes on";
+    ASSERT_EQ(::kill(Game, SIGTERM), 0);
+    EXPECT_TRUE(WIFEXITED(GameStatus()));
+}
+
+// An X server of its own on a free display, for the game's real window system.
+class TXServer {
+  public:
+    TXServer() {
+        try {
+            FPid = SpawnChild({"Xvfb", "-displayfd", "1", "-nolisten", "tcp"},
+                              TChildOptions{"/", true}, FPipes);
+        } catch (const std::system_error&) {
+            return;
+        }
+        std::string Number;
+        char Byte;
+        while (::read(FPipes.Output, &Byte, 1) == 1 && Byte != '\n') Number += Byte;
+        FDisplay = Number.empty() ? "" : ":" + Number;
+    }
+    ~TXServer() {
+        if (FPid > 0) {
+            KillProcessGroup(FPid);
+            ReapChild(FPid);
+        }
+        for (int* Fd : {&FPipes.Input, &FPipes.Output, &FPipes.Error}) CloseDescriptor(*Fd);
+    }
+    // The display, such as ":5"; empty when the server did not start.
+    const std::string& Display() const { return FDisplay; }
+
+  private:
+    TChildPipes FPipes;
+    pid_t FPid = -1;
+    std::string FDisplay;
+};
+
+// The advert clicked three times opens the site three times through xdg-open: each browser
+// outlives the game, and neither xdg-open nor what it started is left a zombie of the game.
+TEST_F(GameLifetimeTest, WhatTheAdvertOpensOutlivesTheGameAndLeavesNoZombie) {
+    const TXServer Server;
+    if (Server.Display().empty()) GTEST_SKIP() << "no X server (Debian package xvfb)";
+    const TProcessMarker Marker;
+    const std::string Browser = WordOf(Marker, "browser-");
+    WriteFile(Folder / "bin/xdg-open",
+              "#!/bin/sh\n"
+              "sleep 0.1 &\n"
+              "/bin/sh -c 'sleep 60; :' " +
+                  Browser +
+                  " </dev/null >/dev/null 2>&1 &\n"
+                  "echo \"$1\" >> " +
+                  (Folder / "opened") + "\n",
+              true);
+    StartGame(Helper, {"--click-advert", "3"},
+              {"env", "PATH=" + (Folder / "bin") + ":" + std::getenv("PATH"), "QT_QPA_PLATFORM=xcb",
+               "DISPLAY=" + Server.Display()});
+    ASSERT_TRUE(WaitUntil([&] { return SplitAtLf(ReadFile(Folder / "opened")).size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return ProcessesNamedBy(Browser).size() == 3; }));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(ZombieChildren(Game).size(), 0u);
+    ASSERT_EQ(::kill(Game, SIGTERM), 0);
+    const int Status = GameStatus();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
+    EXPECT_EQ(ProcessesNamedBy(Browser).size(), 3u);
+    for (const pid_t Pid : ProcessesNamedBy(Browser)) ::kill(Pid, SIGKILL);
+}
+
+// With no bwrap on PATH the game still plays at the hard level, and says on standard error,
+// once, that the engine runs without a sandbox, and why; the engine is then no sandbox's.
+TEST_F(GameLifetimeTest, WithoutBubblewrapTheGamePlaysAndSaysWhy) {
+    const TPathWithout Path("bwrap");
+    StartGame(R"(#!/bin/sh
+echo $$ > engine.pid
+while read -r line; do
+    case $line in
+        e2e4*) printf 'Black(1): e7e5\n'; : > asked ;;
+        quit*) exit 0 ;;
+    esac
+done
+)",
+              {"--play", "--record", Folder / "record.txt"}, {"env", "PATH=" + Path.Path()}, true);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "asked"); }));
+    const pid_t Engine = pid_t(std::atoi(ReadFile(Folder / "engine.pid").c_str()));
+    EXPECT_EQ(HostPid(Engine), Engine);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(::kill(Game, SIGTERM), 0);
+    const int Status = GameStatus();
+    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+    EXPECT_EQ(ReadFile(Folder / "record.txt"), "log: E2-E4 E7-E5\n");
+    std::string Said;
+    char Buffer[4096];
+    ::fcntl(Pipes.Error, F_SETFL, O_NONBLOCK);
+    for (ssize_t Got; (Got = ::read(Pipes.Error, Buffer, sizeof Buffer)) > 0;)
+        Said.append(Buffer, std::size_t(Got));
+    const std::string Why =
+        "Шахматная программа работает без песочницы: bubblewrap (bwrap) не найден.\n";
+    ASSERT_NE(Said.find(Why), std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Why, Said.find(Why) + 1), std::string::npos) << "said once";
 }
 
 } // namespace

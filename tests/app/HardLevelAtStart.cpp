@@ -6,11 +6,12 @@
 // user moves E2-E4 at once; --reply-timeout <ms> bounds the engine's answers and
 // --quit-wait <ms> the grace of an engine let go; --record
 // <file> writes each message box's text there instead of showing it, and the move log when
-// the program ends.
+// the program ends; --click-advert <n> clicks the advert n times.
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -49,6 +50,19 @@ void Trigger(const char* Name) {
             Action->trigger();
 }
 
+// Clicks the advert strip of Window with the left button, as the user does.
+void ClickAdvert(TMainForm& Window) {
+    QWidget* Advert = Window.findChild<QWidget*>(QStringLiteral("pnAD"));
+    if (Advert == nullptr) return;
+    const QPointF Middle = QRectF(Advert->rect()).center();
+    for (const QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent Click(Type, Middle, Advert->mapToGlobal(Middle), Qt::LeftButton,
+                          Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(Advert, &Click);
+    }
+}
+
 // Sets the window up as the arguments ask, before the level is chosen.
 void Prepare(TMainForm& Window) {
     const QString Timeout = ArgumentAfter(QStringLiteral("--reply-timeout"));
@@ -79,6 +93,8 @@ void ChooseHardLevelOnceRunning() {
         const QStringList Arguments = QCoreApplication::arguments();
         if (Arguments.contains(QStringLiteral("--play")))
             DragMove(*Window->Board, TChessMove{4, 1, 4, 3, 0});
+        const int Clicks = ArgumentAfter(QStringLiteral("--click-advert")).toInt();
+        for (int Click = 0; Click < Clicks; ++Click) ClickAdvert(*Window);
         if (Arguments.contains(QStringLiteral("--open-about"))) Trigger("aAbout");
         if (Arguments.contains(QStringLiteral("--report-error")) && TConsoleIO::ExceptionReport)
             TConsoleIO::ExceptionReport("Ошибка при разборе ответа");

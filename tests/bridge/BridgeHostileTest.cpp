@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bridge against hostile stand-ins for an engine, one row each: helpers and daemons
-// that would outlive it, the bridge named as its own engine, greetings that never end,
-// floods, engines that stop reading or ignore "quit". Every row is handled within the
-// game's wait, and every process that the bridge and its engine started, found by a mark
-// in its environment, is gone once the bridge has ended.
+// The bridge (the whole program in the engines' sandbox as the game starts it, or its core in
+// process for the rows that sit out its waits) against hostile stand-ins for an engine, one
+// row each: helpers and daemons that would outlive it (however they hide), the
+// bridge named as its own engine, greetings that never end, floods, engines that stop reading
+// or ignore "quit", that reach for the network or write outside their folder. Every row is
+// handled within the game's wait, nothing the bridge and its engine started (found by a
+// marker in its environment or command line) is left once the bridge has ended, nothing
+// arrives at a listener and nothing changes outside the folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <regex>
 #include <set>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "BridgeProcess.h"
 #include "ProcessScan.h"
@@ -41,6 +48,19 @@ std::string Daemon(const std::string& Command) {
            "while [ ! -e daemon ]; do sleep 0.01; done\n";
 }
 
+// Shell lines that leave the script Body running as a daemon in a session of its own, named
+// by the test's marker as its one argument ($1), before the engine goes on.
+std::string NamedDaemon(const std::string& Body) {
+    return "cat > daemon.sh <<'EOF'\n" + Body +
+           "\nEOF\n"
+           "(setsid sh ./daemon.sh \"$CHESSTERVIX_TEST_MARK\" </dev/null >/dev/null 2>&1 &)\n"
+           "while [ ! -e daemon ]; do sleep 0.01; done\n";
+}
+
+// A daemon's body that drops its whole environment and stays, named by the marker.
+const std::string WipedDaemon =
+    "exec env -i /bin/sh -c 'touch daemon; while :; do sleep 1; done' \"$1\"";
+
 // One feature line that offers fifty options, each to be answered.
 const std::string ManyOptions = [] {
     std::string line = "feature";
@@ -62,6 +82,9 @@ const std::string Conversation = "log off\r\nhash 64m\r\negtb\r\nst 0.05\r\npond
 // What the game does while the bridge works: nothing more, or "quit" or SIGTERM once the
 // engine has started.
 enum class TLater { Nothing, Quit, Terminate };
+
+// In a row's script and environment, "@OUT" stands for a folder outside the bridge's,
+// "@PORT" for the port of a listener on 127.0.0.1 and "@HELPER" for hostile_helper.
 
 struct THostileCase {
     const char* Id; // the test's name
@@ -106,6 +129,59 @@ const THostileCase HostileCases[] = {
      0,
      "Black\\(1\\): b8a6 \x1b\\[0m\n",
      "",
+     5s},
+    {"DaemonWithAWipedEnvironment",
+     "a daemon in a session of its own that drops its whole environment",
+     NamedDaemon(WipedDaemon) + UciLoop,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"DaemonThatOverwritesItsEnvironment",
+     "a daemon that overwrites its own environment in place",
+     NamedDaemon("touch daemon; exec @HELPER wipe-environment \"$1\"") + UciLoop,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"DaemonBehindASubreaperEngine",
+     "a daemon whose engine made itself the reaper of its orphans",
+     "[ \"$1\" = inner ] || exec @HELPER subreaper \"$0\" inner\n" + NamedDaemon(WipedDaemon) +
+         UciLoop,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"ConnectsToALocalListener",
+     "an engine that connects to a listener on 127.0.0.1",
+     "@HELPER connect @PORT && echo connected >&2\n" + UciLoop,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "",
+     5s},
+    {"WritesOutsideItsFolder",
+     "an engine that writes to its home folder, to /tmp and through a symlink out of its folder",
+     "echo x > \"$HOME/escaped\"; echo x > /tmp/escaped-\"$CHESSTERVIX_TEST_MARK\"\n"
+     "ln -s @OUT out; echo x > out/escaped-by-link\n" +
+         UciLoop,
+     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci", "HOME=@OUT"},
+     Conversation + "quit\r\n",
+     TLater::Nothing,
+     0,
+     "Black\\(1\\): b8a6 \x1b\\[0m\n",
+     "(.*\n)*",
      5s},
     {"DaemonWithoutTheMarks",
      "a daemon in a session of its own that drops the marks of the game and the bridge",
@@ -280,7 +356,8 @@ void PrintTo(const THostileCase& Case, std::ostream* Out) {
 }
 
 // The rows that sit out the bridge's waits: they run its core in process, with short
-// waits. The others run the whole program, which ends what the engine leaves behind.
+// waits. The others run the whole program in the engines' sandbox, as the game does, which
+// ends what the engine leaves behind.
 const std::set<std::string> WaitingRows = {"IgnoresQuitAndTerm",
                                            "XboardDoneZeroForever",
                                            "NeverSaysUciOk",
@@ -293,23 +370,57 @@ const std::set<std::string> WaitingRows = {"IgnoresQuitAndTerm",
 
 class HostileEngine : public ::testing::TestWithParam<THostileCase> {};
 
+// A listening socket on 127.0.0.1 at a port of the system's choice, never accepting.
+struct TListener {
+    int Socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int Port = 0;
+    TListener() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(Socket, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(Socket, 4) == 0 &&
+            ::getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            Port = ntohs(address.sin_port);
+    }
+    ~TListener() { ::close(Socket); }
+    // True when a connection has come.
+    bool Called() const {
+        const int call = ::accept(Socket, nullptr, nullptr);
+        if (call >= 0) ::close(call);
+        return call >= 0;
+    }
+};
+
+// Text with the placeholders of the rows replaced.
+std::string Filled(const std::string& Text, const std::string& Outside, int Port) {
+    std::string filled = std::regex_replace(Text, std::regex("@OUT"), Outside);
+    filled = std::regex_replace(filled, std::regex("@PORT"), std::to_string(Port));
+    return std::regex_replace(filled, std::regex("@HELPER"), HOSTILE_HELPER);
+}
+
 TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
     const THostileCase& c = GetParam();
-    const TScratchDir scratch;
+    const TScratchDir scratch, outside;
+    const TListener listener;
+    ASSERT_GT(listener.Port, 0);
     const std::string script = scratch.Path() + "/engine";
-    std::ofstream(script) << "#!/bin/sh\n" << c.Script;
+    std::ofstream(script) << "#!/bin/sh\n" << Filled(c.Script, outside.Path(), listener.Port);
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     std::vector<std::string> env;
     for (const std::string& entry : c.Env)
-        env.push_back(
-            std::regex_replace(entry, std::regex("@"), c.Script.empty() ? CRAFTY_PATH : script));
+        env.push_back(std::regex_replace(Filled(entry, outside.Path(), listener.Port),
+                                         std::regex("@"), c.Script.empty() ? CRAFTY_PATH : script));
     const TProcessMarker marker;
+    const std::string leftInTmp = std::filesystem::temp_directory_path().string() + "/escaped-" +
+                                  marker.Entry().substr(marker.Entry().find('=') + 1);
     const auto start = Clock::now();
     TBridgeProcess bridge;
     if (WaitingRows.count(c.Id) != 0)
         bridge.StartInProcess(env, QuickTimes(), scratch.Path());
     else
-        bridge.Start(env, scratch.Path());
+        bridge.Start(env, scratch.Path(), true);
     ASSERT_TRUE(bridge.Send(c.Input));
     if (c.Later != TLater::Nothing) {
         for (int tries = 0; tries < 1000 && !std::filesystem::exists(scratch.Path() + "/started");
@@ -326,6 +437,10 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
     EXPECT_LT(took, c.Within);
     const bool gone = marker.NoneLeftWithin(1s);
     EXPECT_TRUE(gone) << marker.Marked().size() << " processes left";
+    EXPECT_FALSE(listener.Called());
+    EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+    EXPECT_FALSE(std::filesystem::exists(leftInTmp));
+    EXPECT_EQ(run.Err.find("connected"), std::string::npos);
     std::cout << "[ handled  ] " << c.Name << ": " << took.count() << " ms, "
               << (gone ? "nothing left" : "processes left") << "\n";
 }

@@ -21,6 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ProcessScan.h"
+#include "ProgramFile.h"
+#include "Sandbox.h"
+
 extern char** environ;
 
 namespace {
@@ -145,7 +149,8 @@ void TBridgeProcess::StartInProcess(const std::vector<std::string>& Env, const T
     });
 }
 
-void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::string& Folder) {
+void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::string& Folder,
+                           bool Sandboxed) {
     std::vector<std::string> entries = BridgeEntries(Env);
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());
@@ -158,8 +163,16 @@ void TBridgeProcess::Start(const std::vector<std::string>& Env, const std::strin
     for (int stream = 0; stream < 3; ++stream)
         posix_spawn_file_actions_adddup2(&actions, ends[stream], stream);
     if (!Folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
-    char* argv[] = {const_cast<char*>(CRAFTY_PATH), nullptr};
-    const int failure = posix_spawn(&FPid, CRAFTY_PATH, &actions, nullptr, argv, envp.data());
+    std::vector<std::string> command{CRAFTY_PATH};
+    FSandboxed = Sandboxed && EngineSandbox().Available();
+    if (FSandboxed)
+        command =
+            SandboxedCommand(EngineSandbox(), command, Folder.empty() ? CurrentFolder() : Folder);
+    std::vector<char*> argv;
+    for (std::string& item : command) argv.push_back(item.data());
+    argv.push_back(nullptr);
+    const int failure =
+        posix_spawn(&FPid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     for (const int end : ends) close(end);
     if (failure != 0) {
@@ -184,7 +197,9 @@ bool TBridgeProcess::Signal(int Signal) {
         const char byte = 0;
         return write(FStop, &byte, 1) == 1;
     }
-    return FPid > 0 && kill(FPid, Signal) == 0;
+    // In its sandbox the bridge is the second process, after the sandbox's own first one.
+    const pid_t bridge = FSandboxed ? HostPid(2) : FPid;
+    return FPid > 0 && bridge > 0 && kill(bridge, Signal) == 0;
 }
 
 bool TBridgeProcess::ReadLine(std::string& Line) {
@@ -258,9 +273,9 @@ TRunResult TBridgeProcess::Finish() {
 }
 
 TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env,
-                     const std::string& Folder) {
+                     const std::string& Folder, bool Sandboxed) {
     TBridgeProcess bridge;
-    bridge.Start(Env, Folder);
+    bridge.Start(Env, Folder, Sandboxed);
     bridge.Send(Input);
     return bridge.Finish();
 }

@@ -32,8 +32,10 @@ class TBridgeProcess {
     // Starts the bridge with the environment of the tests minus CHESS_UCI_ENGINE,
     // CHESSTERVIX_ENGINE*, FAKE_* and XDG_CONFIG_HOME (a missing folder instead), plus Env
     // ("NAME=value" entries, which replace those of the same name), in Folder (empty: the
-    // tests' own working folder).
-    void Start(const std::vector<std::string>& Env, const std::string& Folder = "");
+    // tests' own working folder); Sandboxed, in the engines' sandbox as the game starts it,
+    // where the system has one.
+    void Start(const std::vector<std::string>& Env, const std::string& Folder = "",
+               bool Sandboxed = false);
     // As Start, with the bridge's core run in a thread of this process with Times: the
     // environment of the test is set as the program's would be (the engine inherits it),
     // the working folder changes to Folder until Finish, and Signal asks the core to end
@@ -42,7 +44,8 @@ class TBridgeProcess {
                         const std::string& Folder = "");
     // Writes Text to the bridge's standard input; false once the bridge has gone.
     bool Send(const std::string& Text);
-    // Sends Signal to the bridge (in process, any signal is a stop request).
+    // Sends Signal to the bridge, not to its sandbox (in process, any signal is a stop
+    // request).
     bool Signal(int Signal);
     // The next line of the bridge's standard output (LF removed); false at its end or
     // when none comes within 30 s.
@@ -61,7 +64,8 @@ class TBridgeProcess {
     // Opens the pipes of the bridge's standard streams: the bridge's ends in Ends.
     void OpenPipes(int (&Ends)[3]);
 
-    pid_t FPid = -1;
+    pid_t FPid = -1; // the bridge, or its sandbox
+    bool FSandboxed = false;
     // The core's thread, its stop pipe's end to write to, its exit status and its end.
     std::thread FThread;
     int FStop = -1;
@@ -75,9 +79,10 @@ class TBridgeProcess {
     std::string FErrRaw;  // everything the bridge wrote to standard error
 };
 
-// Runs the bridge once in Folder with Input as its whole standard input.
+// Runs the bridge once in Folder (in the sandbox when Sandboxed) with Input as its whole
+// standard input.
 TRunResult RunBridge(const std::string& Input, const std::vector<std::string>& Env,
-                     const std::string& Folder = "");
+                     const std::string& Folder = "", bool Sandboxed = false);
 // As RunBridge, with the core in process and Times.
 TRunResult RunBridgeInProcess(const std::string& Input, const std::vector<std::string>& Env,
                               const TBridgeTimes& Times, const std::string& Folder = "");

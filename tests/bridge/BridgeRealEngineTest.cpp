@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The crafty program with real engines from Debian and short move times: Stockfish
-// (also held back by its strength options) and fairymax, an xboard engine. Each test
-// is skipped only when its engine is not installed.
+// (also held back by its strength options), fairymax, an xboard engine, and every engine the
+// bridge knows for a few moves; where they play, in the engines' sandbox as the game starts
+// the bridge. Each test is skipped only when its engine (or the sandbox) is not there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "ChessThinker.h"
 #include "EngineChoice.h"
 #include "MoveText.h"
+#include "Sandbox.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ std::string WhiteMove(const TBridgeGame& Game, std::uint32_t& Seed) {
 }
 
 TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
-    const TRunResult run = RunBridge(DriverSetUp + "e2e4\r\nquit\r\n", {});
+    const TRunResult run = RunBridge(DriverSetUp + "e2e4\r\nquit\r\n", {}, "", true);
     ASSERT_EQ(run.Status, 0) << run.Err;
     ASSERT_EQ(run.Out.size() > 0 ? run.Out.back() : ' ', '\n');
     const std::string move = AnnouncedMove(run.Out.substr(0, run.Out.size() - 1), 1);
@@ -85,7 +87,7 @@ TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
 TEST_F(Stockfish, NeitherTheBridgeNorTheEngineWritesFiles) {
     const TScratchDir work;
     const TRunResult run =
-        RunBridge(DriverSetUp + "e2e4\r\nd2d4\r\ne2e5\r\nquit\r\n", {}, work.Path());
+        RunBridge(DriverSetUp + "e2e4\r\nd2d4\r\ne2e5\r\nquit\r\n", {}, work.Path(), true);
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\x1b'), 2) << run.Out;
     std::vector<std::string> written;
@@ -122,7 +124,7 @@ void PlayOneGame(TBridgeProcess& Bridge, TBridgeGame& Game, std::uint32_t& Seed,
 
 TEST_F(Stockfish, PlaysGamesWithoutDisagreement) {
     TBridgeProcess bridge;
-    bridge.Start({});
+    bridge.Start({}, "", true);
     ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
     std::uint32_t seed = 7;
     int replies = 0;
@@ -227,7 +229,7 @@ class Fairymax : public ::testing::Test {
 
 TEST_F(Fairymax, PlaysAWholeGameWithoutDisagreement) {
     TBridgeProcess bridge;
-    bridge.Start({"CHESSTERVIX_ENGINE=fairymax", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"});
+    bridge.Start({"CHESSTERVIX_ENGINE=fairymax", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"}, "", true);
     ASSERT_TRUE(bridge.Send(DriverSetUp));
     std::uint32_t seed = 5;
     int replies = 0;
@@ -243,10 +245,51 @@ TEST_F(Fairymax, PlaysAWholeGameWithoutDisagreement) {
 TEST_F(Fairymax, WritesNoFiles) {
     const TScratchDir work;
     const TRunResult run = RunBridge(DriverSetUp + "e2e4\r\nd2d4\r\nquit\r\n",
-                                     {"CHESSTERVIX_ENGINE=fairymax"}, work.Path());
+                                     {"CHESSTERVIX_ENGINE=fairymax"}, work.Path(), true);
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\x1b'), 2) << run.Out;
     EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
 }
+
+struct TKnownEngine {
+    const char* Program;
+    const char* Protocol;
+};
+
+void PrintTo(const TKnownEngine& Engine, std::ostream* Out) {
+    *Out << Engine.Program << " (" << Engine.Protocol << ")";
+}
+
+class KnownEngine : public ::testing::TestWithParam<TKnownEngine> {};
+
+// Every engine the bridge knows plays a few moves in the engines' sandbox, as the game starts
+// the bridge, with what it writes (a learning file, its settings) kept private.
+TEST_P(KnownEngine, PlaysAFewMovesInTheSandbox) {
+    const TKnownEngine& engine = GetParam();
+    if (FindEngineProgram(engine.Program, std::getenv("PATH")).empty())
+        GTEST_SKIP() << engine.Program << " is not installed";
+    if (!EngineSandbox().Available()) GTEST_SKIP() << "no sandbox here";
+    const TScratchDir work;
+    TBridgeProcess bridge;
+    bridge.Start({std::string("CHESSTERVIX_ENGINE=") + engine.Program,
+                  std::string("CHESSTERVIX_ENGINE_PROTOCOL=") + engine.Protocol},
+                 work.Path(), true);
+    ASSERT_TRUE(bridge.Send(DriverSetUp));
+    std::uint32_t seed = 13;
+    int replies = 0;
+    TBridgeGame game;
+    PlayOneGame(bridge, game, seed, replies, 3);
+    EXPECT_EQ(replies, 3);
+    const TRunResult run = bridge.Finish();
+    EXPECT_EQ(run.Status, 0) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, KnownEngine,
+    ::testing::Values(TKnownEngine{"stockfish", "uci"}, TKnownEngine{"toga2", "uci"},
+                      TKnownEngine{"gnuchess", "uci"}, TKnownEngine{"fairymax", "xboard"},
+                      TKnownEngine{"phalanx", "xboard"}, TKnownEngine{"sjeng", "xboard"},
+                      TKnownEngine{"hoichess", "xboard"}),
+    [](const auto& Info) { return std::string(Info.param.Program); });
 
 } // namespace

@@ -259,9 +259,13 @@ TEST_F(ConsoleIOTest, OutputIsPendingUntilItIsHandled) {
 // A child that ends on its own leaves a helper in its process group: the group goes with
 // the child when its end is handled.
 TEST_F(ConsoleIOTest, AHelperInTheChildsGroupEndsWithTheChild) {
-    RunScript("sleep 60 & echo $! > kid");
+    Console->Start(Script("child.sh", "sleep 60 & echo $! > kid; read -r line"), Folder.Path(),
+                   false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "kid") > 0; }));
     const pid_t Helper = ReadPid(Folder / "kid");
-    ASSERT_GT(Helper, 0);
+    ASSERT_TRUE(ProcessRunning(Helper));
+    Console->SendLine("end");
+    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
     EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(Helper); }));
 }
 

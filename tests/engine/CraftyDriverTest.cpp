@@ -17,6 +17,7 @@
 #include "CraftyToday.h"
 #include "DriverAccess.h"
 #include "MemoryEngine.h"
+#include "ProcessScan.h"
 #include "RetiredEngine.h"
 #include "TestSupport.h"
 
@@ -529,7 +530,7 @@ TEST_F(CraftyDriverTest, PlaysAndStartsANewGameWithARealChild) {
     const std::vector<std::string> Pids = SplitAtLf(ReadFile(Folder / "crafty.pid"));
     ASSERT_EQ(Pids.size(), 2u);
     for (const std::string& Pid : Pids)
-        EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(std::stoi(Pid)); })) << Pid;
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessExists(HostPid(std::stoi(Pid))); })) << Pid;
 }
 
 } // namespace

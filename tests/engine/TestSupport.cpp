@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
 
+#include "ProcessScan.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -86,7 +88,7 @@ int OpenFileCount() {
 }
 
 pid_t ReadPid(const std::string& Path) {
-    return pid_t(std::atoi(ReadFile(Path).c_str()));
+    return HostPid(pid_t(std::atoi(ReadFile(Path).c_str())));
 }
 
 bool ProcessExists(pid_t Pid) {

@@ -40,7 +40,7 @@ bool WaitUntil(const std::function<bool()>& Done);
 
 // The number of file descriptors this process holds open.
 int OpenFileCount();
-// The process id written as text into Path by a script, or 0.
+// The process id written as text into Path by a script, as seen from here (HostPid), or 0.
 pid_t ReadPid(const std::string& Path);
 // True while the process exists in any state (a zombie included).
 bool ProcessExists(pid_t Pid);

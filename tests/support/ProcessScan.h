@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Finding the processes a test started, by a marker in their environment, not by name.
+// Finding the processes a test started, by a marker in their environment or command line, not
+// by name, and by their ids outside the sandbox they run in.
 #pragma once
 
 #include <chrono>
@@ -8,7 +9,8 @@
 #include <vector>
 
 // A marker "CHESSTERVIX_TEST_MARK=<unique value>" set in this program's environment for the
-// guard's lifetime: every process started meanwhile, and everything they start, inherits it.
+// guard's lifetime: every process started meanwhile, and everything they start, inherits it;
+// a test's script passes the value as an argument to a process that drops its environment.
 class TProcessMarker {
   public:
     TProcessMarker();
@@ -30,5 +32,35 @@ class TProcessMarker {
     bool FHadPrevious = false;
 };
 
-// The live (not zombie) processes other than this one whose environment holds Entry exactly.
+// The live (not zombie) processes other than this one whose environment holds Entry exactly,
+// or whose command line holds the value of Entry (after its '=') as a whole argument: a
+// process can drop its environment, but a test's script can still name it so.
 std::vector<pid_t> ProcessesWithEntry(const std::string& Entry);
+
+// The live (not zombie) processes whose command line holds Word as a whole argument.
+std::vector<pid_t> ProcessesNamedBy(const std::string& Word);
+
+// The id seen from here of the process that Pid names: Pid itself for this process or a
+// descendant outside any sandbox; when Pid is the id a process has inside a sandbox (its own
+// PID namespace) started by this process or a descendant, the process's id outside (in the
+// sandbox started last, where several number their processes alike). Once
+// translated, the same Pid keeps its translation after the process has ended, so that the
+// test can tell it is gone; 0 for any other (a process that has ended untranslated).
+pid_t HostPid(pid_t Pid);
+
+// The zombie children of process Parent.
+std::vector<pid_t> ZombieChildren(pid_t Parent);
+
+// A folder of links to every program of the folders of PATH but Program, to be PATH for a
+// program that must not find Program; removed with its links.
+class TPathWithout {
+  public:
+    explicit TPathWithout(const std::string& Program);
+    ~TPathWithout();
+    TPathWithout(const TPathWithout&) = delete;
+    TPathWithout& operator=(const TPathWithout&) = delete;
+    const std::string& Path() const { return FPath; }
+
+  private:
+    std::string FPath;
+};
