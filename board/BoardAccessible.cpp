@@ -4,14 +4,15 @@
 #include <QCoreApplication>
 
 #include "BoardCellAccessible.h"
-#include "BoardControl.h"
+#include "BoardGeometry.h"
 
 namespace {
 
 constexpr int CellCount = 64;
 
 // Sends an event of Type for the cell of Square on Board.
-void NotifyCell(TBoardControl* Board, QAccessible::Event Type, TPoint Square) {
+void NotifyCell(QWidget* Board, QAccessible::Event Type, TPoint Square) {
+    if (!Board) return;
     QAccessibleEvent event(Board, Type);
     event.setChild(TBoardAccessible::CellIndex(Square));
     QAccessible::updateAccessibility(&event);
@@ -25,8 +26,8 @@ bool SameContents(TChessSquare A, TChessSquare B) {
 
 } // namespace
 
-TBoardAccessible::TBoardAccessible(TBoardControl* ABoard)
-    : QAccessibleWidget(ABoard, QAccessible::Table) {}
+TBoardAccessible::TBoardAccessible(TBoardAccessState* AState)
+    : QAccessibleWidget(AState->Board(), QAccessible::Table), State(AState) {}
 
 // The cells have no object of their own, so the cache keeps them until they are deleted.
 TBoardAccessible::~TBoardAccessible() {
@@ -37,29 +38,26 @@ TBoardAccessible::~TBoardAccessible() {
 }
 
 QAccessibleInterface* TBoardAccessible::Factory(const QString&, QObject* Object) {
-    auto* board = qobject_cast<TBoardControl*>(Object);
-    return board ? new TBoardAccessible(board) : nullptr;
+    if (!Object || !Object->isWidgetType()) return nullptr;
+    auto* state = Object->findChild<TBoardAccessState*>(QString(), Qt::FindDirectChildrenOnly);
+    return state ? new TBoardAccessible(state) : nullptr;
 }
 
-TBoardControl* TBoardAccessible::Board() const {
-    return static_cast<TBoardControl*>(widget());
+void TBoardAccessible::NotifyFocus(const TBoardAccessState& State) {
+    if (State.Focused()) NotifyCell(State.Board(), QAccessible::Focus, State.FocusSquare());
 }
 
-void TBoardAccessible::NotifyFocus(TBoardControl* Board) {
-    if (Board->hasFocus()) NotifyCell(Board, QAccessible::Focus, Board->FocusSquare());
-}
-
-void TBoardAccessible::NotifyPick(TBoardControl* Board, TPoint Before, TPoint After) {
+void TBoardAccessible::NotifyPick(const TBoardAccessState& State, TPoint Before, TPoint After) {
     if (Before == After) return;
-    if (Before.X >= 0) NotifyCell(Board, QAccessible::SelectionRemove, Before);
-    if (After.X >= 0) NotifyCell(Board, QAccessible::SelectionAdd, After);
+    if (Before.X >= 0) NotifyCell(State.Board(), QAccessible::SelectionRemove, Before);
+    if (After.X >= 0) NotifyCell(State.Board(), QAccessible::SelectionAdd, After);
 }
 
-void TBoardAccessible::NotifySquares(TBoardControl* Board, const TChessPosition& Before) {
+void TBoardAccessible::NotifySquares(const TBoardAccessState& State, const TChessPosition& Before) {
     for (int i = 0; i < CellCount; ++i) {
         const TPoint square = CellSquare(i);
-        if (!SameContents(Before.GetSquare(square), Board->Position().GetSquare(square)))
-            NotifyCell(Board, QAccessible::NameChanged, square);
+        if (!SameContents(Before.GetSquare(square), State.Position().GetSquare(square)))
+            NotifyCell(State.Board(), QAccessible::NameChanged, square);
     }
 }
 
@@ -76,7 +74,7 @@ int TBoardAccessible::childCount() const {
 QAccessibleInterface* TBoardAccessible::child(int Index) const {
     if (Index < 0 || Index >= CellCount) return nullptr;
     if (!Cells[Index]) {
-        Cells[Index] = new TBoardCellAccessible(Board(), CellSquare(Index));
+        Cells[Index] = new TBoardCellAccessible(State, CellSquare(Index));
         QAccessible::registerAccessibleInterface(Cells[Index]);
     }
     return Cells[Index];
@@ -86,7 +84,7 @@ QAccessibleInterface* TBoardAccessible::RankHeader(int Y) const {
     if (Y < 0 || Y > 7) return nullptr;
     if (!RankHeaders[Y]) {
         RankHeaders[Y] =
-            new TBoardCellAccessible(Board(), {-1, Y}, TBoardCellAccessible::TKind::RankHeader);
+            new TBoardCellAccessible(State, {-1, Y}, TBoardCellAccessible::TKind::RankHeader);
         QAccessible::registerAccessibleInterface(RankHeaders[Y]);
     }
     return RankHeaders[Y];
@@ -100,12 +98,15 @@ int TBoardAccessible::indexOfChild(const QAccessibleInterface* Child) const {
 
 // x and y are screen coordinates.
 QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
-    const TPoint square = Board()->SquareAt(QPointF(Board()->mapFromGlobal(QPoint(x, y))));
+    const QWidget* board = widget();
+    if (!board) return nullptr;
+    const TPoint square =
+        BoardGeometry::SquareAt(*board, QPointF(board->mapFromGlobal(QPoint(x, y))));
     return square.X >= 0 ? child(CellIndex(square)) : nullptr;
 }
 
 QAccessibleInterface* TBoardAccessible::focusChild() const {
-    return Board()->hasFocus() ? child(CellIndex(Board()->FocusSquare())) : nullptr;
+    return State && State->Focused() ? child(CellIndex(State->FocusSquare())) : nullptr;
 }
 
 void* TBoardAccessible::interface_cast(QAccessible::InterfaceType Type) {
@@ -127,12 +128,12 @@ QAccessibleInterface* TBoardAccessible::cellAt(int Row, int Column) const {
 }
 
 int TBoardAccessible::selectedCellCount() const {
-    return Board()->PickedSquare().X >= 0 ? 1 : 0;
+    return State && State->PickedSquare().X >= 0 ? 1 : 0;
 }
 
 QList<QAccessibleInterface*> TBoardAccessible::selectedCells() const {
-    const TPoint picked = Board()->PickedSquare();
-    if (picked.X < 0) return {};
+    if (!State || State->PickedSquare().X < 0) return {};
+    const TPoint picked = State->PickedSquare();
     return {child(CellIndex(picked))};
 }
 

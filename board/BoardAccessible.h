@@ -4,25 +4,27 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <array>
 
+#include "BoardAccessState.h"
 #include "ChessPosition.h"
 
-class TBoardControl;
 class TBoardCellAccessible;
 
-// The accessible table of a TBoardControl. Row 0 is rank 8 and column 0 file A, as the
+// The accessible table of a board widget, read from the state it hands over
+// (TBoardAccessState). Row 0 is rank 8 and column 0 file A, as the
 // board is drawn; cell (row, column) is child row * 8 + column. The focus child is the
 // focus square's cell while the board has the keyboard focus; the selected cell is the
 // picked square's. The cells are made when first asked for and live as long as the table;
 // so do the header cells of the ranks, which carry their digits.
 class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit TBoardAccessible(TBoardControl* Board);
+    explicit TBoardAccessible(TBoardAccessState* AState);
     ~TBoardAccessible() override;
 
-    // Makes the table of a TBoardControl; null for any other object (a factory for
-    // QAccessible::installFactory).
+    // Makes the table of a widget that has a TBoardAccessState child; null for any other
+    // object (a factory for QAccessible::installFactory).
     static QAccessibleInterface* Factory(const QString& ClassName, QObject* Object);
     // The table row of Square (rank 8 is row 0).
     static int CellRow(TPoint Square) { return 7 - Square.Y; }
@@ -37,11 +39,11 @@ class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     QAccessibleInterface* RankHeader(int Y) const;
 
     // Tells a screen reader that the focus square's cell has the focus, when the board has.
-    static void NotifyFocus(TBoardControl* Board);
+    static void NotifyFocus(const TBoardAccessState& State);
     // Tells a screen reader that the picked square went from Before to After ((-1, -1): none).
-    static void NotifyPick(TBoardControl* Board, TPoint Before, TPoint After);
-    // Tells a screen reader which cells changed their names from Before to the board's position.
-    static void NotifySquares(TBoardControl* Board, const TChessPosition& Before);
+    static void NotifyPick(const TBoardAccessState& State, TPoint Before, TPoint After);
+    // Tells a screen reader which cells changed their names from Before to State's position.
+    static void NotifySquares(const TBoardAccessState& State, const TChessPosition& Before);
 
     QString text(QAccessible::Text Type) const override;
     int childCount() const override;
@@ -73,10 +75,10 @@ class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     void modelChange(QAccessibleTableModelChangeEvent* Event) override;
 
   private:
+    // What the board shows; null once the board is going.
+    QPointer<TBoardAccessState> State;
     // The registered cells by child index; null until first asked for.
     mutable std::array<TBoardCellAccessible*, 64> Cells{};
     // The registered headers of the ranks, by Y; null until first asked for.
     mutable std::array<TBoardCellAccessible*, 8> RankHeaders{};
-
-    TBoardControl* Board() const;
 };

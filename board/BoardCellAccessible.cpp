@@ -5,14 +5,14 @@
 #include <QWindow>
 
 #include "BoardAccessible.h"
-#include "BoardControl.h"
+#include "BoardGeometry.h"
 #include "SquareNames.h"
 
-TBoardCellAccessible::TBoardCellAccessible(TBoardControl* ABoard, TPoint ASquare, TKind AKind)
-    : Board(ABoard), FSquare(ASquare), FKind(AKind) {}
+TBoardCellAccessible::TBoardCellAccessible(TBoardAccessState* AState, TPoint ASquare, TKind AKind)
+    : State(AState), FSquare(ASquare), FKind(AKind) {}
 
 bool TBoardCellAccessible::isValid() const {
-    return !Board.isNull();
+    return Board() != nullptr;
 }
 
 QObject* TBoardCellAccessible::object() const {
@@ -20,7 +20,8 @@ QObject* TBoardCellAccessible::object() const {
 }
 
 QWindow* TBoardCellAccessible::window() const {
-    return Board ? Board->window()->windowHandle() : nullptr;
+    QWidget* board = Board();
+    return board ? board->window()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* TBoardCellAccessible::childAt(int, int) const {
@@ -28,7 +29,8 @@ QAccessibleInterface* TBoardCellAccessible::childAt(int, int) const {
 }
 
 QAccessibleInterface* TBoardCellAccessible::parent() const {
-    return Board ? QAccessible::queryAccessibleInterface(Board.data()) : nullptr;
+    QWidget* board = Board();
+    return board ? QAccessible::queryAccessibleInterface(board) : nullptr;
 }
 
 QAccessibleInterface* TBoardCellAccessible::child(int) const {
@@ -44,18 +46,19 @@ int TBoardCellAccessible::indexOfChild(const QAccessibleInterface*) const {
 }
 
 QString TBoardCellAccessible::text(QAccessible::Text Type) const {
-    if (Type != QAccessible::Name || !Board) return {};
+    if (Type != QAccessible::Name || !Board()) return {};
     if (FKind == TKind::RankHeader) return QString(QChar(u'1' + FSquare.Y));
-    return SquareNames::Cell(FSquare, Board->Position().GetSquare(FSquare));
+    return SquareNames::Cell(FSquare, State->Position().GetSquare(FSquare));
 }
 
 void TBoardCellAccessible::setText(QAccessible::Text, const QString&) {}
 
 // The painted square in screen coordinates; a header has no place of its own.
 QRect TBoardCellAccessible::rect() const {
-    if (!Board || FKind != TKind::Square) return {};
-    const QRect square = Board->SquareRect(FSquare.X, FSquare.Y);
-    return QRect(Board->mapToGlobal(square.topLeft()), square.size());
+    QWidget* board = Board();
+    if (!board || FKind != TKind::Square) return {};
+    const QRect square = BoardGeometry::SquareRect(board->size(), FSquare.X, FSquare.Y);
+    return QRect(board->mapToGlobal(square.topLeft()), square.size());
 }
 
 QAccessible::Role TBoardCellAccessible::role() const {
@@ -64,18 +67,19 @@ QAccessible::Role TBoardCellAccessible::role() const {
 
 QAccessible::State TBoardCellAccessible::state() const {
     QAccessible::State state;
-    if (!Board) {
+    QWidget* board = Board();
+    if (!board) {
         state.invalid = true;
         return state;
     }
     state.readOnly = true;
-    state.invisible = !Board->isVisible();
+    state.invisible = !board->isVisible();
     if (FKind != TKind::Square) return state;
     state.focusable = true;
     state.selectable = true;
-    state.focused = Board->hasFocus() && Board->FocusSquare() == FSquare;
+    state.focused = State->Focused() && State->FocusSquare() == FSquare;
     state.selected = isSelected();
-    state.offscreen = Board->hasFocus() && !state.focused;
+    state.offscreen = State->Focused() && !state.focused;
     return state;
 }
 
@@ -88,7 +92,7 @@ void* TBoardCellAccessible::interface_cast(QAccessible::InterfaceType Type) {
 }
 
 bool TBoardCellAccessible::isSelected() const {
-    return Board && FKind == TKind::Square && Board->PickedSquare() == FSquare;
+    return Board() && FKind == TKind::Square && State->PickedSquare() == FSquare;
 }
 
 QList<QAccessibleInterface*> TBoardCellAccessible::columnHeaderCells() const {
@@ -129,7 +133,7 @@ QStringList TBoardCellAccessible::actionNames() const {
 }
 
 void TBoardCellAccessible::doAction(const QString& Name) {
-    if (Board && FKind == TKind::Square && Name == pressAction()) Board->ClickSquare(FSquare);
+    if (Board() && FKind == TKind::Square && Name == pressAction()) State->Press(FSquare);
 }
 
 QStringList TBoardCellAccessible::keyBindingsForAction(const QString&) const {

@@ -6,18 +6,18 @@
 #include <QAccessible>
 #include <QPointer>
 
+#include "BoardAccessState.h"
 #include "ChessPosition.h"
 
-class TBoardControl;
-
-// A cell made and owned by the board's accessible table. A square's cell is named after the
-// position ("E4, белая пешка"); it is focused while it holds the focus square of a board
-// that has the keyboard focus, and selected while its piece is picked up; while the board
-// has the focus only the focused cell is showing, so that a screen reader that reads a
-// whole row on a change of rank reads the square alone. Its one action, Press, clicks the
-// square as Space does. A rank's header is named after the rank ("4") and is no child of
-// the table; the files have none, since the file letter begins every square's name and a
-// screen reader speaks a new column's header before the square on each step sideways.
+// A cell made and owned by the board's accessible table, read from the board's state
+// (TBoardAccessState). A square's cell is named after the position ("E4, белая пешка"); it is
+// focused while it holds the focus square of a board that has the keyboard focus, and selected
+// while its piece is picked up; while the board has the focus only the focused cell is showing, so
+// that a screen reader that reads a whole row on a change of rank reads the square alone. Its one
+// action, Press, asks the board to click the square as Space does. A rank's header is named after
+// the rank ("4") and is no child of the table; the files have none, since the file letter begins
+// every square's name and a screen reader speaks a new column's header before the square on each
+// step sideways.
 class TBoardCellAccessible : public QAccessibleInterface,
                              public QAccessibleTableCellInterface,
                              public QAccessibleActionInterface {
@@ -26,7 +26,7 @@ class TBoardCellAccessible : public QAccessibleInterface,
     enum class TKind { Square, RankHeader };
 
     // The cell of ASquare; for a rank header only its Y counts.
-    TBoardCellAccessible(TBoardControl* ABoard, TPoint ASquare, TKind AKind = TKind::Square);
+    TBoardCellAccessible(TBoardAccessState* AState, TPoint ASquare, TKind AKind = TKind::Square);
 
     // The board's square of this cell.
     TPoint Square() const { return FSquare; }
@@ -62,7 +62,10 @@ class TBoardCellAccessible : public QAccessibleInterface,
     QStringList keyBindingsForAction(const QString& Name) const override;
 
   private:
-    QPointer<TBoardControl> Board;
+    QPointer<TBoardAccessState> State;
+
+    // The board widget; null once it is gone.
+    QWidget* Board() const { return State ? State->Board() : nullptr; }
     TPoint FSquare;
     TKind FKind;
 };

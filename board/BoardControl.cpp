@@ -9,7 +9,9 @@
 #include <cmath>
 #include <utility>
 
+#include "BoardAccessState.h"
 #include "BoardAccessible.h"
+#include "BoardGeometry.h"
 #include "ChessThinker.h"
 #include "MoveEntry.h"
 #include "MoveSpeech.h"
@@ -23,23 +25,6 @@ const QColor FrameColor(255, 0, 0);
 // pixels (at a ratio of 1) inside the square.
 const QColor FocusDark(0, 0, 0), FocusLight(255, 255, 0);
 constexpr int FocusInset = 2, FocusRings = 4;
-
-// Square (x, y) of a board of the given size; row 0 at the bottom.
-QRect SquareRectIn(QSize Size, int x, int y) {
-    const int w = Size.width(), h = Size.height();
-    const int left = x * w / 8, right = (x + 1) * w / 8;
-    const int top = (7 - y) * h / 8, bottom = (8 - y) * h / 8;
-    return QRect(left, top, right - left, bottom - top);
-}
-
-// The column (or row counted from the top) whose span [i * Length / 8, (i + 1) * Length / 8)
-// holds Pixel; -1 when none does.
-int SpanAt(int Pixel, int Length) {
-    if (Pixel < 0 || Pixel >= Length) return -1;
-    for (int i = 0; i < BoardSquares; ++i)
-        if (Pixel < (i + 1) * Length / BoardSquares) return i;
-    return -1;
-}
 
 // The legal moves of colour 1 in Position.
 TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
@@ -64,8 +49,10 @@ bool FocusLeavesForAMoment(Qt::FocusReason Reason) {
 } // namespace
 
 TBoardControl::TBoardControl(QWidget* parent)
-    : QWidget(parent), Skin(std::make_unique<TBoardSkin>()) {
+    : QWidget(parent), Skin(std::make_unique<TBoardSkin>()), Access(new TBoardAccessState(this)) {
     InstallAccessibleFactory();
+    Access->SetFocusSquare(FFocusSquare);
+    connect(Access, &TBoardAccessState::Pressed, this, &TBoardControl::ClickSquare);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 0, 0));
     setPalette(colours);
@@ -87,7 +74,7 @@ void TBoardControl::SetPosition(const TChessPosition& Position) {
     const TChessPosition before = FPosition;
     FPosition.Assign(Position);
     update();
-    TBoardAccessible::NotifySquares(this, before);
+    ShowAccess(PickedSquare(), before);
 }
 
 void TBoardControl::SetSkin(const QString& Name) {
@@ -100,7 +87,7 @@ void TBoardControl::ClearLastMove() {
     FLastMove = TLastMove{};
     FComputerToMove = false;
     update();
-    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+    ShowAccess(picked, FPosition);
 }
 
 TPoint TBoardControl::PickedSquare() const {
@@ -109,26 +96,11 @@ TPoint TBoardControl::PickedSquare() const {
 }
 
 QRect TBoardControl::SquareRect(int x, int y) const {
-    return SquareRectIn(size(), x, y);
-}
-
-qreal TBoardControl::PixelRatio() const {
-    return std::max<qreal>(1.0, devicePixelRatioF());
-}
-
-QSize TBoardControl::PaintSize() const {
-    const qreal ratio = PixelRatio();
-    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+    return BoardGeometry::SquareRect(size(), x, y);
 }
 
 TPoint TBoardControl::SquareAt(QPointF Point) const {
-    const QSize size = PaintSize();
-    if (size.width() < BoardSquares || size.height() < BoardSquares) return {-1, -1};
-    const qreal ratio = PixelRatio();
-    const int column = SpanAt(int(std::floor(Point.x() * ratio)), size.width());
-    const int line = SpanAt(int(std::floor(Point.y() * ratio)), size.height());
-    if (column < 0 || line < 0) return {-1, -1};
-    return {column, 7 - line};
+    return BoardGeometry::SquareAt(*this, Point);
 }
 
 bool TBoardControl::CanPick(int x, int y) const {
@@ -157,7 +129,7 @@ void TBoardControl::PressSquare(TPoint Square) {
         FDragging = true;
     }
     update();
-    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+    ShowAccess(picked, FPosition);
 }
 
 // The move shows whole at once (a castling's rook, a pawn taken en passant), since no
@@ -177,8 +149,7 @@ void TBoardControl::FinishMove(TPoint Picked) {
     ApplyLastMove();
     FComputerToMove = true;
     update();
-    TBoardAccessible::NotifyPick(this, Picked, PickedSquare());
-    TBoardAccessible::NotifySquares(this, FBefore);
+    ShowAccess(Picked, FBefore);
     emit UserMoved();
 }
 
@@ -187,7 +158,7 @@ void TBoardControl::PutBack() {
     if (picked.X < 0 || FDragging || FComputerToMove) return;
     FLastMove = TLastMove{};
     update();
-    TBoardAccessible::NotifyPick(this, picked, PickedSquare());
+    ShowAccess(picked, FPosition);
     //: Said when a picked piece is put back: the square and the piece, "E2, белая пешка".
     emit Say(
         tr("фигура возвращена: %1").arg(SquareNames::Cell(picked, FPosition.GetSquare(picked))));
@@ -246,7 +217,14 @@ void TBoardControl::MoveFocus(TPoint Square) {
     if (Square == FFocusSquare) return;
     FFocusSquare = Square;
     update();
-    TBoardAccessible::NotifyFocus(this);
+    Access->SetFocusSquare(Square);
+    TBoardAccessible::NotifyFocus(*Access);
+}
+
+void TBoardControl::ShowAccess(TPoint PickedBefore, const TChessPosition& Before) {
+    Access->Show(FPosition, PickedSquare());
+    TBoardAccessible::NotifyPick(*Access, PickedBefore, PickedSquare());
+    TBoardAccessible::NotifySquares(*Access, Before);
 }
 
 // A press puts the focus square where it lands and hides the focus frame.
@@ -333,7 +311,7 @@ void TBoardControl::focusInEvent(QFocusEvent* Event) {
     if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)
         FKeyboardUsed = true;
     QMetaObject::invokeMethod(
-        this, [this] { TBoardAccessible::NotifyFocus(this); }, Qt::QueuedConnection);
+        this, [this] { TBoardAccessible::NotifyFocus(*Access); }, Qt::QueuedConnection);
 }
 
 void TBoardControl::focusOutEvent(QFocusEvent* Event) {
@@ -351,9 +329,9 @@ bool TBoardControl::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TBoardControl::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
-    const qreal ratio = PixelRatio();
+    const qreal ratio = BoardGeometry::PixelRatio(*this);
     if (ratio != 1.0) canvas.scale(1.0 / ratio, 1.0 / ratio);
-    const QSize size = PaintSize();
+    const QSize size = BoardGeometry::PaintSize(*this);
     // The tiles cover the whole control; the red background shows only without a skin.
     if (Skin->CellWidth <= 0 || Skin->CellHeight <= 0)
         canvas.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
@@ -366,7 +344,7 @@ void TBoardControl::paintEvent(QPaintEvent*) {
 void TBoardControl::DrawBoard(QPainter& Canvas, QSize Size) const {
     for (int x = 0; x < BoardSquares; ++x)
         for (int y = 0; y < BoardSquares; ++y) {
-            const QRect rect = SquareRectIn(Size, x, y);
+            const QRect rect = BoardGeometry::SquareRect(Size, x, y);
             Skin->DrawSquare(Canvas, rect, (x + y) % 2 == 1);
             if (FDragging && x == FLastMove.FromX && y == FLastMove.FromY) continue;
             const TChessSquare square = FPosition.GetSquare({x, y});
@@ -378,16 +356,18 @@ void TBoardControl::DrawBoard(QPainter& Canvas, QSize Size) const {
 void TBoardControl::DrawMoveFrames(QPainter& Canvas, QSize Size) const {
     Canvas.setPen(QPen(FrameColor, 0));
     Canvas.setBrush(Qt::NoBrush);
-    Canvas.drawRect(SquareRectIn(Size, FLastMove.FromX, FLastMove.FromY).adjusted(0, 0, -1, -1));
+    Canvas.drawRect(
+        BoardGeometry::SquareRect(Size, FLastMove.FromX, FLastMove.FromY).adjusted(0, 0, -1, -1));
     if (FLastMove.ToX >= 0)
-        Canvas.drawRect(SquareRectIn(Size, FLastMove.ToX, FLastMove.ToY).adjusted(0, 0, -1, -1));
+        Canvas.drawRect(
+            BoardGeometry::SquareRect(Size, FLastMove.ToX, FLastMove.ToY).adjusted(0, 0, -1, -1));
 }
 
 void TBoardControl::DrawDraggedPiece(QPainter& Canvas, QSize Size) const {
     if (FLastMove.FromX < 0 || FLastMove.FromY < 0) return;
     const TChessSquare square = FPosition.GetSquare({FLastMove.FromX, FLastMove.FromY});
     if (square.Piece == cpEmpty) return;
-    const qreal ratio = PixelRatio();
+    const qreal ratio = BoardGeometry::PixelRatio(*this);
     const int cx = int(std::floor(Pointer.x() * ratio)), cy = int(std::floor(Pointer.y() * ratio));
     const int sw = Size.width() / BoardSquares, sh = Size.height() / BoardSquares;
     const QRect rect(cx - sw / 2, cy - sh / 2, sw, sh);
@@ -396,8 +376,8 @@ void TBoardControl::DrawDraggedPiece(QPainter& Canvas, QSize Size) const {
 
 // Each ring is one unit wide, a unit being the device pixels of one control pixel.
 void TBoardControl::DrawFocusFrame(QPainter& Canvas, QSize Size) const {
-    const QRect square = SquareRectIn(Size, FFocusSquare.X, FFocusSquare.Y);
-    const int unit = std::max(1, qRound(PixelRatio()));
+    const QRect square = BoardGeometry::SquareRect(Size, FFocusSquare.X, FFocusSquare.Y);
+    const int unit = std::max(1, qRound(BoardGeometry::PixelRatio(*this)));
     const QColor rings[FocusRings] = {FocusDark, FocusLight, FocusLight, FocusDark};
     Canvas.setBrush(Qt::NoBrush);
     for (int inset = FocusInset * unit; inset < (FocusInset + FocusRings) * unit; ++inset) {

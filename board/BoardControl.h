@@ -12,6 +12,8 @@
 #include "BoardSkin.h"
 #include "ChessPosition.h"
 
+class TBoardAccessState;
+
 // The user's last move: the picked square and the target; -1 in all four when none.
 struct TLastMove {
     std::int32_t FromX = -1, FromY = -1, ToX = -1, ToY = -1;
@@ -28,7 +30,7 @@ struct TLastMove {
 // the questions the game answers (the last moves, the game's state) through Asked. While
 // the computer is to move the focus moves and the speaking keys work, and picks and typed
 // moves are refused aloud. Screen readers see the board as a table of 64 cells
-// (TBoardAccessible).
+// (TBoardAccessible), which reads what the board hands over (TBoardAccessState).
 class TBoardControl : public QWidget {
     Q_OBJECT
   public:
@@ -117,11 +119,9 @@ class TBoardControl : public QWidget {
     TPoint FFocusSquare{4, 1};
     // True when the keyboard has been used since the focus came or the mouse was pressed.
     bool FKeyboardUsed = false;
+    // What screen readers are shown; a child of the board.
+    TBoardAccessState* const Access;
 
-    // The screen pixels per control pixel used to paint and hit-test.
-    qreal PixelRatio() const;
-    // The control's size in the pixels that are painted.
-    QSize PaintSize() const;
     // True when a legal move of colour 1 starts on (x, y).
     bool CanPick(int x, int y) const;
     // True when a legal move goes from the picked square to (x, y).
@@ -144,6 +144,9 @@ class TBoardControl : public QWidget {
     void CarryOut(const TBoardKeyAction& Action, bool AutoRepeat);
     // Moves the focus square to Square; repaints.
     void MoveFocus(TPoint Square);
+    // Hands the position and the picked square to screen readers, then tells them the
+    // pick's change from PickedBefore and the squares' change from Before.
+    void ShowAccess(TPoint PickedBefore, const TChessPosition& Before);
     // Tiles and pieces (the dragged one left out), in painted pixels of Size.
     void DrawBoard(QPainter& Canvas, QSize Size) const;
     // Red outlines around the picked square and the target.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AccessibilityOn.h"
+#include "BoardAccessState.h"
 #include "BoardAccessible.h"
 #include "BoardControl.h"
 #include "FenReader.h"
@@ -90,6 +91,7 @@ class BoardAccessibleTest : public QObject {
     void pickedCellIsSelected();
     void pressActionClicksTheSquare();
     void cellsEndWithTheBoard();
+    void tableReadsOnlyTheStateItIsHanded();
 };
 
 void BoardAccessibleTest::initTestCase() {
@@ -382,6 +384,39 @@ void BoardAccessibleTest::cellsEndWithTheBoard() {
         QCOMPARE(QAccessible::accessibleInterface(ids[10]), f.Table->child(10));
     }
     for (QAccessible::Id id : ids) QVERIFY(!QAccessible::accessibleInterface(id));
+}
+
+// Any widget that hands over a board's state is seen as the table, read from that state
+// alone; a press comes back as the state's signal, and the cells end with the state.
+void BoardAccessibleTest::tableReadsOnlyTheStateItIsHanded() {
+    { TBoardControl first(nullptr); } // the first board installs the table's factory
+    QWidget plain;
+    QVERIFY(QAccessible::queryAccessibleInterface(&plain)->role() != QAccessible::Table);
+    QWidget host;
+    host.resize(320, 320);
+    auto* state = new TBoardAccessState(&host);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&host);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->childCount(), 64);
+    TFenPosition fen;
+    std::string error;
+    QVERIFY2(ParseFen("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", fen, error), error.c_str());
+    state->Show(fen.Board, {0, 0});
+    QAccessibleInterface* a1 = table->child(Index(0, 0));
+    QCOMPARE(a1->text(QAccessible::Name), QStringLiteral("A1, белая ладья"));
+    QCOMPARE(table->child(Index(4, 1))->text(QAccessible::Name), QStringLiteral("E2, пусто"));
+    QVERIFY(a1->state().selected);
+    QCOMPARE(table->tableInterface()->selectedCells(), (QList<QAccessibleInterface*>{a1}));
+    QCOMPARE(a1->rect().size(), QSize(40, 40));
+    QList<TPoint> pressed;
+    connect(state, &TBoardAccessState::Pressed, this, [&](TPoint s) { pressed.append(s); });
+    table->child(Index(5, 2))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(pressed, (QList<TPoint>{{5, 2}}));
+    delete state;
+    QVERIFY(!a1->isValid());
+    QVERIFY(a1->text(QAccessible::Name).isEmpty());
 }
 
 QTEST_MAIN(BoardAccessibleTest)
