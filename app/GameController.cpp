@@ -126,8 +126,7 @@ TGameController::TEngineTurn TGameController::EngineReply(const TChessMove& User
                                                           TChessMove& Reply) {
     try {
         Engine->SendMove(User);
-        if (Engine->ReadReply(FWindow.BoardPosition(), Reply) == TReplyOutcome::Cancelled)
-            return TEngineTurn::Cancelled;
+        if (!Engine->ReadReply(FWindow.BoardPosition(), Reply)) return TEngineTurn::Cancelled;
     } catch (const std::exception& Error) {
         LeaveHardLevel(Error.what());
         return TEngineTurn::Failed;

@@ -25,7 +25,7 @@
 #include "AppInfo.h"
 #include "BoardControl.h"
 #include "ChessThinker.h"
-#include "CraftyOpponent.h"
+#include "CraftyThinker.h"
 #include "EngineLocation.h"
 #include "MoveSpeech.h"
 #include "PrintableText.h"
@@ -296,7 +296,7 @@ void TMainForm::FindEngine() {
 std::unique_ptr<THardOpponent> TMainForm::MakeEngine() {
     TCraftySettings settings;
     settings.Program = EngineProgram;
-    return std::make_unique<TCraftyOpponent>(settings);
+    return std::make_unique<TCraftyThinker>(settings);
 }
 
 void TMainForm::FormDestroy() {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Chess Tervix: the user plays White against the built-in opponent or the Crafty engine.
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
 
 #include "AppInfo.h"
@@ -10,7 +9,7 @@
 #include "ConsoleIO.h"
 #include "DescriptorLimit.h"
 #include "MainForm.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "StandardStreams.h"
 
 namespace {
@@ -31,19 +30,6 @@ void CloseGame(TMainForm& MainForm) {
         if (Dialog == nullptr || Dialog == &MainForm || !Dialog->close()) break;
     }
     MainForm.close();
-}
-
-// Lets the engines that were told to quit end on their own, each for its grace period at
-// most (it is killed then), and ends what is left; at once when there is none.
-void EndEngines() {
-    TRetiredEngines& Engines = TRetiredEngines::Instance();
-    if (Engines.Count() > 0) {
-        QEventLoop Loop;
-        Engines.OnAllEnded = [&Loop] { Loop.quit(); };
-        Loop.exec();
-        Engines.OnAllEnded = nullptr;
-    }
-    Engines.EndAll();
 }
 
 } // namespace
@@ -68,6 +54,6 @@ int main(int argc, char* argv[]) {
         mainForm.show();
         result = QApplication::exec();
     }
-    EndEngines();
+    TRetiredEngine::LetAllEnd();
     return result;
 }

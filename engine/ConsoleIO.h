@@ -26,7 +26,8 @@ using TProcessStatusChangeEvent = std::function<void(TConsoleIO* Sender, bool Is
 
 // Runs one child at a time with three pipes. Worker threads read its standard output and
 // error and wait for its end; everything they find is handled on the owner's thread, and
-// only while that thread processes its Qt events.
+// only while that thread processes its Qt events. What a user of the child calls is virtual,
+// so that a program in memory can stand in for the child.
 class TConsoleIO : public QObject {
     Q_OBJECT
 
@@ -55,30 +56,30 @@ class TConsoleIO : public QObject {
     // The held child's process id, 0 when none is held.
     pid_t ProcessId() const { return FProcess; }
     // The bytes sent that the child has not taken yet.
-    std::size_t Unsent() const { return FUnsent.size(); }
+    virtual std::size_t Unsent() const { return FUnsent.size(); }
     // Lets the readers of the current child drop the output and error text that come faster
     // than their budget (ReadWindowBudget), or stops them; they only pause unless allowed.
-    void AllowDropping(bool Allowed);
+    virtual void AllowDropping(bool Allowed);
     // True when the child's standard input has no reader any more (the child closed it, or
     // ended), as far as a look at the pipe tells; nothing is waited for.
-    bool InputClosed() const;
+    virtual bool InputClosed() const;
     // True while standard output the child has written is on its way to OnReceiveOutput:
     // still in the pipe, or read and waiting for the owner's thread to handle it.
-    bool OutputPending() const;
+    virtual bool OutputPending() const;
 
     // Starts the program named first in CommandLine (words as SplitCommandWords reads them)
     // in Folder (empty: the current folder); a program path without '/' is looked for in
     // the current folder, then on PATH, and a relative path is taken from the current
     // folder. Visible has no effect here. The child is killed when the calling thread ends,
     // even when this program is killed.
-    void Start(const std::string& CommandLine, const std::string& Folder, bool Visible);
+    virtual void Start(const std::string& CommandLine, const std::string& Folder, bool Visible);
     // Sends TerminateCommand; with EnableKill waits up to WaitTimeout ms, then terminates.
     void Stop();
     // Sends Text and the line end of the settings to the child's standard input without
     // blocking: what the child does not take at once waits, in order, and goes out as the
     // child reads (on the owner's thread). Raises the OS error of a failed write, also of one
     // that failed while its bytes waited (EPIPE once the child reads no more).
-    void SendLine(const std::string& Text);
+    virtual void SendLine(const std::string& Text);
 
     // Receives the messages of exceptions raised by event handlers; a warning when empty.
     static std::function<void(const std::string& Message)> ExceptionReport;

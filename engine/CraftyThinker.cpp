@@ -14,7 +14,6 @@
 
 #include "BridgeNotes.h"
 #include "CommandWords.h"
-#include "ConsoleChannel.h"
 #include "EngineFiles.h"
 #include "OSError.h"
 #include "PrintableText.h"
@@ -120,24 +119,26 @@ QString StartFailure(const std::string& Program, const EOSError& Failure) {
     return Tr(NoStartText).arg(name, Reason(Failure));
 }
 
-// The channel factory of the real engine program.
-TEngineChannelFactory ProgramChannels(const std::string& Program) {
-    return [Line = QuoteCommandWord(Program)] { return std::make_unique<TConsoleChannel>(Line); };
+// The consoles of the real engine program: its child processes.
+std::unique_ptr<TConsoleIO> ProgramConsole() {
+    return std::make_unique<TConsoleIO>();
 }
 
 } // namespace
 
 TCraftyThinker::TCraftyThinker(TCraftySettings Settings)
-    : TCraftyThinker(Settings, ProgramChannels(Settings.Program)) {}
+    : TCraftyThinker(std::move(Settings), ProgramConsole) {}
 
-TCraftyThinker::TCraftyThinker(TCraftySettings Settings, TEngineChannelFactory Factory)
-    : FSettings(std::move(Settings)), FRun(std::move(Factory)), FTalk(FSettings.Setup),
+TCraftyThinker::TCraftyThinker(TCraftySettings Settings, TConsoleFactory Factory)
+    : FSettings(std::move(Settings)), FRun(QuoteCommandWord(FSettings.Program), std::move(Factory)),
+      FTalk(FSettings.Setup),
       FReplyTimeout(std::min(FTalk.MoveTime() + ReplyMargin, LongestReplyTimeout)) {
-    FRun.OnOutput = [this](const std::string& Chunk) {
+    FRun.OnOutput = [this](TConsoleIO*, const std::string& Chunk) {
+        if (Chunk.empty()) return;
         FTalk.Receive(Chunk);
         FWait.Wake();
     };
-    FRun.OnError = [this](const std::string& Chunk) { ReceiveErrors(Chunk); };
+    FRun.OnError = [this](TConsoleIO*, const std::string& Chunk) { ReceiveErrors(Chunk); };
     FRun.OnEnded = [this] { EngineEnded(); };
     FNoteGathering.setSingleShot(true);
     QObject::connect(&FNoteGathering, &QTimer::timeout, &FPosted, [this] {

@@ -16,9 +16,9 @@
 
 #include "ChessPosition.h"
 #include "CraftyConversation.h"
-#include "EngineChannel.h"
 #include "EngineError.h"
 #include "EngineRun.h"
+#include "HardOpponent.h"
 #include "ReplyWait.h"
 
 // How the driver runs the engine.
@@ -39,41 +39,37 @@ struct TCraftySettings {
 // refuses "new" is started afresh for a new game) is told to quit and killed after the
 // grace period, without being waited for, and its files in the folder are cleaned once it
 // has ended. Trouble that comes between the controller's calls (the engine's end, an engine
-// that does not read) is told through OnFailed, and the engine's notes for the user through
-// OnNotes, always from the event loop and never during ReadReply.
-class TCraftyThinker {
+// that does not read) is told once through OnFailed, and the engine's notes for the user
+// ("crafty: note: <text>" lines on its standard error, each also copied to this program's)
+// through OnNotes, gathered into one call; both always from the event loop and never
+// during ReadReply.
+class TCraftyThinker : public THardOpponent {
   public:
     // Starts Settings.Program and sets it up; raises EEngineError when it cannot.
     explicit TCraftyThinker(TCraftySettings Settings = {});
-    // The same with the engine behind the channels that Factory makes.
-    TCraftyThinker(TCraftySettings Settings, TEngineChannelFactory Factory);
+    // The same with the engine on the consoles that Factory makes.
+    TCraftyThinker(TCraftySettings Settings, TConsoleFactory Factory);
     // Lets the engine go (see above). Not while ReadReply waits: the controller never frees
     // its engine then.
-    ~TCraftyThinker();
+    ~TCraftyThinker() override;
     TCraftyThinker(const TCraftyThinker&) = delete;
     TCraftyThinker& operator=(const TCraftyThinker&) = delete;
 
-    // The engine failed on its own; Message is for the user. Told once.
-    std::function<void(const std::string& Message)> OnFailed;
-    // The engine's notes for the user ("crafty: note: <text>" lines on its standard error),
-    // gathered into one call; each is also copied to this program's standard error.
-    std::function<void(const std::vector<std::string>& Notes)> OnNotes;
-
     // Starts a new game on the engine: "new", or a fresh start of an engine that has
     // refused "new" once its game has begun.
-    void NewGame();
+    void NewGame() override;
     // Sends the user's move (board orientation) as e2e4, or e7e8q for a promotion. After an
     // answer that promoted to another piece than a queen (played as a queen, as the game's
     // rules have it), the game's position goes out first ("setboard"), so that the engine
     // judges the move on the game's board.
-    void SendMove(TChessMove Move);
+    void SendMove(TChessMove Move) override;
     // Waits for the engine's answer and stores it in Move in the flipped orientation;
     // Capture is kept. True with the answer; false, Move untouched, when the wait was
     // cancelled. Raises EEngineError when no readable answer comes in time or the engine
     // refuses the move, has ended or does not read.
-    bool ReadReply(const TChessPosition& Position, TChessMove& Move);
+    bool ReadReply(const TChessPosition& Position, TChessMove& Move) override;
     // Ends a ReadReply in progress at once, as cancelled; nothing otherwise.
-    void CancelWait();
+    void CancelWait() override;
 
     // How long ReadReply waits at most: the move time and 12 s unless set (30 s at most).
     void SetReplyTimeout(std::chrono::milliseconds Timeout);

@@ -7,30 +7,44 @@
 #include <memory>
 #include <string>
 
-#include "EngineChannel.h"
+#include "ConsoleIO.h"
 
 class TEngineFiles;
+
+// Makes the console of each start of the engine: a child process, or a program in memory.
+using TConsoleFactory = std::function<std::unique_ptr<TConsoleIO>()>;
+
+// Frees a console of the engine's at once: silenced first, its program killed with its
+// process group, nothing waited for.
+struct TEngineConsoleEnd {
+    void operator()(TConsoleIO* Console) const;
+};
+// A console of the engine's; the program's end at a lost display kills every one alive.
+using TEngineConsole = std::unique_ptr<TConsoleIO, TEngineConsoleEnd>;
 
 // What the current run of the engine is doing.
 enum class TRunState { Idle, Running, Ended };
 
-// One run at a time of the engine program, each from the channel factory. A run that is
-// replaced or let go is told to quit ("quit" twice) and retired (TRetiredEngines): it is killed
+// One run at a time of the engine program, each on a console from the factory, which passes
+// the program's output on in chunks as they come and the text sent as it stands. A run that is
+// replaced or let go is told to quit ("quit" twice) and retired (TRetiredEngine): it is killed
 // with its process group if it has not ended after the grace period, and nobody waits for it. The
 // engine's files in its folder are noted before the first start and cleaned once every
 // run has ended.
 class TEngineRun {
   public:
-    explicit TEngineRun(TEngineChannelFactory Factory);
+    // Runs CommandLine (words as SplitCommandWords reads them) in the current folder.
+    TEngineRun(std::string CommandLine, TConsoleFactory Factory);
     // Lets the current run go, as Stop.
     ~TEngineRun();
     TEngineRun(const TEngineRun&) = delete;
     TEngineRun& operator=(const TEngineRun&) = delete;
 
-    // The current run's output, error text and end (after its last output); a run's end
-    // comes once, and never for a run that was let go.
-    std::function<void(const std::string& Chunk)> OnOutput;
-    std::function<void(const std::string& Chunk)> OnError;
+    // The current run's output (an empty chunk may come at its end), error text and end
+    // (after its last output), set before the start; the console calls the first two
+    // itself. A run's end comes once, and never for a run that was let go.
+    TReceiveEvent OnOutput;
+    TReceiveEvent OnError;
     std::function<void()> OnEnded;
 
     // Starts a new run, letting the current one go; raises EOSError when the program cannot
@@ -62,8 +76,9 @@ class TEngineRun {
     std::chrono::milliseconds QuitWait() const { return FQuitWait; }
 
   private:
-    TEngineChannelFactory FFactory;
-    std::unique_ptr<TEngineChannel> FChannel;
+    std::string FCommandLine;
+    TConsoleFactory FFactory;
+    TEngineConsole FConsole;
     TRunState FState = TRunState::Idle;
     std::chrono::milliseconds FQuitWait{2000};
     // Held by every run, current or retired: the clean-up runs when the last lets go.

@@ -19,7 +19,7 @@
 
 #include "BoardControl.h"
 #include "ChessThinker2.h"
-#include "CraftyOpponent.h"
+#include "CraftyThinker.h"
 #include "MainForm.h"
 #include "WindowPlay.h"
 
@@ -41,8 +41,8 @@ class TTimedOpponent : public THardOpponent {
         Turn.Asked = Clock.nsecsElapsed();
         Crafty.SendMove(Move);
     }
-    TReplyOutcome ReadReply(const TChessPosition& Position, TChessMove& Move) override {
-        const TReplyOutcome Outcome = Crafty.ReadReply(Position, Move);
+    bool ReadReply(const TChessPosition& Position, TChessMove& Move) override {
+        const bool Outcome = Crafty.ReadReply(Position, Move);
         Turn.Answered = Clock.nsecsElapsed();
         return Outcome;
     }
@@ -59,7 +59,7 @@ class TTimedOpponent : public THardOpponent {
 
     const QElapsedTimer& Clock;
     TTurnClock& Turn;
-    TCraftyOpponent Crafty;
+    TCraftyThinker Crafty;
 };
 
 double Mean(const std::vector<double>& Values) {

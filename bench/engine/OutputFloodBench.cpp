@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "CraftyThinker.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         Loop.exec();
         Share = (ProcessorSeconds() - Before) / (double(Clock.nsecsElapsed()) / 1e9);
     }
-    TRetiredEngines::Instance().EndAll();
+    TRetiredEngine::EndAll();
     std::printf("flood on %s for %.1f s between moves: the game used %.1f %% of a core\n",
                 Stream.c_str(), Seconds, Share * 100);
     return 0;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "BoardControl.h"
-#include "CraftyOpponent.h"
+#include "CraftyThinker.h"
 #include "MainForm.h"
 #include "ProcessScan.h"
 #include "Sandbox.h"
@@ -47,7 +47,7 @@ int RunOnce(int argc, char* argv[]) {
         TCraftySettings settings;
         for (std::string& line : settings.Setup)
             if (line.rfind("st ", 0) == 0) line = MoveTime;
-        return std::make_unique<TCraftyOpponent>(settings);
+        return std::make_unique<TCraftyThinker>(settings);
     });
     window.show();
     QElapsedTimer clock;

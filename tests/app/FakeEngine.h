@@ -42,18 +42,18 @@ class TFakeEngine : public THardOpponent {
         FailWhen("SendMove");
         Log.Sent.push_back(Move);
     }
-    TReplyOutcome ReadReply(const TChessPosition&, TChessMove& Move) override {
+    bool ReadReply(const TChessPosition&, TChessMove& Move) override {
         ++Log.Replies;
         Waiting = true;
         if (DuringWait) DuringWait();
         Waiting = false;
         FailWhen("ReadReply");
-        if (std::exchange(Cancelled, false)) return TReplyOutcome::Cancelled;
+        if (std::exchange(Cancelled, false)) return false;
         Move.FromX = Reply.FromX;
         Move.FromY = Reply.FromY;
         Move.ToX = Reply.ToX;
         Move.ToY = Reply.ToY;
-        return TReplyOutcome::Answered;
+        return true;
     }
     void CancelWait() override {
         ++Log.Cancels;

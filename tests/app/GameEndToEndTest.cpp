@@ -19,12 +19,12 @@
 
 #include "BoardControl.h"
 #include "BoardDrag.h"
-#include "CraftyOpponent.h"
+#include "CraftyThinker.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
 #include "ProcessScan.h"
 #include "Random.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "ScriptEngine.h"
 
 namespace {
@@ -50,7 +50,7 @@ void UseEngine(TMainForm& Window, int Bound, int QuitWait = 2000) {
         TCraftySettings settings;
         settings.ReplyTimeout = std::chrono::milliseconds(Bound);
         settings.QuitWait = std::chrono::milliseconds(QuitWait);
-        return std::make_unique<TCraftyOpponent>(settings);
+        return std::make_unique<TCraftyThinker>(settings);
     });
 }
 
@@ -519,7 +519,7 @@ class GameEndToEndTest : public QObject {
         QVERIFY2(NoneLeft(marker), "a process of the bridge or its engine is left");
     }
 
-    void cleanupTestCase() { TRetiredEngines::Instance().EndAll(); }
+    void cleanupTestCase() { TRetiredEngine::EndAll(); }
 };
 
 // Runs headless unless a platform is named.

@@ -18,7 +18,7 @@
 
 #include "BoardDrag.h"
 #include "ConsoleIO.h"
-#include "CraftyOpponent.h"
+#include "CraftyThinker.h"
 #include "MainForm.h"
 
 namespace {
@@ -72,7 +72,7 @@ void Prepare(TMainForm& Window) {
     if (!Grace.isEmpty()) Settings.QuitWait = std::chrono::milliseconds(Grace.toInt());
     if (!Timeout.isEmpty() || !Grace.isEmpty())
         Window.Controller.SetEngineFactory(
-            [Settings] { return std::make_unique<TCraftyOpponent>(Settings); });
+            [Settings] { return std::make_unique<TCraftyThinker>(Settings); });
     const QString Path = ArgumentAfter(QStringLiteral("--record"));
     if (Path.isEmpty()) return;
     Window.SetMessageBox(

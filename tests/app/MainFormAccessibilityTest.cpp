@@ -45,11 +45,11 @@ class TE7E5Engine : public THardOpponent {
     // Runs inside ReadReply, while the window waits for the answer.
     std::function<void()> DuringWait;
 
-    TReplyOutcome ReadReply(const TChessPosition&, TChessMove& Move) override {
+    bool ReadReply(const TChessPosition&, TChessMove& Move) override {
         if (DuringWait) DuringWait();
         Move.FromX = Reply.FromX, Move.FromY = Reply.FromY, Move.ToX = Reply.ToX,
         Move.ToY = Reply.ToY;
-        return TReplyOutcome::Answered;
+        return true;
     }
     void CancelWait() override {}
 

@@ -26,7 +26,7 @@
 #include "Announcer.h"
 #include "AppLanguage.h"
 #include "BoardControl.h"
-#include "CraftyOpponent.h"
+#include "CraftyThinker.h"
 #include "FenReader.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
@@ -418,7 +418,7 @@ class TranslationTest : public QObject {
             TCraftySettings settings;
             settings.ReplyTimeout = EngineReplyTimeout;
             settings.QuitWait = EngineQuitWait;
-            return std::make_unique<TCraftyOpponent>(settings);
+            return std::make_unique<TCraftyThinker>(settings);
         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -10,7 +10,7 @@
 #include "ChessThinker.h"
 #include "CraftyThinker.h"
 #include "DriverAccess.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "TestSupport.h"
 
 namespace {
@@ -90,7 +90,7 @@ class CraftyBridgeTest : public ::testing::Test {
     TEnvironmentGuard Protocol{"CHESSTERVIX_ENGINE_PROTOCOL", ""};
 
     // Engines let go by the test end before its folder goes.
-    void TearDown() override { TRetiredEngines::Instance().EndAll(); }
+    void TearDown() override { TRetiredEngine::EndAll(); }
 
     void SetUp() override {
         if (!UciEngineInstalled())

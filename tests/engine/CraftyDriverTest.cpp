@@ -18,7 +18,7 @@
 #include "DriverAccess.h"
 #include "MemoryEngine.h"
 #include "ProcessScan.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "TestSupport.h"
 
 namespace {
@@ -63,7 +63,7 @@ void AnswerMovesWith(TMemoryEngine& Engine,
 // The driver's tests end every engine they let go.
 class CraftyDriverTest : public ::testing::Test {
   protected:
-    ~CraftyDriverTest() override { TRetiredEngines::Instance().EndAll(); }
+    ~CraftyDriverTest() override { TRetiredEngine::EndAll(); }
 };
 
 // A game with a capture, castling on both sides and piece moves in the long notation.
@@ -432,10 +432,33 @@ TEST_F(CraftyDriverTest, TheDriversEndDoesNotWait) {
     EXPECT_EQ(std::vector<std::string>(Memory.Last().Input.end() - 2, Memory.Last().Input.end()),
               (std::vector<std::string>{"quit", "quit"}))
         << "the end of the conversation is \"quit\" twice";
-    EXPECT_EQ(TRetiredEngines::Instance().Count(), 1u);
+    EXPECT_EQ(TRetiredEngine::Count(), 1u);
     EXPECT_TRUE(PumpUntil([&] { return Memory.Last().Killed; }));
     EXPECT_TRUE(Ticked);
-    EXPECT_EQ(TRetiredEngines::Instance().Count(), 0u);
+    EXPECT_EQ(TRetiredEngine::Count(), 0u);
+}
+
+// The program's end lets the engines let go end on their own within their grace periods:
+// the events go on meanwhile, one that quits is not killed, one that ignores "quit" is
+// killed when its grace is over, and nothing is held after.
+TEST_F(CraftyDriverTest, TheProgramsEndLetsTheEnginesLetGoEndWithinTheirGrace) {
+    for (const bool EndsOnQuit : {true, false}) {
+        TMemoryEngine Memory;
+        Memory.EndsOnQuit = EndsOnQuit;
+        {
+            TCraftyThinker Engine({}, Memory.Factory());
+            Engine.SetQuitWait(milliseconds(100));
+        }
+        ASSERT_EQ(TRetiredEngine::Count(), 1u) << EndsOnQuit;
+        EXPECT_TRUE(Memory.Last().Running || EndsOnQuit) << "the end does not wait";
+        bool Ticked = false;
+        QTimer::singleShot(0, [&] { Ticked = true; });
+        TRetiredEngine::LetAllEnd();
+        EXPECT_TRUE(Ticked) << "the events go on while the engines end";
+        EXPECT_EQ(TRetiredEngine::Count(), 0u) << EndsOnQuit;
+        EXPECT_FALSE(Memory.Last().Running) << EndsOnQuit;
+        EXPECT_EQ(Memory.Last().Killed, !EndsOnQuit);
+    }
 }
 
 // The engine's files are cleaned once every run has ended, across a fresh start for a new
@@ -466,7 +489,7 @@ TEST_F(CraftyDriverTest, FilesAreCleanedOnceEveryRunHasEnded) {
     }
     EXPECT_TRUE(FileExists(Folder / "log.001"));
     EXPECT_TRUE(FileExists(Folder / "log.002"));
-    ASSERT_TRUE(PumpUntil([] { return TRetiredEngines::Instance().Count() == 0; }));
+    ASSERT_TRUE(PumpUntil([] { return TRetiredEngine::Count() == 0; }));
     EXPECT_FALSE(FileExists(Folder / "log.001"));
     EXPECT_FALSE(FileExists(Folder / "log.002"));
     EXPECT_EQ(ReadFile(Folder / "log.003"), "the user's");

@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 #include "CraftyThinker.h"
 #include "DriverAccess.h"
 #include "PipeSize.h"
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 #include "TestSupport.h"
 
 namespace {
@@ -50,7 +52,7 @@ class CraftyThinkerTest : public ::testing::Test {
     TFolderGuard Here{Folder.Path()};
 
     // Engines let go by the test are ended before its folder goes.
-    ~CraftyThinkerTest() override { TRetiredEngines::Instance().EndAll(); }
+    ~CraftyThinkerTest() override { TRetiredEngine::EndAll(); }
 
     // Places the fake engine with the given shell functions (reply, other, quit may be left out).
     void Fake(const std::string& Functions, const std::string& Replies = "") {
@@ -231,14 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An engine that stops reading its input fills the pipe (one page here): the commands still
 // return at once, and once it has taken nothing for the reply bound it is ended and its
-// failure told, with the window's events going on. A blocking write would hang the test,
-// which the alarm then ends.
+// failure told, once, with the window's events going on (its killing is no end of its own
+// to tell). A blocking write would hang the test, which the alarm then ends.
 TEST_F(CraftyThinkerTest, AnEngineThatStopsReadingFailsWithoutFreezingTheCaller) {
     Fake(R"sh(other() { [ "$1" = "output long" ] && exec sleep 60; })sh");
     TCraftyThinker Engine;
     Engine.SetReplyTimeout(milliseconds(300));
     std::string Failure;
-    Engine.OnFailed = [&](const std::string& Message) { Failure = Message; };
+    int Told = 0;
+    Engine.OnFailed = [&](const std::string& Message) {
+        Failure = Message;
+        ++Told;
+    };
     ASSERT_TRUE(WaitUntil([&] { return SplitAtLf(ReadFile(Folder / "input.log")).size() >= 8; }));
     ASSERT_TRUE(ShrinkChildPipe(EnginePid(), 0, 4096));
     ::alarm(60);
@@ -249,6 +255,8 @@ TEST_F(CraftyThinkerTest, AnEngineThatStopsReadingFailsWithoutFreezingTheCaller)
               "Шахматная программа не принимает команды: за 0.3 с она не прочла ни одной.");
     EXPECT_FALSE(ProcessExists(EnginePid()));
     ExpectEngineError([&] { Engine.NewGame(); }, "не принимает команды");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Told, 1);
 }
 
 // The engine that ignores "quit" is let go at once and killed after the grace period; with

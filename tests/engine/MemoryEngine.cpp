@@ -11,17 +11,17 @@
 namespace {
 
 // One start of a TMemoryEngine; deliveries still pending when it is freed are dropped.
-class TMemoryChannel : public TEngineChannel {
+class TMemoryConsole : public TConsoleIO {
   public:
-    explicit TMemoryChannel(TMemoryEngine& Engine) : FEngine(Engine) {}
-    ~TMemoryChannel() override {
+    explicit TMemoryConsole(TMemoryEngine& Engine) : FEngine(Engine) {}
+    ~TMemoryConsole() override {
         if (FRun && FRun->Running) {
             FRun->Running = false;
             FRun->Killed = true;
         }
     }
 
-    void Start() override {
+    void Start(const std::string&, const std::string&, bool) override {
         if (FEngine.StartError != 0) throw EOSError(FEngine.StartError);
         FRun = std::make_shared<TFakeRun>();
         FEngine.Runs.push_back(FRun);
@@ -29,7 +29,7 @@ class TMemoryChannel : public TEngineChannel {
         Deliver(FProcess.Begin());
     }
 
-    void Send(const std::string& Text) override {
+    void SendLine(const std::string& Text) override {
         if (!FRun->Running) throw EOSError(EPIPE);
         if (!FEngine.Reads) {
             FRun->Unread += Text;
@@ -55,15 +55,22 @@ class TMemoryChannel : public TEngineChannel {
   private:
     // Queues the answer's pieces, and its end, for the event loop.
     void Deliver(const TFakeAnswer& Answer) {
-        if (!Answer.Errors.empty()) Post([this, Text = Answer.Errors] { OnError(Text); });
+        if (!Answer.Errors.empty())
+            Post([this, Text = Answer.Errors] {
+                if (OnReceiveError) OnReceiveError(this, Text);
+            });
         for (const std::string& Chunk : Answer.Output) {
             const std::size_t Piece = FEngine.PieceSize ? FEngine.PieceSize : Chunk.size();
             for (std::size_t At = 0; At < Chunk.size(); At += Piece)
-                Post([this, Text = Chunk.substr(At, Piece)] { OnOutput(Text); });
+                Post([this, Text = Chunk.substr(At, Piece)] {
+                    if (OnReceiveOutput) OnReceiveOutput(this, Text);
+                });
         }
         if (!Answer.End) return;
         FRun->Running = false;
-        Post([this] { OnEnded(); });
+        Post([this] {
+            if (OnProcessStatusChange) OnProcessStatusChange(this, false);
+        });
     }
 
     void Post(std::function<void()> Call) {
@@ -84,6 +91,6 @@ class TMemoryChannel : public TEngineChannel {
 
 } // namespace
 
-TEngineChannelFactory TMemoryEngine::Factory() {
-    return [this] { return std::make_unique<TMemoryChannel>(*this); };
+TConsoleFactory TMemoryEngine::Factory() {
+    return [this] { return std::make_unique<TMemoryConsole>(*this); };
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An engine in memory behind the driver's channel interface: what the driver writes is
-// answered by a script, and the answer arrives chunk by chunk through the Qt event loop,
-// as a real engine's output does.
+// An engine in memory on a console of its own in place of the child process: what the
+// driver writes is answered by a script, and the answer arrives chunk by chunk through the
+// Qt event loop, as a real engine's output does.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineChannel.h"
+#include "EngineRun.h"
 
 // What the engine does for one line.
 struct TFakeAnswer {
@@ -48,7 +48,7 @@ struct TFakeProcess {
     };
 };
 
-// Makes the channels the driver starts, and keeps what each start saw.
+// Makes the consoles the driver starts, and keeps what each start saw.
 class TMemoryEngine {
   public:
     // Makes the script of each start; the default ends at "quit" and says nothing.
@@ -63,8 +63,8 @@ class TMemoryEngine {
     bool Reads = true;
     std::vector<std::shared_ptr<TFakeRun>> Runs;
 
-    // The channel factory to hand to the driver.
-    TEngineChannelFactory Factory();
+    // The console factory to hand to the driver.
+    TConsoleFactory Factory();
     // The last start.
     TFakeRun& Last() { return *Runs.back(); }
 };

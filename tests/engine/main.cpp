@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-#include "RetiredEngines.h"
+#include "RetiredEngine.h"
 
 int main(int argc, char** argv) {
     QCoreApplication Application(argc, argv);
@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const int Result = RUN_ALL_TESTS();
     // Engines let go by the last tests end with the program, as in the game.
-    TRetiredEngines::Instance().EndAll();
+    TRetiredEngine::EndAll();
     return Result;
 }

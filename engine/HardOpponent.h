@@ -8,9 +8,6 @@
 
 #include "ChessPosition.h"
 
-// How a wait for the engine's answer ended, when it did not fail.
-enum class TReplyOutcome { Answered, Cancelled };
-
 // An outside engine that answers the user's moves. Every operation may throw
 // std::runtime_error (or a class derived from it) whose what() is fit for the user.
 class THardOpponent {
@@ -30,9 +27,9 @@ class THardOpponent {
     // Passes the user's move, board orientation; Capture is not read.
     virtual void SendMove(TChessMove Move) = 0;
     // Waits for the engine's answer and stores its coordinates in Move, flipped orientation;
-    // Capture keeps the value passed in. Cancelled, with Move untouched, when the wait was
-    // cancelled or the application is quitting.
-    virtual TReplyOutcome ReadReply(const TChessPosition& Position, TChessMove& Move) = 0;
+    // Capture keeps the value passed in. True with the answer; false, Move untouched, when
+    // the wait was cancelled or the application is quitting.
+    virtual bool ReadReply(const TChessPosition& Position, TChessMove& Move) = 0;
     // Makes a ReadReply in progress end at once as cancelled; nothing otherwise.
     virtual void CancelWait() = 0;
 };
