@@ -126,8 +126,8 @@ TGameController::TEngineTurn TGameController::EngineReply(const TChessMove& User
     try {
         Engine->SendMove(User);
         if (!Engine->ReadReply(FWindow.BoardPosition(), Reply)) return TEngineTurn::Cancelled;
-    } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what());
+    } catch (const std::exception& error) {
+        LeaveHardLevel(error.what());
         return TEngineTurn::Failed;
     }
     return TEngineTurn::Answered;
@@ -192,8 +192,8 @@ void TGameController::NewGame() {
     if (!Engine) return;
     try {
         Engine->NewGame();
-    } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what());
+    } catch (const std::exception& error) {
+        LeaveHardLevel(error.what());
     }
 }
 
@@ -215,8 +215,8 @@ void TGameController::StartEngine() {
     try {
         Engine = FEngineFactory ? FEngineFactory() : nullptr;
         if (!Engine) throw std::runtime_error(Texts.Utf8(NoEngineText));
-    } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what());
+    } catch (const std::exception& error) {
+        LeaveHardLevel(error.what());
         return;
     }
     Engine->OnFailed = [this](const std::string& Message) { EngineFailed(Message); };
