@@ -35,22 +35,22 @@ std::int64_t NowNs() {
 // for longer than the patience, the event loop is stuck: the signal's default action is
 // put back and the signal raised again, which ends the program.
 void NoteSignal(int Signal) {
-    const int Saved = errno;
+    const int saved = errno;
     const std::int64_t now = NowNs();
     std::int64_t since = 0;
     if (!UnreadSince.compare_exchange_strong(since, now) && now - since >= PatienceNs.load()) {
         ::signal(Signal, SIG_DFL);
         ::raise(Signal);
-        errno = Saved;
+        errno = saved;
         return;
     }
-    const unsigned char Number = static_cast<unsigned char>(Signal);
-    const int Fd = NoteFd.load();
-    if (Fd >= 0) {
-        while (::write(Fd, &Number, 1) < 0 && errno == EINTR) {
+    const unsigned char number = static_cast<unsigned char>(Signal);
+    const int fd = NoteFd.load();
+    if (fd >= 0) {
+        while (::write(fd, &number, 1) < 0 && errno == EINTR) {
         }
     }
-    errno = Saved;
+    errno = saved;
 }
 
 } // namespace
@@ -58,21 +58,21 @@ void NoteSignal(int Signal) {
 TCloseSignals::TCloseSignals(TSignalEvent OnSignal, QObject* Owner,
                              std::chrono::milliseconds Patience)
     : QObject(Owner), FOnSignal(std::move(OnSignal)) {
-    int Ends[2];
-    if (::pipe2(Ends, O_CLOEXEC | O_NONBLOCK) < 0)
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) < 0)
         throw std::system_error(errno, std::generic_category());
-    FRead = Ends[0];
-    FWrite = Ends[1];
+    FRead = ends[0];
+    FWrite = ends[1];
     FNotifier = new QSocketNotifier(FRead, QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TCloseSignals::Deliver);
     NoteFd = FWrite;
     PatienceNs = std::chrono::duration_cast<std::chrono::nanoseconds>(Patience).count();
     UnreadSince = 0;
-    struct sigaction Action {};
-    Action.sa_handler = NoteSignal;
-    sigemptyset(&Action.sa_mask);
-    Action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i) ::sigaction(HandledSignals[i], &Action, &FPrevious[i]);
+    struct sigaction action {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i) ::sigaction(HandledSignals[i], &action, &FPrevious[i]);
 }
 
 TCloseSignals::~TCloseSignals() {
@@ -85,13 +85,13 @@ TCloseSignals::~TCloseSignals() {
 
 void TCloseSignals::Deliver() {
     std::vector<unsigned char> noted;
-    unsigned char Numbers[64];
-    ssize_t Got;
-    while ((Got = ::read(FRead, Numbers, sizeof Numbers)) > 0 || (Got < 0 && errno == EINTR))
-        if (Got > 0) noted.insert(noted.end(), Numbers, Numbers + Got);
+    unsigned char numbers[64];
+    ssize_t got;
+    while ((got = ::read(FRead, numbers, sizeof numbers)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0) noted.insert(noted.end(), numbers, numbers + got);
     // Every note is read: a signal from now on waits afresh (one written since the last read
     // waits for the next call, and only looks younger than it is).
     UnreadSince = 0;
-    for (const unsigned char Signal : noted)
-        if (FOnSignal) FOnSignal(Signal);
+    for (const unsigned char signal : noted)
+        if (FOnSignal) FOnSignal(signal);
 }

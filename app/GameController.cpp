@@ -10,6 +10,7 @@
 
 #include "ChessThinker.h"
 #include "ChessThinker2.h"
+#include "Translator.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ const char* const NotesText =
 const char* const HardLevelText =
     QT_TRANSLATE_NOOP("TGameController", "Игра продолжается на уровне «Сложный (Crafty)».");
 
-// Source translated in the controller's context, as UTF-8.
-std::string Tr(const char* Source) {
-    return QCoreApplication::translate("TGameController", Source).toStdString();
-}
+// Texts in the controller's context.
+constexpr TTranslator Texts("TGameController");
 
 // True when Move's four coordinates are those of a legal move of colour 1 in Analyser.
 bool IsLegalReply(TChessThinker& Analyser, const TChessMove& Move) {
@@ -81,11 +80,11 @@ void TGameController::ComputerReply() {
     analyser.Position.Assign(FWindow.BoardPosition());
     analyser.Position.Flip();
     if (analyser.IsDraw()) {
-        FQueue[TQueued::GameOver] = Tr(DrawText);
+        FQueue[TQueued::GameOver] = Texts.Utf8(DrawText);
         return;
     }
     if (analyser.IsCheckmate()) {
-        FQueue[TQueued::GameOver] = Tr(WhiteWinsText);
+        FQueue[TQueued::GameOver] = Texts.Utf8(WhiteWinsText);
         return;
     }
     TChessMove reply{};
@@ -102,7 +101,7 @@ void TGameController::ComputerReply() {
             // The one check of the engine's answer: the rules of the game's own position. An
             // engine that broke them no longer follows the game.
             if (!IsLegalReply(analyser, reply)) {
-                LeaveHardLevel(Tr(IllegalReplyText));
+                LeaveHardLevel(Texts.Utf8(IllegalReplyText));
                 easyLevelAnswers = true;
             }
             break;
@@ -117,9 +116,9 @@ void TGameController::ComputerReply() {
     FWindow.SetBoardPosition(analyser.Position);
     FWindow.ReplyMade(before, shown);
     if (analyser.IsDraw())
-        FQueue[TQueued::GameOver] = Tr(DrawText);
+        FQueue[TQueued::GameOver] = Texts.Utf8(DrawText);
     else if (analyser.IsCheckmate())
-        FQueue[TQueued::GameOver] = Tr(BlackWinsText);
+        FQueue[TQueued::GameOver] = Texts.Utf8(BlackWinsText);
 }
 
 TGameController::TEngineTurn TGameController::EngineReply(const TChessMove& User,
@@ -127,8 +126,8 @@ TGameController::TEngineTurn TGameController::EngineReply(const TChessMove& User
     try {
         Engine->SendMove(User);
         if (!Engine->ReadReply(FWindow.BoardPosition(), Reply)) return TEngineTurn::Cancelled;
-    } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what());
+    } catch (const std::exception& error) {
+        LeaveHardLevel(error.what());
         return TEngineTurn::Failed;
     }
     return TEngineTurn::Answered;
@@ -154,8 +153,8 @@ void TGameController::HandleEngineFailure() {
 std::string TGameController::TakeMessage() {
     auto taken = FQueue.extract(FQueue.begin());
     if (taken.key() != TQueued::EngineNotes) return std::move(taken.mapped());
-    std::string text = Tr(NotesText) + taken.mapped();
-    if (FWindow.HardLevel()) text += "\n" + Tr(HardLevelText);
+    std::string text = Texts.Utf8(NotesText) + taken.mapped();
+    if (FWindow.HardLevel()) text += "\n" + Texts.Utf8(HardLevelText);
     return text;
 }
 
@@ -193,8 +192,8 @@ void TGameController::NewGame() {
     if (!Engine) return;
     try {
         Engine->NewGame();
-    } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what());
+    } catch (const std::exception& error) {
+        LeaveHardLevel(error.what());
     }
 }
 
@@ -215,9 +214,9 @@ void TGameController::ChooseLevel(bool Hard) {
 void TGameController::StartEngine() {
     try {
         Engine = FEngineFactory ? FEngineFactory() : nullptr;
-        if (!Engine) throw std::runtime_error(Tr(NoEngineText));
-    } catch (const std::exception& Error) {
-        LeaveHardLevel(Error.what());
+        if (!Engine) throw std::runtime_error(Texts.Utf8(NoEngineText));
+    } catch (const std::exception& error) {
+        LeaveHardLevel(error.what());
         return;
     }
     Engine->OnFailed = [this](const std::string& Message) { EngineFailed(Message); };
@@ -242,7 +241,7 @@ void TGameController::LeaveHardLevel(const std::string& Reason) {
     ReleaseEngine();
     FWindow.SetHardLevel(false);
     FQueue.erase(TQueued::EngineNotes);
-    FQueue[TQueued::LevelLeft] = Reason + "\n" + Tr(EasyLevelText);
+    FQueue[TQueued::LevelLeft] = Reason + "\n" + Texts.Utf8(EasyLevelText);
 }
 
 bool TGameController::RequestClose() {

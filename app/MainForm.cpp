@@ -54,25 +54,25 @@ const char* const GreyedReason = "chessGreyedReason";
 // greyed, or the note on it (GreyedReason).
 class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
-    TDescribedMenuItem(QMenu* AMenu, QAction* AAction) : Menu(AMenu), Action(AAction) {}
+    TDescribedMenuItem(QMenu* AMenu, QAction* AAction) : FMenu(AMenu), FAction(AAction) {}
 
-    bool isValid() const override { return Menu && Action; }
-    QObject* object() const override { return Action; }
-    QWindow* window() const override { return Menu ? Menu->window()->windowHandle() : nullptr; }
+    bool isValid() const override { return FMenu && FAction; }
+    QObject* object() const override { return FAction; }
+    QWindow* window() const override { return FMenu ? FMenu->window()->windowHandle() : nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override {
-        return Menu ? QAccessible::queryAccessibleInterface(Menu.data()) : nullptr;
+        return FMenu ? QAccessible::queryAccessibleInterface(FMenu.data()) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text Type) const override {
-        if (!Action) return {};
+        if (!FAction) return {};
         switch (Type) {
         case QAccessible::Name:
-            return QString(Action->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            return QString(FAction->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
         case QAccessible::Description:
-            return Action->property(GreyedReason).toString();
+            return FAction->property(GreyedReason).toString();
         default:
             return {};
         }
@@ -80,8 +80,8 @@ class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleAction
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) return {};
-        const QRect item = Menu->actionGeometry(Action);
-        return QRect(Menu->mapToGlobal(item.topLeft()), item.size());
+        const QRect item = FMenu->actionGeometry(FAction);
+        return QRect(FMenu->mapToGlobal(item.topLeft()), item.size());
     }
     QAccessible::Role role() const override { return QAccessible::MenuItem; }
     QAccessible::State state() const override {
@@ -90,11 +90,11 @@ class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleAction
             state.invalid = true;
             return state;
         }
-        state.invisible = !Menu->isVisible() || !Action->isVisible();
-        state.focused = Menu->activeAction() == Action;
-        state.disabled = !Action->isEnabled();
-        state.checkable = Action->isCheckable();
-        state.checked = Action->isChecked();
+        state.invisible = !FMenu->isVisible() || !FAction->isVisible();
+        state.focused = FMenu->activeAction() == FAction;
+        state.disabled = !FAction->isEnabled();
+        state.checkable = FAction->isCheckable();
+        state.checked = FAction->isChecked();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType Type) override {
@@ -103,13 +103,13 @@ class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleAction
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& Name) override {
-        if (Action && Action->isEnabled() && Name == pressAction()) Action->trigger();
+        if (FAction && FAction->isEnabled() && Name == pressAction()) FAction->trigger();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
-    QPointer<QMenu> Menu;
-    QPointer<QAction> Action;
+    QPointer<QMenu> FMenu;
+    QPointer<QAction> FAction;
 };
 
 // The described menu item of an action that carries GreyedReason in a menu; null otherwise.
@@ -149,7 +149,7 @@ TMainForm::TMainForm(QWidget* Parent)
     ui->pnAD->setMinimumWidth(ui->pnAD->fontMetrics().horizontalAdvance(ui->pnAD->text()) +
                               2 * ui->pnAD->fontMetrics().averageCharWidth());
     ui->pnAD->installEventFilter(this);
-    MessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
+    FMessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setSingleShot(true);
@@ -187,9 +187,9 @@ void TMainForm::SetUpAccessibility() {
 }
 
 void TMainForm::AnnounceMove(const QString& Notice, const QString& End) {
-    MoveNotices.append(Notice);
-    while (MoveNotices.size() > 2) MoveNotices.removeFirst();
-    GameEnd = End;
+    FMoveNotices.append(Notice);
+    while (FMoveNotices.size() > 2) FMoveNotices.removeFirst();
+    FGameEnd = End;
     if (Announcer) Announcer->Say(Notice);
 }
 
@@ -206,18 +206,18 @@ void TMainForm::AnswerBoard(TBoardCommand Command) {
         Announcer->Say(GameState());
         return;
     }
-    if (MoveNotices.isEmpty()) {
+    if (FMoveNotices.isEmpty()) {
         //: The key l before the game's first move.
         Announcer->Say(tr("ходов ещё не было"));
         return;
     }
     //: The key l: what joins the last two moves' notices.
-    Announcer->Say(MoveNotices.join(tr(". ")));
+    Announcer->Say(FMoveNotices.join(tr(". ")));
 }
 
 QString TMainForm::GameState() const {
     //: The key s after the end of the game: how it ended, as "мат, белые выиграли".
-    if (!GameEnd.isEmpty()) return tr("Партия окончена: %1").arg(GameEnd);
+    if (!FGameEnd.isEmpty()) return tr("Партия окончена: %1").arg(FGameEnd);
     QStringList parts;
     if (Board->ComputerToMove()) {
         parts << tr("Ход компьютера");
@@ -227,7 +227,7 @@ QString TMainForm::GameState() const {
         thinker.Position.Assign(Board->Position());
         if (thinker.InCheck()) parts << tr("шах");
     }
-    const QAction* level = HardSelected ? ui->miLvlHard : ui->miLvlEasy;
+    const QAction* level = FHardSelected ? ui->miLvlHard : ui->miLvlEasy;
     //: The key s: the level by its menu item's name.
     parts << tr("уровень «%1»").arg(level->text().remove(u'&'));
     //: The key s: what joins the parts of the game's state.
@@ -237,16 +237,16 @@ QString TMainForm::GameState() const {
 // The first game, started with the window, is not announced: a screen reader then reads
 // the window as it comes.
 void TMainForm::AnnounceNewGame() {
-    MoveNotices.clear();
-    GameEnd.clear();
+    FMoveNotices.clear();
+    FGameEnd.clear();
     if (!Announcer) return;
     QString notice = tr("Новая партия, вы играете белыми");
-    if (AnnouncedHard != HardSelected) {
-        const QAction* level = HardSelected ? ui->miLvlHard : ui->miLvlEasy;
+    if (FAnnouncedHard != FHardSelected) {
+        const QAction* level = FHardSelected ? ui->miLvlHard : ui->miLvlEasy;
         //: A change of level, then the new game it starts.
         notice = tr("Уровень «%1». %2").arg(level->text().remove(u'&'), notice);
     }
-    AnnouncedHard = HardSelected;
+    FAnnouncedHard = FHardSelected;
     Announcer->Say(notice);
 }
 
@@ -255,7 +255,7 @@ void TMainForm::FormCreate() {
     Board->setObjectName(QStringLiteral("Board"));
     connect(Board, &TBoardControl::UserMoved, this, &TMainForm::AnnounceUserMove);
     Controller.NewGame();
-    TickGrid.start();
+    FTickGrid.start();
     FindEngine();
 }
 
@@ -267,11 +267,11 @@ void TMainForm::FormCreate() {
 void TMainForm::FindEngine() {
     const TEngineLocation found = FindEngineProgram(
         QCoreApplication::applicationDirPath().toStdString(), CHESS_INSTALLED_BRIDGE);
-    EngineProgram = found.Program;
-    EngineFound = !EngineProgram.empty();
-    ui->miLvlHard->setEnabled(EngineFound);
+    FEngineProgram = found.Program;
+    FEngineFound = !FEngineProgram.empty();
+    ui->miLvlHard->setEnabled(FEngineFound);
     QString why = found.Reason;
-    if (const TSandboxStatus& sandbox = EngineSandbox(); EngineFound && !sandbox.Available())
+    if (const TSandboxStatus& sandbox = EngineSandbox(); FEngineFound && !sandbox.Available())
         why = sandbox.Lack == TSandboxStatus::TLack::NotInstalled
                   ? QCoreApplication::translate("EngineSandbox",
                                                 "Шахматная программа работает без песочницы: "
@@ -289,13 +289,13 @@ void TMainForm::FindEngine() {
     Q_UNUSED(described);
     ui->miLvlHard->setProperty(GreyedReason, QString::fromStdString(reason));
     static bool sandboxSaid = false;
-    if (!EngineFound || !std::exchange(sandboxSaid, true)) std::cerr << reason << std::endl;
+    if (!FEngineFound || !std::exchange(sandboxSaid, true)) std::cerr << reason << std::endl;
 }
 
 // The real hard level: the Crafty engine driver with the program found at start-up.
 std::unique_ptr<THardOpponent> TMainForm::MakeEngine() {
     TCraftySettings settings;
-    settings.Program = EngineProgram;
+    settings.Program = FEngineProgram;
     return std::make_unique<TCraftyThinker>(settings);
 }
 
@@ -363,23 +363,23 @@ void TMainForm::TimerTimer() {
 }
 
 void TMainForm::ArmTimer() {
-    if (!Controller.TickWanted() || !TickGrid.isValid()) {
+    if (!Controller.TickWanted() || !FTickGrid.isValid()) {
         Timer->stop();
         return;
     }
-    if (!Timer->isActive()) Timer->start(TGameController::TickDelay(TickGrid.elapsed()));
+    if (!Timer->isActive()) Timer->start(TGameController::TickDelay(FTickGrid.elapsed()));
 }
 
 // The action has already flipped its own mark: the marks are put back and the controller
 // sets them when it accepts the choice.
 void TMainForm::miLvlHardClick() {
-    SetHardLevel(HardSelected);
+    SetHardLevel(FHardSelected);
     Controller.ChooseLevel(true);
 }
 
 // As miLvlHardClick, for the easy level.
 void TMainForm::miLvlEasyClick() {
-    SetHardLevel(HardSelected);
+    SetHardLevel(FHardSelected);
     Controller.ChooseLevel(false);
 }
 
@@ -411,7 +411,7 @@ void TMainForm::SetBoardBusy(bool Busy) {
         Board->unsetCursor();
     ui->N6->setEnabled(!Busy);
     ui->miLvlEasy->setEnabled(!Busy);
-    ui->miLvlHard->setEnabled(!Busy && EngineFound);
+    ui->miLvlHard->setEnabled(!Busy && FEngineFound);
 }
 
 const TChessPosition& TMainForm::BoardPosition() const {
@@ -451,15 +451,15 @@ void TMainForm::ClearLog() {
 }
 
 void TMainForm::ShowMessage(const std::string& Text) {
-    MessageBox(QString::fromStdString(Text));
+    FMessageBox(QString::fromStdString(Text));
 }
 
 bool TMainForm::HardLevel() const {
-    return HardSelected;
+    return FHardSelected;
 }
 
 void TMainForm::SetHardLevel(bool Hard) {
-    HardSelected = Hard;
+    FHardSelected = Hard;
     ui->miLvlHard->setChecked(Hard);
     ui->miLvlEasy->setChecked(!Hard);
 }

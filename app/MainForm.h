@@ -44,9 +44,9 @@ class TMainForm : public QMainWindow, private TGameWindow {
     TGameController Controller;
 
     // Replaces the message box (tests pass one that does not block).
-    void SetMessageBox(TMessageBox Box) { MessageBox = std::move(Box); }
+    void SetMessageBox(TMessageBox Box) { FMessageBox = std::move(Box); }
     // True when the hard level could be chosen: its engine program was found at start-up.
-    bool CraftyFound() const { return EngineFound; }
+    bool CraftyFound() const { return FEngineFound; }
 
   protected:
     // Closes now, ending the engine, or hides the window until the controller closes it.
@@ -81,20 +81,20 @@ class TMainForm : public QMainWindow, private TGameWindow {
 
   private:
     std::unique_ptr<Ui::TMainForm> ui;
-    TMessageBox MessageBox;
-    bool EngineFound = false;
+    TMessageBox FMessageBox;
+    bool FEngineFound = false;
     // The hard level's engine program, found at start-up; empty when none was.
-    std::string EngineProgram;
+    std::string FEngineProgram;
     // The level whose mark miLvlHard shows; the actions flip their marks on their own.
-    bool HardSelected = false;
+    bool FHardSelected = false;
     // The level the last new game was announced at.
-    bool AnnouncedHard = false;
+    bool FAnnouncedHard = false;
     // The notices of the last two moves, the older first.
-    QStringList MoveNotices;
+    QStringList FMoveNotices;
     // How the game ended ("мат, белые выиграли"); empty while it goes on.
-    QString GameEnd;
+    QString FGameEnd;
     // Time since the grid of ticks began; invalid until FormCreate.
-    QElapsedTimer TickGrid;
+    QElapsedTimer FTickGrid;
 
     // Board, new game, the tick grid started, hard level enabled when its engine is found.
     void FormCreate();

@@ -25,9 +25,9 @@ void ReportException(const std::string& Message) {
 
 // Closes the game as "Выйти" does, once the dialogs open over the main window are closed.
 void CloseGame(TMainForm& MainForm) {
-    for (int Open = 0; Open < 16; ++Open) {
-        QWidget* Dialog = QApplication::activeModalWidget();
-        if (Dialog == nullptr || Dialog == &MainForm || !Dialog->close()) break;
+    for (int open = 0; open < 16; ++open) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog == &MainForm || !dialog->close()) break;
     }
     MainForm.close();
 }

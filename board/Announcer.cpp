@@ -12,22 +12,23 @@ namespace {
 // One notice of an announcer: a notification named after its text.
 class TNoticeAccessible : public QAccessibleInterface {
   public:
-    TNoticeAccessible(TAnnouncer* AAnnouncer, int AIndex) : Announcer(AAnnouncer), Index(AIndex) {}
+    TNoticeAccessible(TAnnouncer* AAnnouncer, int AIndex)
+        : FAnnouncer(AAnnouncer), FIndex(AIndex) {}
 
-    bool isValid() const override { return !Announcer.isNull(); }
+    bool isValid() const override { return !FAnnouncer.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
-        return Announcer ? Announcer->window()->windowHandle() : nullptr;
+        return FAnnouncer ? FAnnouncer->window()->windowHandle() : nullptr;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override {
-        return Announcer ? QAccessible::queryAccessibleInterface(Announcer.data()) : nullptr;
+        return FAnnouncer ? QAccessible::queryAccessibleInterface(FAnnouncer.data()) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text Type) const override {
-        return Type == QAccessible::Name && Announcer ? Announcer->Notice(Index) : QString();
+        return Type == QAccessible::Name && FAnnouncer ? FAnnouncer->Notice(FIndex) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
@@ -35,13 +36,13 @@ class TNoticeAccessible : public QAccessibleInterface {
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invisible = true;
-        state.invalid = Announcer.isNull();
+        state.invalid = FAnnouncer.isNull();
         return state;
     }
 
   private:
-    QPointer<TAnnouncer> Announcer;
-    int Index;
+    QPointer<TAnnouncer> FAnnouncer;
+    int FIndex;
 };
 
 // An announcer: a notification named after the last notice, with the notices as children,
@@ -51,27 +52,27 @@ class TAnnouncerAccessible : public QAccessibleWidget {
     explicit TAnnouncerAccessible(TAnnouncer* Announcer)
         : QAccessibleWidget(Announcer, QAccessible::Notification) {}
     ~TAnnouncerAccessible() override {
-        for (TNoticeAccessible* notice : Children)
+        for (TNoticeAccessible* notice : FChildren)
             if (notice) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(notice));
     }
 
     int childCount() const override { return TAnnouncer::Notices; }
     QAccessibleInterface* child(int Index) const override {
         if (Index < 0 || Index >= TAnnouncer::Notices) return nullptr;
-        if (!Children[Index]) {
-            Children[Index] = new TNoticeAccessible(static_cast<TAnnouncer*>(widget()), Index);
-            QAccessible::registerAccessibleInterface(Children[Index]);
+        if (!FChildren[Index]) {
+            FChildren[Index] = new TNoticeAccessible(static_cast<TAnnouncer*>(widget()), Index);
+            QAccessible::registerAccessibleInterface(FChildren[Index]);
         }
-        return Children[Index];
+        return FChildren[Index];
     }
     int indexOfChild(const QAccessibleInterface* Child) const override {
         for (int i = 0; i < TAnnouncer::Notices; ++i)
-            if (Children[i] && Children[i] == Child) return i;
+            if (FChildren[i] && FChildren[i] == Child) return i;
         return -1;
     }
 
   private:
-    mutable std::array<TNoticeAccessible*, TAnnouncer::Notices> Children{};
+    mutable std::array<TNoticeAccessible*, TAnnouncer::Notices> FChildren{};
 };
 
 // The notification role for every TAnnouncer.

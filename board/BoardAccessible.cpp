@@ -27,13 +27,13 @@ bool SameContents(TChessSquare A, TChessSquare B) {
 } // namespace
 
 TBoardAccessible::TBoardAccessible(TBoardAccessState* AState)
-    : QAccessibleWidget(AState->Board(), QAccessible::Table), State(AState) {}
+    : QAccessibleWidget(AState->Board(), QAccessible::Table), FState(AState) {}
 
 // The cells have no object of their own, so the cache keeps them until they are deleted.
 TBoardAccessible::~TBoardAccessible() {
-    for (TBoardCellAccessible* cell : Cells)
+    for (TBoardCellAccessible* cell : FCells)
         if (cell) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
-    for (TBoardCellAccessible* header : RankHeaders)
+    for (TBoardCellAccessible* header : FRankHeaders)
         if (header) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
 }
 
@@ -73,40 +73,40 @@ int TBoardAccessible::childCount() const {
 
 QAccessibleInterface* TBoardAccessible::child(int Index) const {
     if (Index < 0 || Index >= CellCount) return nullptr;
-    if (!Cells[Index]) {
-        Cells[Index] = new TBoardCellAccessible(State, CellSquare(Index));
-        QAccessible::registerAccessibleInterface(Cells[Index]);
+    if (!FCells[Index]) {
+        FCells[Index] = new TBoardCellAccessible(FState, CellSquare(Index));
+        QAccessible::registerAccessibleInterface(FCells[Index]);
     }
-    return Cells[Index];
+    return FCells[Index];
 }
 
 QAccessibleInterface* TBoardAccessible::RankHeader(int Y) const {
     if (Y < 0 || Y > 7) return nullptr;
-    if (!RankHeaders[Y]) {
-        RankHeaders[Y] =
-            new TBoardCellAccessible(State, {-1, Y}, TBoardCellAccessible::TKind::RankHeader);
-        QAccessible::registerAccessibleInterface(RankHeaders[Y]);
+    if (!FRankHeaders[Y]) {
+        FRankHeaders[Y] =
+            new TBoardCellAccessible(FState, {-1, Y}, TBoardCellAccessible::TKind::RankHeader);
+        QAccessible::registerAccessibleInterface(FRankHeaders[Y]);
     }
-    return RankHeaders[Y];
+    return FRankHeaders[Y];
 }
 
 int TBoardAccessible::indexOfChild(const QAccessibleInterface* Child) const {
     for (int i = 0; i < CellCount; ++i)
-        if (Cells[i] && Cells[i] == Child) return i;
+        if (FCells[i] && FCells[i] == Child) return i;
     return -1;
 }
 
-// x and y are screen coordinates.
-QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
+// X and Y are screen coordinates.
+QAccessibleInterface* TBoardAccessible::childAt(int X, int Y) const {
     const QWidget* board = widget();
     if (!board) return nullptr;
     const TPoint square =
-        BoardGeometry::SquareAt(*board, QPointF(board->mapFromGlobal(QPoint(x, y))));
+        BoardGeometry::SquareAt(*board, QPointF(board->mapFromGlobal(QPoint(X, Y))));
     return square.X >= 0 ? child(CellIndex(square)) : nullptr;
 }
 
 QAccessibleInterface* TBoardAccessible::focusChild() const {
-    return State && State->Focused() ? child(CellIndex(State->FocusSquare())) : nullptr;
+    return FState && FState->Focused() ? child(CellIndex(FState->FocusSquare())) : nullptr;
 }
 
 void* TBoardAccessible::interface_cast(QAccessible::InterfaceType Type) {
@@ -128,12 +128,12 @@ QAccessibleInterface* TBoardAccessible::cellAt(int Row, int Column) const {
 }
 
 int TBoardAccessible::selectedCellCount() const {
-    return State && State->PickedSquare().X >= 0 ? 1 : 0;
+    return FState && FState->PickedSquare().X >= 0 ? 1 : 0;
 }
 
 QList<QAccessibleInterface*> TBoardAccessible::selectedCells() const {
-    if (!State || State->PickedSquare().X < 0) return {};
-    const TPoint picked = State->PickedSquare();
+    if (!FState || FState->PickedSquare().X < 0) return {};
+    const TPoint picked = FState->PickedSquare();
     return {child(CellIndex(picked))};
 }
 

@@ -49,7 +49,7 @@ class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     int childCount() const override;
     QAccessibleInterface* child(int Index) const override;
     int indexOfChild(const QAccessibleInterface* Child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* childAt(int X, int Y) const override;
     QAccessibleInterface* focusChild() const override;
     void* interface_cast(QAccessible::InterfaceType Type) override;
 
@@ -76,9 +76,9 @@ class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterf
 
   private:
     // What the board shows; null once the board is going.
-    QPointer<TBoardAccessState> State;
+    QPointer<TBoardAccessState> FState;
     // The registered cells by child index; null until first asked for.
-    mutable std::array<TBoardCellAccessible*, 64> Cells{};
+    mutable std::array<TBoardCellAccessible*, 64> FCells{};
     // The registered headers of the ranks, by Y; null until first asked for.
-    mutable std::array<TBoardCellAccessible*, 8> RankHeaders{};
+    mutable std::array<TBoardCellAccessible*, 8> FRankHeaders{};
 };

@@ -9,7 +9,7 @@
 #include "SquareNames.h"
 
 TBoardCellAccessible::TBoardCellAccessible(TBoardAccessState* AState, TPoint ASquare, TKind AKind)
-    : State(AState), FSquare(ASquare), FKind(AKind) {}
+    : FState(AState), FSquare(ASquare), FKind(AKind) {}
 
 bool TBoardCellAccessible::isValid() const {
     return Board() != nullptr;
@@ -48,7 +48,7 @@ int TBoardCellAccessible::indexOfChild(const QAccessibleInterface*) const {
 QString TBoardCellAccessible::text(QAccessible::Text Type) const {
     if (Type != QAccessible::Name || !Board()) return {};
     if (FKind == TKind::RankHeader) return QString(QChar(u'1' + FSquare.Y));
-    return SquareNames::Cell(FSquare, State->Position().GetSquare(FSquare));
+    return SquareNames::Cell(FSquare, FState->Position().GetSquare(FSquare));
 }
 
 void TBoardCellAccessible::setText(QAccessible::Text, const QString&) {}
@@ -77,9 +77,9 @@ QAccessible::State TBoardCellAccessible::state() const {
     if (FKind != TKind::Square) return state;
     state.focusable = true;
     state.selectable = true;
-    state.focused = State->Focused() && State->FocusSquare() == FSquare;
+    state.focused = FState->Focused() && FState->FocusSquare() == FSquare;
     state.selected = isSelected();
-    state.offscreen = State->Focused() && !state.focused;
+    state.offscreen = FState->Focused() && !state.focused;
     return state;
 }
 
@@ -92,7 +92,7 @@ void* TBoardCellAccessible::interface_cast(QAccessible::InterfaceType Type) {
 }
 
 bool TBoardCellAccessible::isSelected() const {
-    return Board() && FKind == TKind::Square && State->PickedSquare() == FSquare;
+    return Board() && FKind == TKind::Square && FState->PickedSquare() == FSquare;
 }
 
 QList<QAccessibleInterface*> TBoardCellAccessible::columnHeaderCells() const {
@@ -133,7 +133,7 @@ QStringList TBoardCellAccessible::actionNames() const {
 }
 
 void TBoardCellAccessible::doAction(const QString& Name) {
-    if (Board() && FKind == TKind::Square && Name == pressAction()) State->Press(FSquare);
+    if (Board() && FKind == TKind::Square && Name == pressAction()) FState->Press(FSquare);
 }
 
 QStringList TBoardCellAccessible::keyBindingsForAction(const QString&) const {

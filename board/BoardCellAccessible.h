@@ -36,7 +36,7 @@ class TBoardCellAccessible : public QAccessibleInterface,
     bool isValid() const override;
     QObject* object() const override;
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* childAt(int X, int Y) const override;
     QAccessibleInterface* parent() const override;
     QAccessibleInterface* child(int Index) const override;
     int childCount() const override;
@@ -62,10 +62,10 @@ class TBoardCellAccessible : public QAccessibleInterface,
     QStringList keyBindingsForAction(const QString& Name) const override;
 
   private:
-    QPointer<TBoardAccessState> State;
+    QPointer<TBoardAccessState> FState;
 
     // The board widget; null once it is gone.
-    QWidget* Board() const { return State ? State->Board() : nullptr; }
+    QWidget* Board() const { return FState ? FState->Board() : nullptr; }
     TPoint FSquare;
     TKind FKind;
 };

@@ -48,20 +48,20 @@ bool FocusLeavesForAMoment(Qt::FocusReason Reason) {
 
 } // namespace
 
-TBoardControl::TBoardControl(QWidget* parent)
-    : QWidget(parent), Skin(std::make_unique<TBoardSkin>()), Access(new TBoardAccessState(this)) {
+TBoardControl::TBoardControl(QWidget* Parent)
+    : QWidget(Parent), Skin(std::make_unique<TBoardSkin>()), FAccess(new TBoardAccessState(this)) {
     InstallAccessibleFactory();
-    Access->SetFocusSquare(FFocusSquare);
-    connect(Access, &TBoardAccessState::Pressed, this, &TBoardControl::ClickSquare);
+    FAccess->SetFocusSquare(FFocusSquare);
+    connect(FAccess, &TBoardAccessState::Pressed, this, &TBoardControl::ClickSquare);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 0, 0));
     setPalette(colours);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
+    if (Parent) {
+        Parent->installEventFilter(this);
+        setGeometry(Parent->rect());
     }
     Skin->LoadSkin(QStringLiteral("Marble"));
     FBefore = FPosition;
@@ -95,22 +95,22 @@ TPoint TBoardControl::PickedSquare() const {
     return {FLastMove.FromX, FLastMove.FromY};
 }
 
-QRect TBoardControl::SquareRect(int x, int y) const {
-    return BoardGeometry::SquareRect(size(), x, y);
+QRect TBoardControl::SquareRect(int X, int Y) const {
+    return BoardGeometry::SquareRect(size(), X, Y);
 }
 
 TPoint TBoardControl::SquareAt(QPointF Point) const {
     return BoardGeometry::SquareAt(*this, Point);
 }
 
-bool TBoardControl::CanPick(int x, int y) const {
+bool TBoardControl::CanPick(int X, int Y) const {
     for (const TChessMove& move : LegalMovesOf(FPosition))
-        if (move.FromX == x && move.FromY == y) return true;
+        if (move.FromX == X && move.FromY == Y) return true;
     return false;
 }
 
-bool TBoardControl::CanDrop(int x, int y) const {
-    const TChessMove wanted{FLastMove.FromX, FLastMove.FromY, x, y, 0};
+bool TBoardControl::CanDrop(int X, int Y) const {
+    const TChessMove wanted{FLastMove.FromX, FLastMove.FromY, X, Y, 0};
     for (const TChessMove& move : LegalMovesOf(FPosition))
         if (SameSquares(move, wanted)) return true;
     return false;
@@ -217,30 +217,30 @@ void TBoardControl::MoveFocus(TPoint Square) {
     if (Square == FFocusSquare) return;
     FFocusSquare = Square;
     update();
-    Access->SetFocusSquare(Square);
-    TBoardAccessible::NotifyFocus(*Access);
+    FAccess->SetFocusSquare(Square);
+    TBoardAccessible::NotifyFocus(*FAccess);
 }
 
 void TBoardControl::ShowAccess(TPoint PickedBefore, const TChessPosition& Before) {
-    Access->Show(FPosition, PickedSquare());
-    TBoardAccessible::NotifyPick(*Access, PickedBefore, PickedSquare());
-    TBoardAccessible::NotifySquares(*Access, Before);
+    FAccess->Show(FPosition, PickedSquare());
+    TBoardAccessible::NotifyPick(*FAccess, PickedBefore, PickedSquare());
+    TBoardAccessible::NotifySquares(*FAccess, Before);
 }
 
 // A press puts the focus square where it lands and hides the focus frame.
 void TBoardControl::mousePressEvent(QMouseEvent* Event) {
     Event->accept();
     if (Event->button() != Qt::LeftButton || FComputerToMove) return;
-    Pointer = Event->position();
+    FPointer = Event->position();
     FKeyboardUsed = false;
-    const TPoint square = SquareAt(Pointer);
+    const TPoint square = SquareAt(FPointer);
     if (square.X >= 0) MoveFocus(square);
     PressSquare(square);
 }
 
 void TBoardControl::mouseMoveEvent(QMouseEvent* Event) {
     Event->accept();
-    Pointer = Event->position();
+    FPointer = Event->position();
     update();
 }
 
@@ -254,7 +254,7 @@ void TBoardControl::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TBoardControl::keyPressEvent(QKeyEvent* Event) {
     const TBoardKeyAction action =
-        Keys.Read(Event->key(), Event->modifiers(), Event->text(), FFocusSquare);
+        FKeys.Read(Event->key(), Event->modifiers(), Event->text(), FFocusSquare);
     if (action.Command == TBoardCommand::None) {
         QWidget::keyPressEvent(Event);
         return;
@@ -311,13 +311,13 @@ void TBoardControl::focusInEvent(QFocusEvent* Event) {
     if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)
         FKeyboardUsed = true;
     QMetaObject::invokeMethod(
-        this, [this] { TBoardAccessible::NotifyFocus(*Access); }, Qt::QueuedConnection);
+        this, [this] { TBoardAccessible::NotifyFocus(*FAccess); }, Qt::QueuedConnection);
 }
 
 void TBoardControl::focusOutEvent(QFocusEvent* Event) {
     QWidget::focusOutEvent(Event);
     if (!FocusLeavesForAMoment(Event->reason())) FKeyboardUsed = false;
-    Keys.Reset();
+    FKeys.Reset();
     update();
 }
 
@@ -368,7 +368,8 @@ void TBoardControl::DrawDraggedPiece(QPainter& Canvas, QSize Size) const {
     const TChessSquare square = FPosition.GetSquare({FLastMove.FromX, FLastMove.FromY});
     if (square.Piece == cpEmpty) return;
     const qreal ratio = BoardGeometry::PixelRatio(*this);
-    const int cx = int(std::floor(Pointer.x() * ratio)), cy = int(std::floor(Pointer.y() * ratio));
+    const int cx = int(std::floor(FPointer.x() * ratio)),
+              cy = int(std::floor(FPointer.y() * ratio));
     const int sw = Size.width() / BoardSquares, sh = Size.height() / BoardSquares;
     const QRect rect(cx - sw / 2, cy - sh / 2, sw, sh);
     Skin->DrawPiece(Canvas, rect, square.Piece - 1, square.Color == 1);

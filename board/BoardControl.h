@@ -34,8 +34,8 @@ struct TLastMove {
 class TBoardControl : public QWidget {
     Q_OBJECT
   public:
-    // Fills parent (and follows its size), initial position, skin "Marble", no last move.
-    explicit TBoardControl(QWidget* parent);
+    // Fills Parent (and follows its size), initial position, skin "Marble", no last move.
+    explicit TBoardControl(QWidget* Parent);
     ~TBoardControl() override;
 
     const std::unique_ptr<TBoardSkin> Skin;
@@ -45,7 +45,7 @@ class TBoardControl : public QWidget {
     // The position before the user's last move; the initial position before the first.
     const TChessPosition& PositionBeforeMove() const { return FBefore; }
     // The text typed on the board and not yet played or cleared.
-    const QString& TypedText() const { return Keys.Typed(); }
+    const QString& TypedText() const { return FKeys.Typed(); }
     // The picked square and the target of the user's move; -1 where there is none.
     const TLastMove& LastMove() const { return FLastMove; }
     // True from the user's legal move until ClearLastMove.
@@ -66,8 +66,8 @@ class TBoardControl : public QWidget {
     void SetSkin(const QString& Name);
     // Forgets the last move, lowers ComputerToMove and repaints.
     void ClearLastMove();
-    // The painted square (x, y) in control coordinates; the 64 squares tile the control.
-    QRect SquareRect(int x, int y) const;
+    // The painted square (X, Y) in control coordinates; the 64 squares tile the control.
+    QRect SquareRect(int X, int Y) const;
     // The square painted under Point (control coordinates), or (-1, -1) when the point is
     // off the board or the control is too small to hold 8 x 8 squares.
     TPoint SquareAt(QPointF Point) const;
@@ -114,18 +114,18 @@ class TBoardControl : public QWidget {
     bool FComputerToMove = false;
     bool FDragging = false;
     // Where the pointer was last seen, control coordinates.
-    QPointF Pointer;
-    TBoardKeys Keys;
+    QPointF FPointer;
+    TBoardKeys FKeys;
     TPoint FFocusSquare{4, 1};
     // True when the keyboard has been used since the focus came or the mouse was pressed.
     bool FKeyboardUsed = false;
     // What screen readers are shown; a child of the board.
-    TBoardAccessState* const Access;
+    TBoardAccessState* const FAccess;
 
-    // True when a legal move of colour 1 starts on (x, y).
-    bool CanPick(int x, int y) const;
-    // True when a legal move goes from the picked square to (x, y).
-    bool CanDrop(int x, int y) const;
+    // True when a legal move of colour 1 starts on (X, Y).
+    bool CanPick(int X, int Y) const;
+    // True when a legal move goes from the picked square to (X, Y).
+    bool CanDrop(int X, int Y) const;
     // Applies LastMove to Position.
     void ApplyLastMove();
     // A left press on Square: picks its piece when a legal move starts there; repaints.

@@ -22,10 +22,10 @@ int SpanAt(int Pixel, int Length) {
 
 namespace BoardGeometry {
 
-QRect SquareRect(QSize Size, int x, int y) {
+QRect SquareRect(QSize Size, int X, int Y) {
     const int w = Size.width(), h = Size.height();
-    const int left = x * w / 8, right = (x + 1) * w / 8;
-    const int top = (7 - y) * h / 8, bottom = (8 - y) * h / 8;
+    const int left = X * w / 8, right = (X + 1) * w / 8;
+    const int top = (7 - Y) * h / 8, bottom = (8 - Y) * h / 8;
     return QRect(left, top, right - left, bottom - top);
 }
 

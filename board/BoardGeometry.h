@@ -12,8 +12,8 @@ class QWidget;
 
 namespace BoardGeometry {
 
-// Square (x, y) of a board of the given size; row 0 at the bottom; the 64 squares tile it.
-QRect SquareRect(QSize Size, int x, int y);
+// Square (X, Y) of a board of the given size; row 0 at the bottom; the 64 squares tile it.
+QRect SquareRect(QSize Size, int X, int Y);
 // The screen pixels per widget pixel used to paint and hit-test Board; at least 1.
 qreal PixelRatio(const QWidget& Board);
 // Board's size in the pixels that are painted.

@@ -51,8 +51,8 @@ TBoardKeyAction Only(TBoardCommand Command) {
     return {Command, {-1, -1}, {}};
 }
 
-TBoardKeyAction FocusOn(int x, int y) {
-    return {TBoardCommand::Focus, {std::clamp(x, 0, 7), std::clamp(y, 0, 7)}, {}};
+TBoardKeyAction FocusOn(int X, int Y) {
+    return {TBoardCommand::Focus, {std::clamp(X, 0, 7), std::clamp(Y, 0, 7)}, {}};
 }
 
 } // namespace

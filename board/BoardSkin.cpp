@@ -99,10 +99,10 @@ QImage TBoardSkin::HalveImage(const QImage& Source) {
     return result;
 }
 
-QRgb TBoardSkin::AveragePixels(QRgb a, QRgb b, QRgb c, QRgb d) {
+QRgb TBoardSkin::AveragePixels(QRgb A, QRgb B, QRgb C, QRgb D) {
     constexpr QRgb quarterMask = 0x003F3F3F;
-    return ((a >> 2) & quarterMask) + ((b >> 2) & quarterMask) + ((c >> 2) & quarterMask) +
-           ((d >> 2) & quarterMask);
+    return ((A >> 2) & quarterMask) + ((B >> 2) & quarterMask) + ((C >> 2) & quarterMask) +
+           ((D >> 2) & quarterMask);
 }
 
 QImage TBoardSkin::WithTransparentKey(const QImage& Image) {
@@ -125,8 +125,8 @@ void TBoardSkin::DrawSquare(QPainter& Canvas, const QRect& Rect, bool Light) con
     Canvas.drawImage(Rect, SkinBitmap, source);
 }
 
-const QImage& TBoardSkin::PieceFor(int Index, int w, int h) const {
-    const auto fits = [w, h](const QImage& img) { return img.width() <= w && img.height() <= h; };
+const QImage& TBoardSkin::PieceFor(int Index, int W, int H) const {
+    const auto fits = [W, H](const QImage& Img) { return Img.width() <= W && Img.height() <= H; };
     if (fits(Pieces[Index])) return Pieces[Index];
     if (fits(HalfPieces[Index])) return HalfPieces[Index];
     return QuarterPieces[Index];

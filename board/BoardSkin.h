@@ -48,11 +48,11 @@ class TBoardSkin {
     // average of a 2 x 2 block. Opaque 32-bit result.
     static QImage HalveImage(const QImage& Source);
     // Per channel the sum of the four values each divided by 4; no bits beyond RGB.
-    static QRgb AveragePixels(QRgb a, QRgb b, QRgb c, QRgb d);
+    static QRgb AveragePixels(QRgb A, QRgb B, QRgb C, QRgb D);
 
   private:
-    // The piece image at the largest size that fits a w x h rectangle.
-    const QImage& PieceFor(int Index, int w, int h) const;
+    // The piece image at the largest size that fits a W x H rectangle.
+    const QImage& PieceFor(int Index, int W, int H) const;
     // Makes every pixel of the bottom-left pixel's colour transparent.
     static QImage WithTransparentKey(const QImage& Image);
     // Half the size of Source (odd last column and line dropped), each pixel the rounded

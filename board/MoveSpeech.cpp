@@ -7,6 +7,7 @@
 
 #include "ChessThinker.h"
 #include "SquareNames.h"
+#include "Translator.h"
 
 namespace {
 
@@ -48,10 +49,8 @@ const char* const NoneGoes[] = {
 // The order in which Pieces names the kinds.
 const TChessPiece SpokenOrder[] = {cpKing, cpQueen, cpRook, cpBishop, cpKnight, cpPawn};
 
-// Text in the window's language.
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("MoveSpeech", Text);
-}
+// Texts in the speech's context.
+constexpr TTranslator Tr("MoveSpeech");
 
 // The word of Piece from one of the tables above; empty for no piece.
 QString Word(const char* const (&Table)[6], int Piece) {

@@ -32,9 +32,9 @@ std::vector<std::string_view> Words(std::string_view Text) {
 
 // True when A and B are the same text without regard to the case of ASCII letters.
 bool SameText(std::string_view A, std::string_view B) {
-    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char Left, char Right) {
+        return std::tolower(static_cast<unsigned char>(Left)) ==
+               std::tolower(static_cast<unsigned char>(Right));
     });
 }
 
@@ -137,9 +137,9 @@ std::optional<TOptionType> XboardType(std::string_view Word) {
 } // namespace
 
 std::optional<TEngineOption> ParseUciOptionLine(std::string_view Line) {
-    constexpr std::string_view Head = "option name ";
-    if (Line.substr(0, Head.size()) != Head) return std::nullopt;
-    Line.remove_prefix(Head.size());
+    constexpr std::string_view head = "option name ";
+    if (Line.substr(0, head.size()) != head) return std::nullopt;
+    Line.remove_prefix(head.size());
     const std::size_t type = Line.find(" type ");
     TEngineOption option;
     option.Name = std::string(Trim(Line.substr(0, type)));

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
 constexpr std::size_t MaxEngineLine = 1 << 20;
 constexpr std::size_t MaxQueued = 1 << 20;
@@ -27,8 +27,8 @@ constexpr int ErrorEndMs = 100;
 constexpr int ErrorReadsAtATime = 16;
 
 // Milliseconds from now until Deadline, none when it has passed.
-int MillisecondsUntil(Clock::time_point Deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now());
+int MillisecondsUntil(TClock::time_point Deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - TClock::now());
     return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 
@@ -96,7 +96,7 @@ bool TEngineProcess::PassOnErrors() {
 }
 
 std::string TEngineProcess::EndText() {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ErrorEndMs);
+    const auto deadline = TClock::now() + std::chrono::milliseconds(ErrorEndMs);
     while (FErrorsFromEngine >= 0 && PassOnErrors()) {
         pollfd error{FErrorsFromEngine, POLLIN, 0};
         const int left = MillisecondsUntil(deadline);
@@ -107,19 +107,10 @@ std::string TEngineProcess::EndText() {
 }
 
 bool TEngineProcess::Flush() {
-    while (!FQueued.empty()) {
-        // A pipe takes a write of up to PIPE_BUF bytes whole or not at all.
-        const std::size_t size = std::min<std::size_t>(FQueued.size(), PIPE_BUF);
-        const int failure = WriteFully(FToEngine, FQueued.data(), size);
-        if (failure == EAGAIN) return true;
-        if (failure != 0) {
-            FWriteError = std::string("cannot write to the engine: ") + std::strerror(failure);
-            FQueued.clear();
-            return false;
-        }
-        FQueued.erase(0, size);
-    }
-    return true;
+    const int failure = FQueued.Flush(FToEngine);
+    if (failure != 0)
+        FWriteError = std::string("cannot write to the engine: ") + std::strerror(failure);
+    return failure == 0;
 }
 
 bool TEngineProcess::Send(std::string_view Line, std::string& Error) {
@@ -127,13 +118,13 @@ bool TEngineProcess::Send(std::string_view Line, std::string& Error) {
         Error = "the engine is not running";
         return false;
     }
-    if (FWriteError.empty() && FQueued.size() + Line.size() >= MaxQueued)
+    if (FWriteError.empty() && FQueued.Size() + Line.size() >= MaxQueued)
         FWriteError = "the engine does not read its input";
     if (FWriteError.empty()) {
         // Bytes already waiting mean the pipe was full: they go out when it has room.
-        const bool waiting = !FQueued.empty();
-        FQueued.append(Line);
-        FQueued += '\n';
+        const bool waiting = !FQueued.Empty();
+        FQueued.Add(Line);
+        FQueued.Add("\n");
         if (!waiting) Flush();
     }
     Error = FWriteError;
@@ -144,7 +135,7 @@ TReadResult TEngineProcess::Pump(int TimeoutMs, bool Watch) {
     std::vector<pollfd> fds{
         {FFromEngine, POLLIN, 0}, {-1, POLLOUT, 0}, {FErrorsFromEngine, POLLIN, 0}};
     if (FLines.Ended()) fds[0].fd = -1;
-    if (!FQueued.empty()) fds[1].fd = FToEngine;
+    if (!FQueued.Empty()) fds[1].fd = FToEngine;
     const TReadResult ready = PollWithStop(fds, Watch ? FStop : nullptr, TimeoutMs);
     if (ready != TReadResult::Line) return ready;
     if (fds[1].revents != 0) Flush();
@@ -167,7 +158,7 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
     }
     // One deadline for the whole wait, so that a chatty engine cannot stretch it; once it
     // has passed, what the engine has already written is still read.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
+    const auto deadline = TClock::now() + std::chrono::milliseconds(TimeoutMs);
     for (bool last = false;;) {
         if (const auto next = FLines.Next(Line)) {
             if (*next == TReadResult::Line && Wanted(Line)) {
@@ -191,23 +182,23 @@ TReadResult TEngineProcess::WaitFor(const std::function<bool(const std::string&)
         }
     }
     Error = "no answer \"" + std::string(What) + "\" within " + std::to_string(TimeoutMs) + " ms";
-    if (!FQueued.empty()) Error = "the engine does not read its input (" + Error + ")";
+    if (!FQueued.Empty()) Error = "the engine does not read its input (" + Error + ")";
     return TReadResult::TimedOut;
 }
 
 void TEngineProcess::Stop(std::string_view QuitLine, std::chrono::milliseconds Grace) {
     if (FPid > 0) {
-        const auto deadline = Clock::now() + Grace;
+        const auto deadline = TClock::now() + Grace;
         std::string ignored;
         if (!QuitLine.empty()) Send(QuitLine, ignored);
         // What is queued goes out while the engine reads; then its input ends, and its
         // output is drained so that it cannot block on writing while it ends.
-        while (!FQueued.empty() && FWriteError.empty() && Clock::now() < deadline) {
+        while (!FQueued.Empty() && FWriteError.empty() && TClock::now() < deadline) {
             Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
             FLines.Clear();
         }
         CloseDescriptor(FToEngine);
-        while (!WaitForExit(FPid, std::chrono::milliseconds(0)) && Clock::now() < deadline) {
+        while (!WaitForExit(FPid, std::chrono::milliseconds(0)) && TClock::now() < deadline) {
             Pump(std::min(EndCheckMs, MillisecondsUntil(deadline)), false);
             FLines.Clear();
         }
@@ -222,7 +213,7 @@ void TEngineProcess::Stop(std::string_view QuitLine, std::chrono::milliseconds G
     CloseDescriptor(FToEngine);
     CloseDescriptor(FFromEngine);
     CloseDescriptor(FErrorsFromEngine);
-    FQueued.clear();
+    FQueued.Clear();
     FWriteError.clear();
     FLines = TLineBuffer(MaxEngineLine);
     FLastWords.Clear();

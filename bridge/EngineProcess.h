@@ -16,6 +16,7 @@
 #include "LastWords.h"
 #include "LineBuffer.h"
 #include "WaitStop.h"
+#include "WriteQueue.h"
 
 class TEngineProcess {
   public:
@@ -68,7 +69,7 @@ class TEngineProcess {
     int FToEngine = -1;
     int FFromEngine = -1;
     int FErrorsFromEngine = -1;
-    std::string FQueued;
+    TWriteQueue FQueued;
     std::string FWriteError;
     TLineBuffer FLines;
     TLastWords FLastWords;

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "WholeFile.h"
+
 namespace {
 
 constexpr std::string_view Blanks = " \t\r";
@@ -65,27 +67,6 @@ std::string Unusable(const std::string& Path) {
     return S_ISREG(status.st_mode) ? std::string() : "not a plain file";
 }
 
-// Reads at most Limit bytes of the plain file Path into Text; false with Error.
-bool ReadWhole(const std::string& Path, std::size_t Limit, std::string& Text, std::string& Error) {
-    const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        Error = std::strerror(errno);
-        return false;
-    }
-    Text.assign(Limit, '\0');
-    std::size_t size = 0;
-    while (size < Limit) {
-        const ssize_t got = read(fd, Text.data() + size, Limit - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) Error = std::strerror(errno);
-        if (got <= 0) break;
-        size += std::size_t(got);
-    }
-    close(fd);
-    Text.resize(size);
-    return Error.empty();
-}
-
 } // namespace
 
 std::optional<TProtocol> ParseProtocol(std::string_view Text) {
@@ -134,9 +115,8 @@ bool LoadEngineSettings(const std::string& Path, TEngineSettings& Settings, std:
     }
     std::string why = Unusable(Path), text;
     // One byte past the limit tells a file that is too long, however long it is.
-    if (why.empty() && ReadWhole(Path, MaxSettingsSize, text, why) &&
-        text.size() >= MaxSettingsSize)
-        why = "too long";
+    if (why.empty() && !ReadWholeFile(Path, text, MaxSettingsSize)) why = std::strerror(errno);
+    if (why.empty() && text.size() >= MaxSettingsSize) why = "too long";
     if (!why.empty()) {
         Error = "cannot read " + Path + " (" + why + ")";
         return false;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
 // True when Program is the file this program runs from.
 bool IsThisProgram(const std::string& Program) {
@@ -86,14 +86,14 @@ std::unique_ptr<TChessEngine> StartEngine(const TEngineSpec& Spec, const TEngine
         Error = "it is this bridge itself, not a chess engine; name one such as stockfish";
         return nullptr;
     }
-    const auto begin = Clock::now();
+    const auto begin = TClock::now();
     TProtocol protocol = Spec.Protocol;
     int greetingMs = times.StartMs;
     if (protocol == TProtocol::Unknown) {
         protocol = DetectProtocol(argv, Link, Error);
         if (protocol == TProtocol::Unknown) return nullptr;
         const auto spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
+            std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - begin);
         greetingMs = std::max(times.MinGreetingMs, times.StartMs - int(spent.count()));
     }
     std::unique_ptr<TChessEngine> engine;

@@ -3,16 +3,6 @@
 
 #include <algorithm>
 
-bool TakeLine(std::string& Buffer, std::string& Line) {
-    const std::size_t lf = Buffer.find('\n');
-    if (lf == std::string::npos) return false;
-    std::size_t end = lf;
-    if (end > 0 && Buffer[end - 1] == '\r') --end;
-    Line.assign(Buffer, 0, end);
-    Buffer.erase(0, lf + 1);
-    return true;
-}
-
 void TLineBuffer::Append(const char* Data, std::size_t Size) {
     FBuffer.append(Data, Size);
 }
@@ -38,7 +28,7 @@ std::optional<TReadResult> TLineBuffer::Next(std::string& Line) {
         if (FEnded) return TReadResult::EndOfInput;
         return std::nullopt;
     }
-    if (TakeLine(FBuffer, Line))
+    if (TakeLine(FBuffer, "\n", Line, TLineCr::Dropped))
         return Line.size() > FMaxLine ? TReadResult::TooLong : TReadResult::Line;
     // One byte more than a line may hold can be the CR before its LF.
     if (FBuffer.size() > FMaxLine + 1) {

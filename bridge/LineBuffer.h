@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Takes the first complete line out of Buffer: LF ends it, a CR right before the LF
-// is dropped. False when Buffer holds no LF yet.
-bool TakeLine(std::string& Buffer, std::string& Line);
+#include "TextLine.h"
 
 enum class TReadResult { Line, EndOfInput, TimedOut, Stopped, TooLong, Failed };
 

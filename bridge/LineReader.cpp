@@ -40,18 +40,18 @@ TReadResult TLineReader::Fill(int TimeoutMs) {
 }
 
 TReadResult TLineReader::ReadLine(std::string& Line, int TimeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs < 0 ? 0 : TimeoutMs);
+    using TClock = std::chrono::steady_clock;
+    const auto deadline = TClock::now() + std::chrono::milliseconds(TimeoutMs < 0 ? 0 : TimeoutMs);
     for (;;) {
         if (const auto next = FLines.Next(Line)) return *next;
         int wait = -1;
         if (TimeoutMs >= 0) {
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
             wait = left.count() > 0 ? int(left.count()) : 0;
         }
         const TReadResult result = Fill(wait);
-        if (result == TReadResult::TimedOut && TimeoutMs >= 0 && Clock::now() < deadline) continue;
+        if (result == TReadResult::TimedOut && TimeoutMs >= 0 && TClock::now() < deadline) continue;
         if (result != TReadResult::Line && result != TReadResult::EndOfInput) return result;
     }
 }

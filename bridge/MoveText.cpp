@@ -4,16 +4,16 @@
 namespace {
 
 // A file letter a..h and a rank digit 1..8.
-bool IsFile(char c) {
-    return c >= 'a' && c <= 'h';
+bool IsFile(char C) {
+    return C >= 'a' && C <= 'h';
 }
-bool IsRank(char c) {
-    return c >= '1' && c <= '8';
+bool IsRank(char C) {
+    return C >= '1' && C <= '8';
 }
 
 // The lower-case form of an ASCII letter.
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+char Lower(char C) {
+    return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C;
 }
 
 } // namespace

@@ -24,9 +24,9 @@ auto Token(std::string_view Word) {
 
 // True when A and B name the same UCI option: the protocol's names ignore case.
 bool SameOptionName(std::string_view A, std::string_view B) {
-    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char Left, char Right) {
+        return std::tolower(static_cast<unsigned char>(Left)) ==
+               std::tolower(static_cast<unsigned char>(Right));
     });
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
 // The options remembered of an engine that announces more.
 constexpr std::size_t MaxOptions = 4096;
@@ -24,8 +24,8 @@ bool StartsWithWord(std::string_view Text, std::string_view Word) {
 }
 
 // The lower-case form of an ASCII letter.
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+char Lower(char C) {
+    return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C;
 }
 
 } // namespace
@@ -107,7 +107,7 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, s
     FSetBoard = FPing = FUserMove = FMemory = FForced = false;
     FSeconds = 0;
     if (!FProcess.Start(Argv, Error)) return false;
-    const auto begin = Clock::now();
+    const auto begin = TClock::now();
     std::string line, ignored;
     FProcess.Send("xboard", ignored);
     FProcess.Send("protover 2", ignored);
@@ -120,7 +120,7 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, s
         const auto parsed = ParseFeatures(Line);
         if (!parsed) return false;
         any = true;
-        last = Clock::now();
+        last = TClock::now();
         for (const auto& [name, value] : *parsed)
             if (name == "done" && value == "0") slow = true;
         const TAccepted accepted = Accept(*parsed, Error);
@@ -136,7 +136,7 @@ bool TXboardEngine::Start(const std::vector<std::string>& Argv, int TimeoutMs, s
             deadline =
                 std::min(end, std::max(begin + std::chrono::milliseconds(FTimes.FeatureMs),
                                        last + std::chrono::milliseconds(FTimes.FeatureGapMs)));
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now());
         const int wait = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
         got = FProcess.WaitFor(features, "feature done=1", wait, line, Error);
     }
@@ -251,7 +251,7 @@ bool TXboardEngine::SetMoveTime(int MoveTimeMs, std::string& Error) {
 }
 
 bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Error) {
-    const auto start = Clock::now();
+    const auto start = TClock::now();
     // The engine's clock says whole seconds, and some engines keep their own time rather
     // than st: once the move time is up, the engine is urged with "?", and once more
     // after a margin, before it is given up.
@@ -269,7 +269,7 @@ bool TXboardEngine::AwaitMove(int MoveTimeMs, std::string& Move, std::string& Er
     for (std::size_t i = 0; i < std::size(phases); ++i) {
         if (i > 0 && !FProcess.Send("?", Error)) return false;
         const int elapsed = int(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count());
         const int wait = std::max(0, phases[i] - elapsed);
         const TReadResult got = FProcess.WaitFor(answer, "move", wait, line, Error);
         if (got == TReadResult::Line) return !unwelcome;

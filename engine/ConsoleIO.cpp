@@ -27,20 +27,20 @@ namespace {
 
 // The words of CommandLine; raises the OS error ENOENT when it names no program.
 std::vector<std::string> CommandItems(const std::string& CommandLine) {
-    std::vector<std::string> Items;
-    std::string Error;
-    if (!SplitCommandWords(CommandLine, Items, Error)) throw EOSError(ENOENT);
-    return Items;
+    std::vector<std::string> items;
+    std::string error;
+    if (!SplitCommandWords(CommandLine, items, error)) throw EOSError(ENOENT);
+    return items;
 }
 
 // The program file of Program: a bare name in the current folder first, then on PATH; a
 // relative path made absolute when the child starts in another Folder.
 std::string ProgramFile(const std::string& Program, const std::string& Folder) {
-    const std::string File = FindProgram(Program, ":" + ProgramSearchPath());
-    if (Folder.empty() || File.empty() || File.front() == '/' ||
-        File.find('/') == std::string::npos)
-        return File;
-    return CurrentFolder() + "/" + File;
+    const std::string file = FindProgram(Program, ":" + ProgramSearchPath());
+    if (Folder.empty() || file.empty() || file.front() == '/' ||
+        file.find('/') == std::string::npos)
+        return file;
+    return CurrentFolder() + "/" + file;
 }
 
 // Spawns Items (program first) in Folder on three new pipes, whose owner's ends go to
@@ -49,8 +49,8 @@ pid_t Spawn(std::vector<std::string> Items, const std::string& Folder, TChildPip
     try {
         Items.front() = ProgramFile(Items.front(), Folder);
         return SpawnChild(Items, TChildOptions{Folder, true, true}, Pipes);
-    } catch (const std::system_error& Failure) {
-        throw EOSError(Failure.code().value());
+    } catch (const std::system_error& failure) {
+        throw EOSError(failure.code().value());
     }
 }
 
@@ -72,25 +72,25 @@ TConsoleIO::~TConsoleIO() {
 void TConsoleIO::Start(const std::string& CommandLine, const std::string& Folder, bool Visible) {
     (void)Visible;
     if (IsRunning()) throw EAssertionFailed();
-    for (std::thread& Worker : FWorkers) Worker.detach();
+    for (std::thread& worker : FWorkers) worker.detach();
     FWorkers.clear();
     FRun.reset();
 
-    const std::vector<std::string> Items = CommandItems(CommandLine);
-    auto Run = std::make_shared<TConsoleRun>();
-    int Wake[2];
-    if (::pipe2(Wake, O_CLOEXEC) < 0) throw EOSError(errno);
-    Run->WakeRead = Wake[0];
-    Run->WakeWrite = Wake[1];
-    TChildPipes Pipes;
-    Run->Process = Spawn(Items, Folder, Pipes);
-    Run->Receiver = this;
-    FRun = Run;
-    FInputWrite = Pipes.Input;
-    FOutputRead = Pipes.Output;
-    FErrorRead = Pipes.Error;
-    FProcess = Run->Process;
-    FUnsent.clear();
+    const std::vector<std::string> items = CommandItems(CommandLine);
+    auto run = std::make_shared<TConsoleRun>();
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC) < 0) throw EOSError(errno);
+    run->WakeRead = wake[0];
+    run->WakeWrite = wake[1];
+    TChildPipes pipes;
+    run->Process = Spawn(items, Folder, pipes);
+    run->Receiver = this;
+    FRun = run;
+    FInputWrite = pipes.Input;
+    FOutputRead = pipes.Output;
+    FErrorRead = pipes.Error;
+    FProcess = run->Process;
+    FUnsent.Clear();
     FWriteError = 0;
     // Only this end of the pipe: the child's end keeps blocking reads.
     ::fcntl(FInputWrite, F_SETFL, ::fcntl(FInputWrite, F_GETFL) | O_NONBLOCK);
@@ -108,9 +108,9 @@ void TConsoleIO::StartWorkers() {
         FWorkers.emplace_back(PipeReader, FRun, FOutputRead, hkOutput);
         FWorkers.emplace_back(PipeReader, FRun, FErrorRead, hkError);
         FWorkers.emplace_back(ProcessWaiter, FRun);
-    } catch (const std::system_error& Failure) {
+    } catch (const std::system_error& failure) {
         Abandon(0);
-        throw EOSError(Failure.code().value());
+        throw EOSError(failure.code().value());
     }
 }
 
@@ -131,22 +131,16 @@ void TConsoleIO::Stop() {
 void TConsoleIO::SendLine(const std::string& Text) {
     if (FInputWrite < 0) throw EOSError(EBADF);
     if (FWriteError == 0) {
-        FUnsent += SplitSend ? Text + LineEnd(SplitMode, SplitChar) : Text;
+        FUnsent.Add(SplitSend ? Text + LineEnd(SplitMode, SplitChar) : Text);
         Flush();
     }
     if (FWriteError != 0) throw EOSError(FWriteError);
 }
 
 void TConsoleIO::Flush() {
-    std::size_t Written = 0;
-    const int Error =
-        FUnsent.empty() ? 0 : WriteSome(FInputWrite, FUnsent.data(), FUnsent.size(), Written);
-    FUnsent.erase(0, Written);
-    if (Error != 0 && Error != EAGAIN) {
-        FWriteError = Error;
-        FUnsent.clear();
-    }
-    if (FInputRoom) FInputRoom->setEnabled(!FUnsent.empty());
+    const int error = FUnsent.Flush(FInputWrite);
+    if (error != 0) FWriteError = error;
+    if (FInputRoom) FInputRoom->setEnabled(!FUnsent.Empty());
 }
 
 void TConsoleIO::AllowDropping(bool Allowed) {
@@ -161,8 +155,8 @@ bool TConsoleIO::InputClosed() const {
 }
 
 bool TConsoleIO::OutputPending() const {
-    int Waiting = 0;
-    if (FOutputRead >= 0 && ::ioctl(FOutputRead, FIONREAD, &Waiting) == 0 && Waiting > 0)
+    int waiting = 0;
+    if (FOutputRead >= 0 && ::ioctl(FOutputRead, FIONREAD, &waiting) == 0 && waiting > 0)
         return true;
     return FRun && FRun->Unhandled > 0;
 }
@@ -170,28 +164,28 @@ bool TConsoleIO::OutputPending() const {
 bool TConsoleIO::event(QEvent* Event) {
     MarkReceived(Event);
     if (Event->type() != THandoffEvent::Type()) return QObject::event(Event);
-    const auto* Handoff = static_cast<THandoffEvent*>(Event);
-    if (Handoff->Run != FRun) return true;
+    const auto* handoff = static_cast<THandoffEvent*>(Event);
+    if (handoff->Run != FRun) return true;
     try {
-        switch (Handoff->Kind) {
+        switch (handoff->Kind) {
         case hkOutput:
-            DoReceiveOutput(Handoff->Data, Handoff->Size);
+            DoReceiveOutput(handoff->Data, handoff->Size);
             break;
         case hkError:
-            DoReceiveError(Handoff->Data, Handoff->Size);
+            DoReceiveError(handoff->Data, handoff->Size);
             break;
         case hkFailure:
-            DoError(std::string(Handoff->Data));
+            DoError(std::string(handoff->Data));
             break;
         case hkExit:
             DoProcessEnd();
             break;
         }
-    } catch (const std::exception& Failure) {
+    } catch (const std::exception& failure) {
         if (ExceptionReport)
-            ExceptionReport(Failure.what());
+            ExceptionReport(failure.what());
         else
-            qWarning("%s", Failure.what());
+            qWarning("%s", failure.what());
     } catch (...) {
         if (ExceptionReport)
             ExceptionReport("Unknown exception");
@@ -206,13 +200,13 @@ void TConsoleIO::DoReceiveOutput(const char* Bytes, std::size_t Count) {
     FReceived.append(Bytes, Count);
     if (!OnReceiveOutput) return;
     if (!SplitReceive || SplitMode == smNone) {
-        const std::string Chunk = std::exchange(FReceived, std::string());
-        OnReceiveOutput(this, Chunk);
+        const std::string chunk = std::exchange(FReceived, std::string());
+        OnReceiveOutput(this, chunk);
         return;
     }
-    std::string Line;
-    while (OnReceiveOutput && TakeLine(FReceived, LineEnd(SplitMode, SplitChar), Line))
-        OnReceiveOutput(this, Line);
+    std::string line;
+    while (OnReceiveOutput && TakeLine(FReceived, LineEnd(SplitMode, SplitChar), line))
+        OnReceiveOutput(this, line);
 }
 
 void TConsoleIO::DoReceiveError(const char* Bytes, std::size_t Count) {
@@ -224,17 +218,17 @@ void TConsoleIO::DoError(const std::string& Text) {
 }
 
 void TConsoleIO::DoProcessEnd() {
-    const std::string Last = std::exchange(FReceived, std::string());
-    std::exception_ptr Failure;
+    const std::string last = std::exchange(FReceived, std::string());
+    std::exception_ptr failure;
     try {
-        if (OnReceiveOutput) OnReceiveOutput(this, Last);
+        if (OnReceiveOutput) OnReceiveOutput(this, last);
     } catch (...) {
-        Failure = std::current_exception();
+        failure = std::current_exception();
     }
     // The pipes go first, so that a status handler may start the next child at once.
     ClosePipes();
     CloseProcess();
-    if (Failure) std::rethrow_exception(Failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TConsoleIO::SetProcess(pid_t Process) {
@@ -247,14 +241,14 @@ void TConsoleIO::SetProcess(pid_t Process) {
 // The child's group goes with it: a helper it left behind is not to outlive it.
 void TConsoleIO::CloseProcess() {
     if (!IsRunning()) return;
-    const int Error = ReapChildGroup(FProcess);
+    const int error = ReapChildGroup(FProcess);
     SetProcess(0);
-    if (Error != 0) throw EOSError(Error);
+    if (error != 0) throw EOSError(error);
 }
 
 void TConsoleIO::ClosePipes() {
     delete std::exchange(FInputRoom, nullptr);
-    FUnsent.clear();
+    FUnsent.Clear();
     CloseDescriptor(FInputWrite);
     CloseDescriptor(FOutputRead);
     CloseDescriptor(FErrorRead);
@@ -270,7 +264,7 @@ void TConsoleIO::Abandon(std::int32_t GraceMilliseconds) {
             KillProcessGroup(FProcess);
     }
     if (FRun) FRun->Close();
-    for (std::thread& Worker : FWorkers) Worker.join();
+    for (std::thread& worker : FWorkers) worker.join();
     FWorkers.clear();
     FRun.reset();
     try {

@@ -14,6 +14,7 @@
 
 #include "LineSplit.h"
 #include "OSError.h"
+#include "WriteQueue.h"
 
 class QSocketNotifier;
 class TConsoleIO;
@@ -56,7 +57,7 @@ class TConsoleIO : public QObject {
     // The held child's process id, 0 when none is held.
     pid_t ProcessId() const { return FProcess; }
     // The bytes sent that the child has not taken yet.
-    virtual std::size_t Unsent() const { return FUnsent.size(); }
+    virtual std::size_t Unsent() const { return FUnsent.Size(); }
     // Lets the readers of the current child drop the output and error text that come faster
     // than their budget (ReadWindowBudget), or stops them; they only pause unless allowed.
     virtual void AllowDropping(bool Allowed);
@@ -118,7 +119,7 @@ class TConsoleIO : public QObject {
     pid_t FProcess = 0;
     std::string FReceived;
     // Bytes sent that the child has not taken yet, and the failure of the last write.
-    std::string FUnsent;
+    TWriteQueue FUnsent;
     int FWriteError = 0;
     // Watches the input pipe for room while FUnsent is not empty.
     QSocketNotifier* FInputRoom = nullptr;

@@ -17,17 +17,17 @@ TConsoleRun::~TConsoleRun() {
 }
 
 void TConsoleRun::Wake() const {
-    const char Byte = 1;
-    while (::write(WakeWrite, &Byte, 1) < 0 && errno == EINTR) {
+    const char byte = 1;
+    while (::write(WakeWrite, &byte, 1) < 0 && errno == EINTR) {
     }
 }
 
 void TConsoleRun::Close() {
-    std::unique_lock<std::mutex> Guard(Lock);
+    std::unique_lock<std::mutex> guard(Lock);
     Closing = true;
     Changed.notify_all();
-    Changed.wait(Guard, [this] { return Posting == 0; });
-    Guard.unlock();
+    Changed.wait(guard, [this] { return Posting == 0; });
+    guard.unlock();
     Wake();
 }
 
@@ -40,7 +40,7 @@ THandoffEvent::~THandoffEvent() {
     // A hand-off dropped unhandled was not looked at before.
     MarkReceived(this);
     --Run->Unhandled;
-    std::lock_guard<std::mutex> Guard(Run->Lock);
+    std::lock_guard<std::mutex> guard(Run->Lock);
     *FDone = true;
     Run->Changed.notify_all();
 }
@@ -53,33 +53,33 @@ QEvent::Type THandoffEvent::Type() {
 bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const char* Data,
               std::size_t Size) {
     {
-        std::lock_guard<std::mutex> Guard(Run->Lock);
+        std::lock_guard<std::mutex> guard(Run->Lock);
         if (Run->Closing) return false;
         ++Run->Posting;
     }
-    auto Done = std::make_shared<bool>(false);
+    auto done = std::make_shared<bool>(false);
     ++Run->Unhandled;
-    auto* Event = new THandoffEvent(Run, Done, Kind, Data, Size);
-    MarkPosted(Event);
-    QCoreApplication::postEvent(Run->Receiver, Event);
-    std::unique_lock<std::mutex> Guard(Run->Lock);
+    auto* event = new THandoffEvent(Run, done, Kind, Data, Size);
+    MarkPosted(event);
+    QCoreApplication::postEvent(Run->Receiver, event);
+    std::unique_lock<std::mutex> guard(Run->Lock);
     --Run->Posting;
     Run->Changed.notify_all();
-    Run->Changed.wait(Guard, [&] { return *Done || Run->Closing; });
+    Run->Changed.wait(guard, [&] { return *done || Run->Closing; });
     return !Run->Closing;
 }
 
 void ReaderLoop(const TReadFunction& Read, THandoffKind Kind, const THandFunction& Hand) {
-    char Buffer[ReadChunkSize];
+    char buffer[ReadChunkSize];
     for (;;) {
-        const long Count = Read(Buffer, sizeof Buffer);
-        if (Count > 0) {
-            if (!Hand(Kind, Buffer, std::size_t(Count))) return;
+        const long count = Read(buffer, sizeof buffer);
+        if (count > 0) {
+            if (!Hand(Kind, buffer, std::size_t(count))) return;
             continue;
         }
-        if (Count < 0) {
-            const std::string Message = OSErrorMessage(int(-Count));
-            Hand(hkFailure, Message.c_str(), Message.size() + 1);
+        if (count < 0) {
+            const std::string message = OSErrorMessage(int(-count));
+            Hand(hkFailure, message.c_str(), message.size() + 1);
         }
         return;
     }
@@ -92,26 +92,26 @@ namespace {
 long ReadOrEnd(const TConsoleRun& Run, int Fd, char* Buffer, std::size_t Capacity) {
     for (;;) {
         if (Run.Closing) return 0;
-        const bool Draining = Run.ChildEnded;
-        pollfd Fds[2] = {{Fd, POLLIN, 0}, {Run.WakeRead, POLLIN, 0}};
-        const int Ready = ::poll(Fds, 2, Draining ? 0 : -1);
-        if (Ready < 0) {
+        const bool draining = Run.ChildEnded;
+        pollfd fds[2] = {{Fd, POLLIN, 0}, {Run.WakeRead, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, draining ? 0 : -1);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             return -errno;
         }
-        if (Fds[0].revents != 0) {
-            const long Count = ::read(Fd, Buffer, Capacity);
-            if (Count >= 0) return Count;
+        if (fds[0].revents != 0) {
+            const long count = ::read(Fd, Buffer, Capacity);
+            if (count >= 0) return count;
             if (errno == EINTR || errno == EAGAIN) continue;
             return -errno;
         }
-        if (Draining) return 0;
+        if (draining) return 0;
     }
 }
 
 // Counts one reader as done.
 void ReaderDone(TConsoleRun& Run) {
-    std::lock_guard<std::mutex> Guard(Run.Lock);
+    std::lock_guard<std::mutex> guard(Run.Lock);
     ++Run.ReadersDone;
     Run.Changed.notify_all();
 }
@@ -163,16 +163,16 @@ void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind) {
 }
 
 void ProcessWaiter(std::shared_ptr<TConsoleRun> Run) {
-    siginfo_t Info{};
-    int Result;
-    do Result = ::waitid(P_PID, id_t(Run->Process), &Info, WEXITED | WNOWAIT);
-    while (Result < 0 && errno == EINTR);
-    if (Result < 0) return;
+    siginfo_t info{};
+    int result;
+    do result = ::waitid(P_PID, id_t(Run->Process), &info, WEXITED | WNOWAIT);
+    while (result < 0 && errno == EINTR);
+    if (result < 0) return;
     Run->ChildEnded = true;
     Run->Wake();
     {
-        std::unique_lock<std::mutex> Guard(Run->Lock);
-        Run->Changed.wait(Guard, [&] { return Run->ReadersDone == 2 || Run->Closing; });
+        std::unique_lock<std::mutex> guard(Run->Lock);
+        Run->Changed.wait(guard, [&] { return Run->ReadersDone == 2 || Run->Closing; });
     }
     HandOver(Run, hkExit, nullptr, 0);
 }

@@ -28,10 +28,10 @@ TCraftyConversation::TCraftyConversation(std::vector<std::string> Setup)
     : FSetup(std::move(Setup)) {}
 
 std::chrono::milliseconds TCraftyConversation::MoveTime() const {
-    std::chrono::milliseconds Time = DefaultMoveTime;
-    for (const std::string& Line : FSetup)
-        if (const auto Seconds = MoveTimeOf(Line)) Time = *Seconds;
-    return Time;
+    std::chrono::milliseconds time = DefaultMoveTime;
+    for (const std::string& line : FSetup)
+        if (const auto seconds = MoveTimeOf(line)) time = *seconds;
+    return time;
 }
 
 void TCraftyConversation::Restarted() {
@@ -54,9 +54,9 @@ std::string TCraftyConversation::NewGameLine() {
 }
 
 std::string TCraftyConversation::MoveLine(const TChessMove& Move) {
-    const TChessSquare Piece = FGame.GetSquare(TPoint{Move.FromX, Move.FromY});
-    const bool Promotes = Piece.Piece == cpPawn && Piece.Color == 1 && Move.ToY == 7;
-    FAwaited = {MoveToCoordinates(Move, Promotes ? 'q' : 0), ++FMoves};
+    const TChessSquare piece = FGame.GetSquare(TPoint{Move.FromX, Move.FromY});
+    const bool promotes = piece.Piece == cpPawn && piece.Color == 1 && Move.ToY == 7;
+    FAwaited = {MoveToCoordinates(Move, promotes ? 'q' : 0), ++FMoves};
     FStage = TGameStage::Begun;
     FGame.MakeMove(Move);
     FOutput.clear();
@@ -83,9 +83,9 @@ bool TCraftyConversation::FreshStartDue(bool ForNewGame) const {
 void TCraftyConversation::Receive(const std::string& Chunk) {
     if (FOutput.size() > KeptOutput && FAwaited.Sent.empty()) FOutput.clear();
     FOutput += Chunk;
-    const std::string Seen = FTail + Chunk;
-    if (Seen.find(NewRefusedNotice) != std::string::npos) FNewRefused = true;
-    FTail = Seen.substr(Seen.size() - std::min(Seen.size(), NewRefusedNotice.size() - 1));
+    const std::string seen = FTail + Chunk;
+    if (seen.find(NewRefusedNotice) != std::string::npos) FNewRefused = true;
+    FTail = seen.substr(seen.size() - std::min(seen.size(), NewRefusedNotice.size() - 1));
 }
 
 TReplyScan TCraftyConversation::Scan() {
@@ -93,19 +93,19 @@ TReplyScan TCraftyConversation::Scan() {
 }
 
 TChessMove TCraftyConversation::Answer(const std::string& Text) {
-    const TChessMove Reply = ParseReplyMove(Text);
+    const TChessMove reply = ParseReplyMove(Text);
     // Under three characters the parse gives (0,0)->(1,1), which marks no move of the engine.
-    if (Text.size() < 3 || !OnBoard(Reply))
+    if (Text.size() < 3 || !OnBoard(reply))
         throw EEngineError(QCoreApplication::translate("TCraftyThinker", UnreadableText)
                                .arg(QString::fromStdString(PrintableText(Text, 40)))
                                .toStdString());
     FAwaited = {};
     FGame.Flip();
-    const TChessSquare piece = FGame.GetSquare(TPoint{Reply.FromX, Reply.FromY});
-    const bool promotes = piece.Piece == cpPawn && piece.Color == 1 && Reply.ToY == 7;
+    const TChessSquare piece = FGame.GetSquare(TPoint{reply.FromX, reply.FromY});
+    const bool promotes = piece.Piece == cpPawn && piece.Color == 1 && reply.ToY == 7;
     const char promoted = ReplyPromotion(Text);
     if (promotes && promoted != 0 && promoted != 'q') FOutOfStep = true;
-    FGame.MakeMove(Reply);
+    FGame.MakeMove(reply);
     FGame.Flip();
-    return Reply;
+    return reply;
 }

@@ -19,6 +19,7 @@
 #include "PrintableText.h"
 #include "ProgramFile.h"
 #include "ScriptLine.h"
+#include "Translator.h"
 
 namespace {
 
@@ -79,10 +80,8 @@ const char* const UnprotectedText = QT_TRANSLATE_NOOP(
     "TCraftyThinker",
     "Файлы %1 слишком велики, чтобы сохранить их копию: шахматная программа может их изменить.");
 
-// Source translated in the driver's context.
-QString Tr(const char* Source) {
-    return QCoreApplication::translate(Context, Source);
-}
+// Texts in the driver's context.
+const TTranslator Tr(Context);
 
 // Engine text fit to be quoted to the user.
 QString Quoted(const std::string& Text, std::size_t Limit) {
@@ -154,10 +153,10 @@ TCraftyThinker::TCraftyThinker(TCraftySettings Settings, TConsoleFactory Factory
 
 void TCraftyThinker::WarnOfUnprotectedFiles() const {
     if (FRun.Files() == nullptr || FRun.Files()->Unprotected().empty()) return;
-    QStringList Names;
-    for (const std::string& Name : FRun.Files()->Unprotected())
-        Names << QString::fromStdString(Name);
-    std::cerr << Tr(UnprotectedText).arg(Names.join(QStringLiteral(", "))).toStdString()
+    QStringList names;
+    for (const std::string& name : FRun.Files()->Unprotected())
+        names << QString::fromStdString(name);
+    std::cerr << Tr(UnprotectedText).arg(names.join(QStringLiteral(", "))).toStdString()
               << std::endl;
 }
 
@@ -171,11 +170,11 @@ void TCraftyThinker::StartEngine() {
     FInputWatch.stop();
     try {
         FRun.Start();
-    } catch (const EOSError& Failure) {
-        throw EEngineError(StartFailure(FSettings.Program, Failure).toStdString());
+    } catch (const EOSError& failure) {
+        throw EEngineError(StartFailure(FSettings.Program, failure).toStdString());
     }
     FTalk.Restarted();
-    for (const std::string& Line : FTalk.Setup()) SendLine(Line);
+    for (const std::string& line : FTalk.Setup()) SendLine(line);
 }
 
 void TCraftyThinker::NewGame() {
@@ -197,55 +196,55 @@ void TCraftyThinker::SendMove(TChessMove Move) {
 
 bool TCraftyThinker::ReadReply(const TChessPosition& Position, TChessMove& Move) {
     (void)Position;
-    TReplyScan Found;
+    TReplyScan found;
     // When the engine was first seen to read its input no more.
     std::optional<steady_clock::time_point> closedAt;
-    const auto Settled = [&] {
-        Found = FTalk.Scan();
-        if (Found.Kind != TReplyKind::None || FFault != TFault::None ||
+    const auto settled = [&] {
+        found = FTalk.Scan();
+        if (found.Kind != TReplyKind::None || FFault != TFault::None ||
             FTalk.Unread() > OutputLimit)
             return true;
         if (!FRun.InputClosed()) return false;
         if (!closedAt) closedAt = steady_clock::now();
         return steady_clock::now() - *closedAt >= EndGrace;
     };
-    const auto Deadline = steady_clock::now() + FReplyTimeout;
-    TWaitOutcome Outcome;
-    do Outcome = FWait.Run(Settled, std::min(Deadline, steady_clock::now() + InputLook));
-    while (Outcome == TWaitOutcome::TimedOut && steady_clock::now() < Deadline);
+    const auto deadline = steady_clock::now() + FReplyTimeout;
+    TWaitOutcome outcome;
+    do outcome = FWait.Run(settled, std::min(deadline, steady_clock::now() + InputLook));
+    while (outcome == TWaitOutcome::TimedOut && steady_clock::now() < deadline);
     // Output already on its way when the wait timed out is read before the wait counts as
     // timed out, for at most the extra time from then: however late the wait ended (the game
     // was stopped, say), what the engine wrote meanwhile is looked at.
     const auto drainEnd = steady_clock::now() + DrainExtra;
-    while (Outcome == TWaitOutcome::TimedOut && FRun.OutputPending() &&
+    while (outcome == TWaitOutcome::TimedOut && FRun.OutputPending() &&
            steady_clock::now() < drainEnd)
-        Outcome = FWait.Run(Settled, steady_clock::now() + DrainStep);
-    if (Outcome == TWaitOutcome::Cancelled) return false;
+        outcome = FWait.Run(settled, steady_clock::now() + DrainStep);
+    if (outcome == TWaitOutcome::Cancelled) return false;
     // An engine that closed its input and runs on takes no more moves.
-    if (Found.Kind == TReplyKind::None && FFault == TFault::None && FRun.InputClosed()) {
+    if (found.Kind == TReplyKind::None && FFault == TFault::None && FRun.InputClosed()) {
         FInputWatch.stop();
         FRun.Kill();
         FFault = TFault::InputClosed;
     }
     // A move the engine has not even taken by the deadline: it does not read.
-    if (Found.Kind == TReplyKind::None && FFault == TFault::None && FRun.Unsent() > 0) {
+    if (found.Kind == TReplyKind::None && FFault == TFault::None && FRun.Unsent() > 0) {
         FInputWatch.stop();
         FRun.Kill();
         FFault = TFault::NotReading;
     }
-    if (Found.Kind == TReplyKind::Refusal)
+    if (found.Kind == TReplyKind::Refusal)
         throw EEngineError(
             Tr(RefusedText)
-                .arg(QString::fromStdString(FTalk.Awaited().Sent), Quoted(Found.Text, 80))
+                .arg(QString::fromStdString(FTalk.Awaited().Sent), Quoted(found.Text, 80))
                 .toStdString());
-    if (Found.Kind != TReplyKind::Answer) throw WaitError();
-    const TChessMove Reply = FTalk.Answer(Found.Text);
+    if (found.Kind != TReplyKind::Answer) throw WaitError();
+    const TChessMove reply = FTalk.Answer(found.Text);
     // Until the next move nothing is awaited: a flood of output may be dropped.
     FRun.AllowDropping(true);
-    Move.FromX = Reply.FromX;
-    Move.FromY = Reply.FromY;
-    Move.ToX = Reply.ToX;
-    Move.ToY = Reply.ToY;
+    Move.FromX = reply.FromX;
+    Move.FromY = reply.FromY;
+    Move.ToX = reply.ToX;
+    Move.ToY = reply.ToY;
     return true;
 }
 
@@ -267,11 +266,11 @@ void TCraftyThinker::SendLine(const std::string& Line) {
     if (FFault != TFault::None) throw EEngineError(FaultText(FFault));
     try {
         FRun.Send(Line + "\r\n");
-    } catch (const EOSError& Failure) {
+    } catch (const EOSError& failure) {
         // An engine that reads no more is ending: its end, with its last words on standard
         // error, is told when it comes.
-        if (Failure.Code() == EPIPE) return;
-        throw EEngineError(Tr(NoSendText).arg(Reason(Failure)).toStdString());
+        if (failure.Code() == EPIPE) return;
+        throw EEngineError(Tr(NoSendText).arg(Reason(failure)).toStdString());
     }
     FSent += Line.size() + 2;
     if (FRun.Unsent() > 0 && !FInputWatch.isActive()) {
@@ -282,9 +281,9 @@ void TCraftyThinker::SendLine(const std::string& Line) {
 
 void TCraftyThinker::WatchInput() {
     if (FFault != TFault::None || FRun.Unsent() == 0) return;
-    const std::size_t Taken = FSent - FRun.Unsent();
-    if (Taken > FTakenAtWatch) {
-        FTakenAtWatch = Taken;
+    const std::size_t taken = FSent - FRun.Unsent();
+    if (taken > FTakenAtWatch) {
+        FTakenAtWatch = taken;
         FInputWatch.start(FReplyTimeout);
         return;
     }
@@ -324,9 +323,9 @@ void TCraftyThinker::ReceiveErrors(const std::string& Chunk) {
         }
         if (FErrorLine.empty()) continue;
         if (FErrorLine.rfind(NotePrefix, 0) == 0) {
-            const std::string Note = PrintableText(FErrorLine.substr(NotePrefix.size()), 400);
-            std::cerr << NotePrefix << Note << std::endl;
-            FNotes.push_back(BridgeMessageText(Note, 400).toStdString());
+            const std::string note = PrintableText(FErrorLine.substr(NotePrefix.size()), 400);
+            std::cerr << NotePrefix << note << std::endl;
+            FNotes.push_back(BridgeMessageText(note, 400).toStdString());
             if (!FNoteGathering.isActive()) FNoteGathering.start(NoteGathering);
         } else {
             FErrorLines.push_back(FErrorLine);
@@ -337,9 +336,9 @@ void TCraftyThinker::ReceiveErrors(const std::string& Chunk) {
 }
 
 QString TCraftyThinker::EngineMessage() const {
-    std::string Last = FErrorLine;
-    if (Last.empty() || Last.rfind(NotePrefix, 0) == 0)
-        Last = FErrorLines.empty() ? std::string() : FErrorLines.back();
-    if (Last.empty()) return QString();
-    return " " + Tr(EngineSaysText).arg(EngineLineText(Last, 200));
+    std::string last = FErrorLine;
+    if (last.empty() || last.rfind(NotePrefix, 0) == 0)
+        last = FErrorLines.empty() ? std::string() : FErrorLines.back();
+    if (last.empty()) return QString();
+    return " " + Tr(EngineSaysText).arg(EngineLineText(last, 200));
 }

@@ -20,6 +20,7 @@
 #include "OSError.h"
 #include "OpenFiles.h"
 #include "PrintableText.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -29,16 +30,8 @@ constexpr std::size_t TotalLimit = 64u << 20;
 
 // The whole of the open file Fd, at most Limit bytes; false when it cannot be read or is
 // larger.
-bool ReadWhole(int Fd, std::size_t Limit, std::string& Bytes) {
-    char Buffer[65536];
-    for (;;) {
-        const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) return false;
-        if (Got == 0) return true;
-        if (Bytes.size() + std::size_t(Got) > Limit) return false;
-        Bytes.append(Buffer, std::size_t(Got));
-    }
+bool ReadAtMost(int Fd, std::size_t Limit, std::string& Bytes) {
+    return ReadWhole(Fd, Bytes, Limit + 1) && Bytes.size() <= Limit;
 }
 
 // True when two file times are the same instant.
@@ -53,10 +46,10 @@ bool Before(const timespec& A, const timespec& B) {
 
 // The current time on the clock of file times, a second early for a coarse file clock.
 timespec FileClockNow() {
-    timespec Now{};
-    ::clock_gettime(CLOCK_REALTIME, &Now);
-    Now.tv_sec -= 1;
-    return Now;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= 1;
+    return now;
 }
 
 // Noted's file as it is now in Folder; false when nothing is there.
@@ -142,14 +135,14 @@ std::string BesideName(const std::string& Name) {
 } // namespace
 
 std::vector<std::string> TEngineFiles::Names() {
-    std::vector<std::string> Names{"book.lrn"};
+    std::vector<std::string> names{"book.lrn"};
     for (char n = '1'; n <= '9'; ++n) {
-        Names.push_back(std::string("log.00") + n);
-        Names.push_back(std::string("game.00") + n);
+        names.push_back(std::string("log.00") + n);
+        names.push_back(std::string("game.00") + n);
     }
-    Names.push_back("position.bin");
-    Names.push_back("position.lrn");
-    return Names;
+    names.push_back("position.bin");
+    names.push_back("position.lrn");
+    return names;
 }
 
 TEngineFiles::TEngineFiles()
@@ -226,19 +219,19 @@ void TEngineFiles::NoteLinkTargets() {
 }
 
 void TEngineFiles::KeepUsersFiles(const std::vector<bool>& HeldElsewhere) {
-    std::size_t Budget = TotalLimit;
-    std::size_t Next = 0;
-    for (TNoted& Noted : FFiles) {
-        if (!Noted.Plain || HeldElsewhere[Next++]) continue;
-        int Fd =
-            ::openat(FFolder, Noted.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        Noted.Kept = Fd >= 0 && ReadWhole(Fd, std::min(FileLimit, Budget), Noted.Bytes);
-        CloseDescriptor(Fd);
-        if (Noted.Kept) {
-            Budget -= Noted.Bytes.size();
+    std::size_t budget = TotalLimit;
+    std::size_t next = 0;
+    for (TNoted& noted : FFiles) {
+        if (!noted.Plain || HeldElsewhere[next++]) continue;
+        int fd =
+            ::openat(FFolder, noted.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        noted.Kept = fd >= 0 && ReadAtMost(fd, std::min(FileLimit, budget), noted.Bytes);
+        CloseDescriptor(fd);
+        if (noted.Kept) {
+            budget -= noted.Bytes.size();
         } else {
-            Noted.Bytes.clear();
-            FUnprotected.push_back(Noted.Name);
+            noted.Bytes.clear();
+            FUnprotected.push_back(noted.Name);
         }
     }
 }
@@ -248,22 +241,22 @@ void TEngineFiles::Clean() {
     FCleaned = true;
     // The engine's own: absent before, a plain file now on the folder's device, made and
     // written since.
-    std::vector<const TNoted*> Made;
-    std::vector<TFileId> MadeIds;
-    for (const TNoted& Noted : FFiles) {
-        struct stat Info {};
-        if (Noted.Present || !StatNow(FFolder, Noted.Name, Info)) continue;
-        if (!S_ISREG(Info.st_mode) || Info.st_dev != FDevice || Before(Info.st_ctim, FNotedAt) ||
-            Before(Info.st_mtim, FNotedAt))
+    std::vector<const TNoted*> made;
+    std::vector<TFileId> madeIds;
+    for (const TNoted& noted : FFiles) {
+        struct stat info {};
+        if (noted.Present || !StatNow(FFolder, noted.Name, info)) continue;
+        if (!S_ISREG(info.st_mode) || info.st_dev != FDevice || Before(info.st_ctim, FNotedAt) ||
+            Before(info.st_mtim, FNotedAt))
             continue;
-        Made.push_back(&Noted);
-        MadeIds.push_back({Info.st_dev, Info.st_ino});
+        made.push_back(&noted);
+        madeIds.push_back({info.st_dev, info.st_ino});
     }
-    const std::vector<bool> MadeHeld = OpenElsewhere(MadeIds);
-    for (std::size_t i = 0; i < Made.size(); ++i)
-        if (!MadeHeld[i]) ::unlinkat(FFolder, Made[i]->Name.c_str(), 0);
-    for (const TNoted& Noted : FFiles)
-        if (Noted.Kept) Restore(Noted);
+    const std::vector<bool> madeHeld = OpenElsewhere(madeIds);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (!madeHeld[i]) ::unlinkat(FFolder, made[i]->Name.c_str(), 0);
+    for (const TNoted& noted : FFiles)
+        if (noted.Kept) Restore(noted);
 }
 
 void TEngineFiles::Restore(const TNoted& Noted) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include "ProgramFile.h"
+#include "Translator.h"
 
 namespace {
 
@@ -30,22 +31,20 @@ const char* const SocketText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — со
 const char* const DeviceText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 — файл устройства.");
 const char* const AbsentText = QT_TRANSLATE_NOOP("TEngineLocation", "%1 нет.");
 
-// Source translated in the finder's context.
-QString Tr(const char* Source) {
-    return QCoreApplication::translate("TEngineLocation", Source);
-}
+// Texts in the finder's context.
+constexpr TTranslator Tr("TEngineLocation");
 
 // True when Path is a file, following links.
 bool IsFile(const fs::path& Path) {
-    std::error_code Error;
-    return fs::is_regular_file(Path, Error);
+    std::error_code error;
+    return fs::is_regular_file(Path, error);
 }
 
 // Path for the user: absolute, as far as it can be made so.
 QString Shown(const fs::path& Path) {
-    std::error_code Error;
-    const fs::path Full = fs::absolute(Path, Error);
-    return QString::fromStdString((Error ? Path : Full).lexically_normal().string());
+    std::error_code error;
+    const fs::path full = fs::absolute(Path, error);
+    return QString::fromStdString((error ? Path : full).lexically_normal().string());
 }
 
 // What is at Path instead of a program, for the user: a folder, a FIFO, a socket, a device,
@@ -80,20 +79,20 @@ QString WhatIsThere(const fs::path& Path) {
 TEngineLocation FindEngineProgram(const std::string& ExecutableFolder,
                                   const std::string& InstalledBridge) {
     if (IsFile(LocalProgram)) return {LocalProgram, QString()};
-    const fs::path Installed = (fs::path(ExecutableFolder) / InstalledBridge).lexically_normal();
-    if (!ExecutableFolder.empty() && IsFile(Installed)) return {Installed.string(), QString()};
-    QString Here;
+    const fs::path installed = (fs::path(ExecutableFolder) / InstalledBridge).lexically_normal();
+    if (!ExecutableFolder.empty() && IsFile(installed)) return {installed.string(), QString()};
+    QString here;
     try {
-        Here = QString::fromStdString(CurrentFolder() + "/" + LocalProgram);
+        here = QString::fromStdString(CurrentFolder() + "/" + LocalProgram);
     } catch (const std::system_error&) {
-        Here = LocalProgram;
+        here = LocalProgram;
     }
     const QString atHere = WhatIsThere(LocalProgram);
-    const QString atInstalled = WhatIsThere(Installed);
+    const QString atInstalled = WhatIsThere(installed);
     if (atHere.isEmpty() && atInstalled.isEmpty())
-        return {std::string(), Tr(NotFoundText).arg(Here, Shown(Installed))};
+        return {std::string(), Tr(NotFoundText).arg(here, Shown(installed))};
     return {std::string(),
-            Tr(UnusableText).arg(Here, Shown(Installed)) + " " +
-                (atHere.isEmpty() ? Tr(AbsentText).arg(Here) : atHere) + " " +
-                (atInstalled.isEmpty() ? Tr(AbsentText).arg(Shown(Installed)) : atInstalled)};
+            Tr(UnusableText).arg(here, Shown(installed)) + " " +
+                (atHere.isEmpty() ? Tr(AbsentText).arg(here) : atHere) + " " +
+                (atInstalled.isEmpty() ? Tr(AbsentText).arg(Shown(installed)) : atInstalled)};
 }

@@ -132,20 +132,20 @@ void TEngineRun::Start() {
 
 void TEngineRun::Stop() {
     if (!FConsole) return;
-    TEngineConsole Console = std::move(FConsole);
-    const bool Running = FState == TRunState::Running;
+    TEngineConsole console = std::move(FConsole);
+    const bool running = FState == TRunState::Running;
     FState = TRunState::Idle;
-    if (!Running) return; // ended: freed here, with its group
+    if (!running) return; // ended: freed here, with its group
     // "quit" goes out twice, as the conversation ends; the second may meet a closed pipe.
     for (int i = 0; i < 2; ++i) {
         try {
-            Console->SendLine("quit\r\n");
+            console->SendLine("quit\r\n");
         } catch (const EOSError&) {
             // It reads no more: it is ending, or is killed when its time is up.
             break;
         }
     }
-    TRetiredEngine::Retire(std::move(Console), FQuitWait, FFiles);
+    TRetiredEngine::Retire(std::move(console), FQuitWait, FFiles);
 }
 
 void TEngineRun::Kill() {

@@ -12,7 +12,7 @@ std::string OSErrorMessage(int Code) {
 }
 
 std::string SystemErrorText(int Code) {
-    char Text[256];
+    char text[256];
     // strerror_r (GNU) returns the text, in Text or in static storage.
-    return strerror_r(Code, Text, sizeof Text);
+    return strerror_r(Code, text, sizeof text);
 }

@@ -9,41 +9,41 @@ TWaitOutcome TReplyWait::Run(const std::function<bool()>& Done,
                              std::chrono::steady_clock::time_point Deadline) {
     FActive = true;
     FCancelled = false;
-    TWaitOutcome Outcome = TWaitOutcome::TimedOut;
+    TWaitOutcome outcome = TWaitOutcome::TimedOut;
     for (;;) {
         if (FCancelled) {
-            Outcome = TWaitOutcome::Cancelled;
+            outcome = TWaitOutcome::Cancelled;
             break;
         }
         if (Done()) {
-            Outcome = TWaitOutcome::Done;
+            outcome = TWaitOutcome::Done;
             break;
         }
-        const auto Left = std::chrono::ceil<std::chrono::milliseconds>(
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             Deadline - std::chrono::steady_clock::now());
-        if (Left <= std::chrono::milliseconds(0)) break;
+        if (left <= std::chrono::milliseconds(0)) break;
         if (QCoreApplication::instance() == nullptr) {
-            Outcome = TWaitOutcome::Cancelled;
+            outcome = TWaitOutcome::Cancelled;
             break;
         }
-        QEventLoop Loop;
-        QTimer Timer;
-        Timer.setSingleShot(true);
-        QObject::connect(&Timer, &QTimer::timeout, &Loop, [this] { Wake(); });
-        Timer.start(Left);
-        FLoop = &Loop;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [this] { Wake(); });
+        timer.start(left);
+        FLoop = &loop;
         FWoken = false;
-        const int Code = Loop.exec();
+        const int code = loop.exec();
         FLoop = nullptr;
         // A loop that did not run, or that was ended from outside, means the application
         // is quitting.
-        if (Code != 0 || !FWoken) {
-            Outcome = TWaitOutcome::Cancelled;
+        if (code != 0 || !FWoken) {
+            outcome = TWaitOutcome::Cancelled;
             break;
         }
     }
     FActive = false;
-    return Outcome;
+    return outcome;
 }
 
 void TReplyWait::Wake() {

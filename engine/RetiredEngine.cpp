@@ -36,7 +36,7 @@ void TRetiredEngine::Retire(TEngineConsole Console, std::chrono::milliseconds Gr
 
 void TRetiredEngine::FreeLater(std::chrono::milliseconds Delay) {
     QTimer::singleShot(Delay, QCoreApplication::instance(),
-                       [Run = QPointer<TRetiredEngine>(this)] { delete Run.data(); });
+                       [run = QPointer<TRetiredEngine>(this)] { delete run.data(); });
 }
 
 std::size_t TRetiredEngine::Count() {

@@ -10,8 +10,8 @@
 namespace {
 
 // The blanks that end the interpreter's path.
-bool Blank(char c) {
-    return c == ' ' || c == '\t';
+bool Blank(char C) {
+    return C == ' ' || C == '\t';
 }
 
 } // namespace

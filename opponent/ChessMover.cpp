@@ -25,7 +25,7 @@ void TChessMover::GenerateMoves() {
     if (List == nullptr) return;
     List->Count = 0;
     if (Position == nullptr) return;
-    MoveRules::GenerateMoves(*Position, [this](const TChessMove& m) { List->Add(m); });
+    MoveRules::GenerateMoves(*Position, [this](const TChessMove& M) { List->Add(M); });
 }
 
 void TChessMover::AddMove(TPoint Origin, std::int32_t Dx, std::int32_t Dy) {

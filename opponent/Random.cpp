@@ -3,7 +3,7 @@
 
 std::uint32_t RandSeed = 0;
 
-std::uint32_t Random(std::uint32_t n) {
+std::uint32_t Random(std::uint32_t N) {
     RandSeed = RandSeed * 134775813u + 1u;
-    return std::uint32_t((std::uint64_t(n) * RandSeed) >> 32);
+    return std::uint32_t((std::uint64_t(N) * RandSeed) >> 32);
 }

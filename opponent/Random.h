@@ -8,6 +8,6 @@
 // The generator's state; 0 when the program starts.
 extern std::uint32_t RandSeed;
 
-// Advances the state (state * 134775813 + 1) and returns an integer in 0..n-1:
-// the upper 32 bits of n * state.
-std::uint32_t Random(std::uint32_t n);
+// Advances the state (state * 134775813 + 1) and returns an integer in 0..N-1:
+// the upper 32 bits of N * state.
+std::uint32_t Random(std::uint32_t N);

@@ -14,27 +14,27 @@ namespace {
 constexpr std::uint8_t BackRank[8] = {cpRook, cpKnight, cpBishop, cpQueen,
                                       cpKing, cpBishop, cpKnight, cpRook};
 
-// Score of one piece of the side whose home row is homeRow, seen from that side:
-// x is the column, y the row counted from its home row.
-std::int32_t PieceValue(const TChessPosition& p, int x, int y, std::uint8_t piece,
-                        std::uint8_t colour, int homeRow) {
-    switch (piece) {
+// Score of one piece of the side whose home row is HomeRow, seen from that side:
+// X is the column, Y the row counted from its home row.
+std::int32_t PieceValue(const TChessPosition& P, int X, int Y, std::uint8_t Piece,
+                        std::uint8_t Colour, int HomeRow) {
+    switch (Piece) {
     case cpPawn: {
-        std::int32_t v = 100 + PawnFileWeight[x] * (y + 2) + PawnRankBonus[y];
-        const TChessSquare home = p.Squares[homeRow * 8 + x];
-        if (home.Piece == cpRook && home.Color == colour) v += 16;
+        std::int32_t v = 100 + PawnFileWeight[X] * (Y + 2) + PawnRankBonus[Y];
+        const TChessSquare home = P.Squares[HomeRow * 8 + X];
+        if (home.Piece == cpRook && home.Color == Colour) v += 16;
         return v;
     }
     case cpRook:
-        return 500 + 2 * (CentreBonus[x] + CentreBonus[y]);
+        return 500 + 2 * (CentreBonus[X] + CentreBonus[Y]);
     case cpKnight:
     case cpBishop:
-        return 300 + 2 * (CentreBonus[x] + CentreBonus[y]);
+        return 300 + 2 * (CentreBonus[X] + CentreBonus[Y]);
     case cpQueen:
-        return 900 + 2 * (CentreBonus[x] + CentreBonus[y]);
+        return 900 + 2 * (CentreBonus[X] + CentreBonus[Y]);
     case cpKing:
-        if (y == 0 && x == 6) return 10012;
-        if (y == 0 && x == 2) return 10032;
+        if (Y == 0 && X == 6) return 10012;
+        if (Y == 0 && X == 2) return 10032;
         return 10000;
     default:
         return 0;
@@ -77,25 +77,25 @@ namespace {
 // An emptied square keeps its colour byte.
 struct TPositionMaker {
     TChessPosition& P;
-    static int Square(int x, int y) { return y * 8 + x; }
-    static int Col(int s) { return s % 8; }
-    static int Row(int s) { return s / 8; }
-    std::uint8_t Piece(int s) const { return P.Squares[s].Piece; }
+    static int Square(int X, int Y) { return Y * 8 + X; }
+    static int Col(int S) { return S % 8; }
+    static int Row(int S) { return S / 8; }
+    std::uint8_t Piece(int S) const { return P.Squares[S].Piece; }
     void Move(int From, int To, bool Promotes) {
         P.Squares[To] = P.Squares[From];
         P.Squares[From].Piece = cpEmpty;
         if (Promotes) P.Squares[To] = TChessSquare{cpQueen, 1};
     }
-    void Clear(int s) { P.Squares[s].Piece = cpEmpty; }
+    void Clear(int S) { P.Squares[S].Piece = cpEmpty; }
     void CopySquare(int From, int To) {
         P.Squares[To] = P.Squares[From];
         P.Squares[From].Piece = cpEmpty;
     }
-    bool IsEnPassant(int s) const { return P.EnPassant == TPoint{s % 8, s / 8}; }
-    void SetEnPassant(int s) { P.EnPassant = TPoint{s % 8, s / 8}; }
+    bool IsEnPassant(int S) const { return P.EnPassant == TPoint{S % 8, S / 8}; }
+    void SetEnPassant(int S) { P.EnPassant = TPoint{S % 8, S / 8}; }
     void NoEnPassant() { P.EnPassant = TPoint{-1, -1}; }
     // CastlingRights holds colour 1's long and short, then colour 0's: TRight's order.
-    void DropRight(int i) { P.CastlingRights[i] = 0; }
+    void DropRight(int I) { P.CastlingRights[I] = 0; }
 };
 
 } // namespace

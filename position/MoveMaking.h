@@ -14,34 +14,34 @@ enum TRight : int { OwnLong = 0, OwnShort = 1, OtherLong = 2, OtherShort = 3 };
 // Makes the move From-To of the side to move, unchecked: promotion to a queen,
 // en passant, the double step's en-passant square, the castling rook, and the
 // castling rights that king and rook moves and moves onto the far corners end.
-// Board, in the mover's orientation (row 0 its home row), offers Square(x, y),
+// Board, in the mover's orientation (row 0 its home row), offers Square(X, Y),
 // Col, Row, Piece; Move(From, To, Promotes) and CopySquare(From, To), each
 // emptying From; Clear; IsEnPassant, SetEnPassant, NoEnPassant; DropRight(TRight).
-template <class Board> void Apply(Board& b, int From, int To) {
-    const std::uint8_t piece = b.Piece(From);
+template <class Board> void Apply(Board& B, int From, int To) {
+    const std::uint8_t piece = B.Piece(From);
     const bool pawn = piece == cpPawn;
-    const bool enPassant = pawn && b.IsEnPassant(To);
-    b.Move(From, To, pawn && b.Row(To) == 7);
-    if (enPassant) b.Clear(b.Square(b.Col(To), b.Row(To) - 1));
-    if (pawn && b.Row(From) == 1 && b.Row(To) == 3)
-        b.SetEnPassant(b.Square(b.Col(From), 2));
+    const bool enPassant = pawn && B.IsEnPassant(To);
+    B.Move(From, To, pawn && B.Row(To) == 7);
+    if (enPassant) B.Clear(B.Square(B.Col(To), B.Row(To) - 1));
+    if (pawn && B.Row(From) == 1 && B.Row(To) == 3)
+        B.SetEnPassant(B.Square(B.Col(From), 2));
     else
-        b.NoEnPassant();
+        B.NoEnPassant();
     if (piece == cpKing) {
-        if (From == b.Square(4, 0)) {
-            if (b.Col(To) == 6)
-                b.CopySquare(b.Square(7, 0), b.Square(5, 0));
-            else if (b.Col(To) == 2)
-                b.CopySquare(b.Square(0, 0), b.Square(3, 0));
+        if (From == B.Square(4, 0)) {
+            if (B.Col(To) == 6)
+                B.CopySquare(B.Square(7, 0), B.Square(5, 0));
+            else if (B.Col(To) == 2)
+                B.CopySquare(B.Square(0, 0), B.Square(3, 0));
         }
-        b.DropRight(OwnLong);
-        b.DropRight(OwnShort);
+        B.DropRight(OwnLong);
+        B.DropRight(OwnShort);
     }
-    if (To == b.Square(0, 7)) b.DropRight(OtherLong);
-    if (To == b.Square(7, 7)) b.DropRight(OtherShort);
+    if (To == B.Square(0, 7)) B.DropRight(OtherLong);
+    if (To == B.Square(7, 7)) B.DropRight(OtherShort);
     if (piece == cpRook) {
-        if (From == b.Square(0, 0)) b.DropRight(OwnLong);
-        if (From == b.Square(7, 0)) b.DropRight(OwnShort);
+        if (From == B.Square(0, 0)) B.DropRight(OwnLong);
+        if (From == B.Square(7, 0)) B.DropRight(OwnShort);
     }
 }
 

@@ -61,7 +61,7 @@ bool PlaceDescriptor(int Fd, int Target) {
 // Closes every descriptor from First to Last; the loop serves kernels without close_range.
 void CloseDescriptors(unsigned First, unsigned Last, unsigned Limit) {
     if (First > Last || ::close_range(First, Last, 0) == 0) return;
-    for (unsigned Fd = First; Fd <= Last && Fd < Limit; ++Fd) ::close(int(Fd));
+    for (unsigned fd = First; fd <= Last && fd < Limit; ++fd) ::close(int(fd));
 }
 
 // The child's ends of its streams (-1: not piped). Shifted, for a sandbox: the streams go to
@@ -92,82 +92,82 @@ bool PlaceStreams(TChildEnds& Ends, int Top) {
 [[noreturn]] void RunChild(const char* File, char* const* Argv, char* const* Environment,
                            const char* Folder, pid_t Parent, TChildEnds Ends, int Report,
                            unsigned Limit) {
-    int Error = 0;
+    int error = 0;
     ::setpgid(0, 0);
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) < 0 || ::getppid() != Parent) Error = ECHILD;
-    for (int Signal = 1; Error == 0 && Signal < NSIG; ++Signal) {
-        if (Signal != SIGKILL && Signal != SIGSTOP) ::signal(Signal, SIG_DFL);
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) < 0 || ::getppid() != Parent) error = ECHILD;
+    for (int signal = 1; error == 0 && signal < NSIG; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
     }
-    sigset_t None;
-    sigemptyset(&None);
-    ::sigprocmask(SIG_SETMASK, &None, nullptr);
-    const int Top = Ends.Shifted ? 5 : 2;
-    if (!LiftDescriptor(Report, Top)) ::_exit(127);
-    if (Error == 0 && !PlaceStreams(Ends, Top)) Error = errno;
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int top = Ends.Shifted ? 5 : 2;
+    if (!LiftDescriptor(Report, top)) ::_exit(127);
+    if (error == 0 && !PlaceStreams(Ends, top)) error = errno;
     // Keep only the placed streams and the report pipe open across the exec.
-    if (Error == 0) CloseDescriptors(unsigned(Top + 1), unsigned(Report - 1), Limit);
-    if (Error == 0) CloseDescriptors(unsigned(Report + 1), ~0U, Limit);
-    if (Error == 0 && Folder[0] != '\0' && ::chdir(Folder) < 0) Error = errno;
-    if (Error == 0) {
+    if (error == 0) CloseDescriptors(unsigned(top + 1), unsigned(Report - 1), Limit);
+    if (error == 0) CloseDescriptors(unsigned(Report + 1), ~0U, Limit);
+    if (error == 0 && Folder[0] != '\0' && ::chdir(Folder) < 0) error = errno;
+    if (error == 0) {
         ::execve(File, Argv, Environment);
-        Error = errno;
+        error = errno;
     }
-    [[maybe_unused]] const ssize_t Put = ::write(Report, &Error, sizeof Error);
+    [[maybe_unused]] const ssize_t put = ::write(Report, &error, sizeof error);
     ::_exit(127);
 }
 
 // Reads the child's start report: 0 once the exec has closed the pipe, else its errno.
 int ReadStartReport(int Report) {
-    int Error = 0;
-    ssize_t Got;
-    do Got = ::read(Report, &Error, sizeof Error);
-    while (Got < 0 && errno == EINTR);
-    return Got == ssize_t(sizeof Error) ? Error : 0;
+    int error = 0;
+    ssize_t got;
+    do got = ::read(Report, &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    return got == ssize_t(sizeof error) ? error : 0;
 }
 
 // Raises the errno that an exec of the script Path would give when the interpreter its first
 // line names (up to a blank or its end, a CR included, as the system reads it) is missing or
 // cannot be run.
 void CheckInterpreter(const std::string& Path) {
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) return;
-    char Line[256] = {};
-    const ssize_t Got = ::read(Fd, Line, sizeof Line - 1);
-    ::close(Fd);
-    if (Got < 2) return;
-    const std::string Text(Line + 2, std::size_t(Got) - 2);
-    const std::size_t Begin = Text.find_first_not_of(" \t");
-    if (Begin == std::string::npos || Text[Begin] == '\n') return;
-    const std::string Interpreter = Text.substr(Begin, Text.find_first_of(" \t\n", Begin) - Begin);
-    struct stat Info {};
-    if (::stat(Interpreter.c_str(), &Info) < 0 || S_ISDIR(Info.st_mode))
-        throw std::system_error(S_ISDIR(Info.st_mode) ? EACCES : errno, std::generic_category());
-    if (::access(Interpreter.c_str(), X_OK) < 0)
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char line[256] = {};
+    const ssize_t got = ::read(fd, line, sizeof line - 1);
+    ::close(fd);
+    if (got < 2) return;
+    const std::string text(line + 2, std::size_t(got) - 2);
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos || text[begin] == '\n') return;
+    const std::string interpreter = text.substr(begin, text.find_first_of(" \t\n", begin) - begin);
+    struct stat info {};
+    if (::stat(interpreter.c_str(), &info) < 0 || S_ISDIR(info.st_mode))
+        throw std::system_error(S_ISDIR(info.st_mode) ? EACCES : errno, std::generic_category());
+    if (::access(interpreter.c_str(), X_OK) < 0)
         throw std::system_error(errno, std::generic_category());
 }
 
 // Raises the errno that an exec of File (relative ones from Folder) in Folder would give
 // when the folder or the program is missing or cannot be run.
 void CheckRunnable(const std::string& File, const std::string& Folder) {
-    struct stat Info {};
-    if (::stat(Folder.c_str(), &Info) < 0) throw std::system_error(errno, std::generic_category());
-    if (!S_ISDIR(Info.st_mode)) throw std::system_error(ENOTDIR, std::generic_category());
-    const std::string Path = File.front() == '/' ? File : Folder + "/" + File;
-    if (File.find('/') == std::string::npos || ::stat(Path.c_str(), &Info) < 0)
+    struct stat info {};
+    if (::stat(Folder.c_str(), &info) < 0) throw std::system_error(errno, std::generic_category());
+    if (!S_ISDIR(info.st_mode)) throw std::system_error(ENOTDIR, std::generic_category());
+    const std::string path = File.front() == '/' ? File : Folder + "/" + File;
+    if (File.find('/') == std::string::npos || ::stat(path.c_str(), &info) < 0)
         throw std::system_error(File.find('/') == std::string::npos ? ENOENT : errno,
                                 std::generic_category());
-    if (S_ISDIR(Info.st_mode)) throw std::system_error(EACCES, std::generic_category());
-    if (::access(Path.c_str(), X_OK) < 0) throw std::system_error(errno, std::generic_category());
+    if (S_ISDIR(info.st_mode)) throw std::system_error(EACCES, std::generic_category());
+    if (::access(path.c_str(), X_OK) < 0) throw std::system_error(errno, std::generic_category());
     // The sandbox would run a file of no known format as a shell script; exec refuses it.
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) return;
-    char Head[256] = {};
-    const ssize_t Got = ::read(Fd, Head, 4);
-    ::close(Fd);
-    const bool Script = Got >= 2 && Head[0] == '#' && Head[1] == '!';
-    const bool Binary = Got == 4 && std::memcmp(Head, "\177ELF", 4) == 0;
-    if (!Script && !Binary) throw std::system_error(ENOEXEC, std::generic_category());
-    if (Script) CheckInterpreter(Path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char head[256] = {};
+    const ssize_t got = ::read(fd, head, 4);
+    ::close(fd);
+    const bool script = got >= 2 && head[0] == '#' && head[1] == '!';
+    const bool binary = got == 4 && std::memcmp(head, "\177ELF", 4) == 0;
+    if (!script && !binary) throw std::system_error(ENOEXEC, std::generic_category());
+    if (script) CheckInterpreter(path);
 }
 
 // Argv as it is started from File, its program's file: as it is, or in the engines' sandbox
@@ -178,19 +178,19 @@ std::vector<std::string> StartedCommand(const std::vector<std::string>& Argv,
                                         bool& Sandboxed) {
     Sandboxed = false;
     if (!Options.Sandboxed) return Argv;
-    const TSandboxStatus& Sandbox = EngineSandbox();
-    if (!Sandbox.Available()) return Argv;
-    std::vector<std::string> Command = Argv;
-    Command.front() = File;
-    std::string Folder = Options.Folder;
-    if (Folder.empty() || Folder.front() != '/')
-        Folder = Folder.empty() ? CurrentFolder() : CurrentFolder() + "/" + Folder;
+    const TSandboxStatus& sandbox = EngineSandbox();
+    if (!sandbox.Available()) return Argv;
+    std::vector<std::string> command = Argv;
+    command.front() = File;
+    std::string folder = Options.Folder;
+    if (folder.empty() || folder.front() != '/')
+        folder = folder.empty() ? CurrentFolder() : CurrentFolder() + "/" + folder;
     // A folder the system cannot name by its path cannot be shown inside the sandbox.
-    if (Folder.size() >= PATH_MAX) return Argv;
-    CheckRunnable(File, Folder);
-    File = Sandbox.Program;
+    if (folder.size() >= PATH_MAX) return Argv;
+    CheckRunnable(File, folder);
+    File = sandbox.Program;
     Sandboxed = true;
-    return SandboxedCommand(Sandbox, Command, Folder, true);
+    return SandboxedCommand(sandbox, command, folder, true);
 }
 
 // Closes a descriptor on scope exit.
@@ -203,10 +203,10 @@ struct TNullGuard {
 
 // Pointers to Items' texts, ended by a null pointer, as exec takes them.
 std::vector<char*> ExecList(const std::vector<std::string>& Items) {
-    std::vector<char*> List;
-    for (const std::string& Item : Items) List.push_back(const_cast<char*>(Item.c_str()));
-    List.push_back(nullptr);
-    return List;
+    std::vector<char*> list;
+    for (const std::string& item : Items) list.push_back(const_cast<char*>(item.c_str()));
+    list.push_back(nullptr);
+    return list;
 }
 
 // The children that are sandboxes, until they are reaped.
@@ -221,15 +221,15 @@ constexpr std::chrono::seconds SandboxEndWait{2};
 // they all have; so nothing of the sandbox is left when Child is reaped.
 void EndSandbox(pid_t Child) {
     {
-        const std::lock_guard<std::mutex> Lock(SandboxesGuard);
+        const std::lock_guard<std::mutex> lock(SandboxesGuard);
         if (Sandboxes.count(Child) == 0) return;
     }
     if (WaitForExit(Child, std::chrono::milliseconds(0))) return;
-    std::string Text;
-    const std::string Id = std::to_string(Child);
-    if (!ReadProcFile("/proc/" + Id + "/task/" + Id + "/children", Text)) return;
-    std::istringstream List(Text);
-    for (long First; List >> First;) ::kill(pid_t(First), SIGKILL);
+    std::string text;
+    const std::string id = std::to_string(Child);
+    if (!ReadProcFile("/proc/" + id + "/task/" + id + "/children", text)) return;
+    std::istringstream list(text);
+    for (long first; list >> first;) ::kill(pid_t(first), SIGKILL);
     WaitForExit(Child, SandboxEndWait);
 }
 
@@ -239,88 +239,88 @@ pid_t SpawnChild(const std::vector<std::string>& Argv, const TChildOptions& Opti
                  TChildPipes& Pipes) {
     if (Argv.empty() || Argv.front().empty())
         throw std::system_error(ENOENT, std::generic_category());
-    std::string File = FindProgram(Argv.front(), ProgramSearchPath());
-    bool Sandboxed = false;
-    const std::vector<std::string> Command = StartedCommand(Argv, Options, File, Sandboxed);
-    std::vector<char*> Items = ExecList(Command);
+    std::string file = FindProgram(Argv.front(), ProgramSearchPath());
+    bool sandboxed = false;
+    const std::vector<std::string> command = StartedCommand(Argv, Options, file, sandboxed);
+    std::vector<char*> items = ExecList(command);
     // The sandbox's own processes hold /dev/null, not the child's streams, so that the child
     // alone can close them.
-    const int Null = Sandboxed ? ::open("/dev/null", O_RDWR | O_CLOEXEC) : -1;
-    if (Sandboxed && Null < 0) throw std::system_error(errno, std::generic_category());
-    const TNullGuard NullGuard{Null};
+    const int null = sandboxed ? ::open("/dev/null", O_RDWR | O_CLOEXEC) : -1;
+    if (sandboxed && null < 0) throw std::system_error(errno, std::generic_category());
+    const TNullGuard nullGuard{null};
 
-    TPipe Input, Output, Report;
-    std::unique_ptr<TPipe> Error = Options.PipeError ? std::make_unique<TPipe>() : nullptr;
-    const pid_t Parent = ::getpid();
-    rlimit Files{};
-    const unsigned Limit = ::getrlimit(RLIMIT_NOFILE, &Files) == 0 && Files.rlim_cur < 1u << 20
-                               ? unsigned(Files.rlim_cur)
+    TPipe input, output, report;
+    std::unique_ptr<TPipe> error = Options.PipeError ? std::make_unique<TPipe>() : nullptr;
+    const pid_t parent = ::getpid();
+    rlimit files{};
+    const unsigned limit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 1u << 20
+                               ? unsigned(files.rlim_cur)
                                : 1u << 20;
-    const pid_t Child = ::fork();
-    if (Child < 0) throw std::system_error(errno, std::generic_category());
-    if (Child == 0)
+    const pid_t child = ::fork();
+    if (child < 0) throw std::system_error(errno, std::generic_category());
+    if (child == 0)
         RunChild(
-            File.c_str(), Items.data(), environ, Options.Folder.c_str(), Parent,
-            TChildEnds{Input.Ends[0], Output.Ends[1], Error ? Error->Ends[1] : -1, Null, Sandboxed},
-            Report.Ends[1], Limit);
+            file.c_str(), items.data(), environ, Options.Folder.c_str(), parent,
+            TChildEnds{input.Ends[0], output.Ends[1], error ? error->Ends[1] : -1, null, sandboxed},
+            report.Ends[1], limit);
     // Both sides set the group, so that it exists before anyone signals it.
-    ::setpgid(Child, Child);
-    CloseDescriptor(Report.Ends[1]);
-    if (const int Failure = ReadStartReport(Report.Ends[0])) {
-        ReapChild(Child);
-        throw std::system_error(Failure, std::generic_category());
+    ::setpgid(child, child);
+    CloseDescriptor(report.Ends[1]);
+    if (const int failure = ReadStartReport(report.Ends[0])) {
+        ReapChild(child);
+        throw std::system_error(failure, std::generic_category());
     }
-    Pipes.Input = Input.Release(1);
-    Pipes.Output = Output.Release(0);
-    Pipes.Error = Error ? Error->Release(0) : -1;
-    if (Sandboxed) {
-        const std::lock_guard<std::mutex> Lock(SandboxesGuard);
-        Sandboxes.insert(Child);
+    Pipes.Input = input.Release(1);
+    Pipes.Output = output.Release(0);
+    Pipes.Error = error ? error->Release(0) : -1;
+    if (sandboxed) {
+        const std::lock_guard<std::mutex> lock(SandboxesGuard);
+        Sandboxes.insert(child);
     }
-    return Child;
+    return child;
 }
 
 int WriteSome(int Fd, const char* Data, std::size_t Size, std::size_t& Written) {
     Written = 0;
     while (Written < Size) {
         // MSG_NOSIGNAL works on sockets only; pipes need SIGPIPE blocked around the write.
-        sigset_t PipeSignal, Old, Pending;
-        sigemptyset(&PipeSignal);
-        sigaddset(&PipeSignal, SIGPIPE);
-        ::pthread_sigmask(SIG_BLOCK, &PipeSignal, &Old);
-        sigpending(&Pending);
-        const bool WasPending = sigismember(&Pending, SIGPIPE);
-        const ssize_t Put = ::write(Fd, Data + Written, Size - Written);
-        const int Error = Put < 0 ? errno : 0;
-        if (Error == EPIPE && !WasPending) {
-            const timespec Zero{0, 0};
-            while (::sigtimedwait(&PipeSignal, nullptr, &Zero) < 0 && errno == EINTR) {
+        sigset_t pipeSignal, old, pending;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+        sigpending(&pending);
+        const bool wasPending = sigismember(&pending, SIGPIPE);
+        const ssize_t put = ::write(Fd, Data + Written, Size - Written);
+        const int error = put < 0 ? errno : 0;
+        if (error == EPIPE && !wasPending) {
+            const timespec zero{0, 0};
+            while (::sigtimedwait(&pipeSignal, nullptr, &zero) < 0 && errno == EINTR) {
             }
         }
-        ::pthread_sigmask(SIG_SETMASK, &Old, nullptr);
-        if (Error == EINTR) continue;
-        if (Error != 0) return Error;
-        Written += std::size_t(Put);
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (error == EINTR) continue;
+        if (error != 0) return error;
+        Written += std::size_t(put);
     }
     return 0;
 }
 
 int WriteFully(int Fd, const char* Data, std::size_t Size) {
-    std::size_t Written = 0;
-    return WriteSome(Fd, Data, Size, Written);
+    std::size_t written = 0;
+    return WriteSome(Fd, Data, Size, written);
 }
 
 bool WaitForExit(pid_t Child, std::chrono::milliseconds Timeout) {
-    const auto Deadline =
+    const auto deadline =
         std::chrono::steady_clock::now() + std::max(Timeout, std::chrono::milliseconds(0));
     for (;;) {
-        siginfo_t Info{};
-        const int Result = ::waitid(P_PID, id_t(Child), &Info, WEXITED | WNOHANG | WNOWAIT);
-        if (Result < 0 && errno != EINTR) return true;
-        if (Result == 0 && Info.si_pid != 0) return true;
-        if (std::chrono::steady_clock::now() >= Deadline) return false;
-        const timespec Pause{0, 2'000'000};
-        ::nanosleep(&Pause, nullptr);
+        siginfo_t info{};
+        const int result = ::waitid(P_PID, id_t(Child), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (result < 0 && errno != EINTR) return true;
+        if (result == 0 && info.si_pid != 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        const timespec pause{0, 2'000'000};
+        ::nanosleep(&pause, nullptr);
     }
 }
 
@@ -340,14 +340,14 @@ int ReapChildGroup(pid_t Child) {
 }
 
 int ReapChild(pid_t Child) {
-    pid_t Reaped;
-    do Reaped = ::waitpid(Child, nullptr, 0);
-    while (Reaped < 0 && errno == EINTR);
-    if (Reaped == Child) {
-        const std::lock_guard<std::mutex> Lock(SandboxesGuard);
+    pid_t reaped;
+    do reaped = ::waitpid(Child, nullptr, 0);
+    while (reaped < 0 && errno == EINTR);
+    if (reaped == Child) {
+        const std::lock_guard<std::mutex> lock(SandboxesGuard);
         Sandboxes.erase(Child);
     }
-    return Reaped < 0 ? errno : 0;
+    return reaped < 0 ? errno : 0;
 }
 
 void CloseDescriptor(int& Fd) {

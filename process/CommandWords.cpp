@@ -54,7 +54,7 @@ bool SplitCommandWords(std::string_view Text, std::vector<std::string>& Words, s
 
 // Single quotes keep every character but the single quote, which goes as \'.
 std::string QuoteCommandWord(std::string_view Word) {
-    std::string Quoted = "'";
-    for (const char c : Word) Quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return Quoted + "'";
+    std::string quoted = "'";
+    for (const char c : Word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }

@@ -12,33 +12,33 @@ namespace {
 // Marks in Held those of Files that process Pid (its folder /proc/<Pid>/fd) holds open.
 void MarkHeldBy(const std::string& Pid, const std::vector<TFileId>& Files,
                 std::vector<bool>& Held) {
-    const std::string Folder = "/proc/" + Pid + "/fd";
-    DIR* Descriptors = ::opendir(Folder.c_str());
-    if (Descriptors == nullptr) return;
-    while (const dirent* Entry = ::readdir(Descriptors)) {
-        if (Entry->d_name[0] == '.') continue;
-        struct stat Info {};
-        if (::stat((Folder + "/" + Entry->d_name).c_str(), &Info) != 0) continue;
+    const std::string folder = "/proc/" + Pid + "/fd";
+    DIR* descriptors = ::opendir(folder.c_str());
+    if (descriptors == nullptr) return;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat info {};
+        if (::stat((folder + "/" + entry->d_name).c_str(), &info) != 0) continue;
         for (std::size_t i = 0; i < Files.size(); ++i)
-            if (Info.st_dev == Files[i].Device && Info.st_ino == Files[i].Inode) Held[i] = true;
+            if (info.st_dev == Files[i].Device && info.st_ino == Files[i].Inode) Held[i] = true;
     }
-    ::closedir(Descriptors);
+    ::closedir(descriptors);
 }
 
 } // namespace
 
 std::vector<bool> OpenElsewhere(const std::vector<TFileId>& Files) {
-    std::vector<bool> Held(Files.size(), false);
-    if (Files.empty()) return Held;
-    DIR* Processes = ::opendir("/proc");
-    if (Processes == nullptr) return Held;
-    const std::string Self = std::to_string(::getpid());
-    while (const dirent* Entry = ::readdir(Processes)) {
-        char* End = nullptr;
-        std::strtol(Entry->d_name, &End, 10);
-        if (End == Entry->d_name || *End != '\0' || Self == Entry->d_name) continue;
-        MarkHeldBy(Entry->d_name, Files, Held);
+    std::vector<bool> held(Files.size(), false);
+    if (Files.empty()) return held;
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) return held;
+    const std::string self = std::to_string(::getpid());
+    while (const dirent* entry = ::readdir(processes)) {
+        char* end = nullptr;
+        std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || self == entry->d_name) continue;
+        MarkHeldBy(entry->d_name, Files, held);
     }
-    ::closedir(Processes);
-    return Held;
+    ::closedir(processes);
+    return held;
 }

@@ -81,7 +81,7 @@ void AppendEscape(std::string& Shown, long CodePoint) {
 } // namespace
 
 std::string PrintableText(std::string_view Text, std::size_t Limit) {
-    std::string Shown;
+    std::string shown;
     std::size_t at = 0;
     while (at < Text.size()) {
         const TCharacter character = ReadCharacter(Text, at);
@@ -92,10 +92,10 @@ std::string PrintableText(std::string_view Text, std::size_t Limit) {
             AppendEscape(piece, character.CodePoint);
         else
             piece.assign(Text.substr(at, character.Length));
-        if (Shown.size() + piece.size() > Limit) break;
-        Shown += piece;
+        if (shown.size() + piece.size() > Limit) break;
+        shown += piece;
         at += character.Length;
     }
-    if (at < Text.size()) Shown += "...";
-    return Shown;
+    if (at < Text.size()) shown += "...";
+    return shown;
 }

@@ -4,9 +4,7 @@
 
 #include <string>
 
-// Appends all that is left to read of Descriptor to Text; false on a read error (such as
-// ESRCH from a /proc file whose process has ended since it was opened).
-bool ReadWhole(int Descriptor, std::string& Text);
+#include "WholeFile.h"
 
 // The whole of the file at Path (/proc/<pid>/stat, say) in Text; false when it cannot be
 // opened or read through, as when its process has ended meanwhile.

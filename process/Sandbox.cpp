@@ -29,8 +29,8 @@ bool Within(const std::string& Path, const std::string& Folder) {
 
 // True when Path names a folder.
 bool IsFolder(const std::string& Path) {
-    struct stat Info {};
-    return !Path.empty() && ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+    struct stat info {};
+    return !Path.empty() && ::stat(Path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The sandbox up to the engine's own folder: its own processes (ended whole with it), no
@@ -38,7 +38,7 @@ bool IsFolder(const std::string& Path) {
 // game was started from); everything read-only, fresh /dev and /proc, private /tmp and /run,
 // Home (if any) as a private layer.
 std::vector<std::string> BaseCommand(const std::string& Program, const std::string& Home) {
-    std::vector<std::string> Command{Program,
+    std::vector<std::string> command{Program,
                                      "--unshare-pid",
                                      "--unshare-net",
                                      "--unshare-ipc",
@@ -51,66 +51,66 @@ std::vector<std::string> BaseCommand(const std::string& Program, const std::stri
                                      "/dev",
                                      "--proc",
                                      "/proc"};
-    for (const char* Folder : PrivateFolders) Command.insert(Command.end(), {"--tmpfs", Folder});
+    for (const char* folder : PrivateFolders) command.insert(command.end(), {"--tmpfs", folder});
     if (!Home.empty())
-        Command.insert(Command.end(), {"--overlay-src", Home, "--tmp-overlay", Home});
-    return Command;
+        command.insert(command.end(), {"--overlay-src", Home, "--tmp-overlay", Home});
+    return command;
 }
 
 // The real path of File (relative ones from Folder); File itself when it cannot be resolved.
 std::string RealFile(const std::string& File, const std::string& Folder) {
-    const std::string Path = File.front() == '/' ? File : Folder + "/" + File;
-    char Resolved[PATH_MAX];
-    return ::realpath(Path.c_str(), Resolved) != nullptr ? std::string(Resolved) : Path;
+    const std::string path = File.front() == '/' ? File : Folder + "/" + File;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
 // Text as one word of the shell, in single quotes.
 std::string ShellWord(const std::string& Text) {
-    std::string Word = "'";
-    for (const char Byte : Text) Word += Byte == '\'' ? std::string("'\\''") : std::string(1, Byte);
-    return Word + "'";
+    std::string word = "'";
+    for (const char byte : Text) word += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+    return word + "'";
 }
 
 // The shell's script that puts the streams on descriptors 3 to 5 in their places and runs
 // its arguments ($0 the program) with the environment unchanged: the shell would set PWD.
 std::string StreamPlacer() {
-    const char* Pwd = std::getenv("PWD");
+    const char* pwd = std::getenv("PWD");
     return "exec 0<&3 1>&4 2>&5 3<&- 4>&- 5>&-; " +
-           (Pwd != nullptr ? "PWD=" + ShellWord(Pwd) + "; export PWD; " : "unset PWD; ") +
+           (pwd != nullptr ? "PWD=" + ShellWord(pwd) + "; export PWD; " : "unset PWD; ") +
            "exec \"$0\" \"$@\"";
 }
 
 // Runs Command and collects its exit status and what it wrote to standard error; false
 // when it cannot be started.
 bool RunQuietly(const std::vector<std::string>& Command, int& Status, std::string& Error) {
-    TChildPipes Pipes;
-    pid_t Child = -1;
+    TChildPipes pipes;
+    pid_t child = -1;
     try {
-        Child = SpawnChild(Command, TChildOptions{"/", true}, Pipes);
+        child = SpawnChild(Command, TChildOptions{"/", true}, pipes);
     } catch (const std::system_error&) {
         return false;
     }
-    CloseDescriptor(Pipes.Input);
-    char Buffer[512];
-    for (ssize_t Got; (Got = ::read(Pipes.Error, Buffer, sizeof Buffer)) != 0;) {
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) break;
-        if (Error.size() < 4096) Error.append(Buffer, std::size_t(Got));
+    CloseDescriptor(pipes.Input);
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipes.Error, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        if (Error.size() < 4096) Error.append(buffer, std::size_t(got));
     }
-    CloseDescriptor(Pipes.Output);
-    CloseDescriptor(Pipes.Error);
-    while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    CloseDescriptor(pipes.Output);
+    CloseDescriptor(pipes.Error);
+    while (::waitpid(child, &Status, 0) < 0 && errno == EINTR) {
     }
     return true;
 }
 
 // True when Command ran and succeeded; Error gets its first line of complaint otherwise.
 bool Succeeds(const std::vector<std::string>& Command, std::string& Error) {
-    int Status = -1;
-    std::string Said;
-    if (!RunQuietly(Command, Status, Said)) return false;
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 0) return true;
-    Error = PrintableText(Said.substr(0, Said.find('\n')), 200);
+    int status = -1;
+    std::string said;
+    if (!RunQuietly(Command, status, said)) return false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    Error = PrintableText(said.substr(0, said.find('\n')), 200);
     return false;
 }
 
@@ -118,31 +118,31 @@ bool Succeeds(const std::vector<std::string>& Command, std::string& Error) {
 
 TSandboxStatus ProbeSandbox(const std::string& SearchPath, const std::string& Home,
                             const std::string& True) {
-    TSandboxStatus Status;
-    const std::string Program = FindProgram("bwrap", SearchPath);
-    if (Program.find('/') == std::string::npos) return Status;
-    Status.Program = Program;
-    Status.Lack = TSandboxStatus::TLack::Refused;
-    const std::string Layer = Home != "/" && IsFolder(Home) ? Home : std::string();
+    TSandboxStatus status;
+    const std::string program = FindProgram("bwrap", SearchPath);
+    if (program.find('/') == std::string::npos) return status;
+    status.Program = program;
+    status.Lack = TSandboxStatus::TLack::Refused;
+    const std::string layer = Home != "/" && IsFolder(Home) ? Home : std::string();
     // Some file systems cannot be layered: the sandbox then goes without the private home.
-    for (const std::string& Tried : {Layer, std::string()}) {
-        std::vector<std::string> Command = BaseCommand(Program, Tried);
-        Command.insert(Command.end(), {"--chdir", "/", "--", True});
-        Status.Detail.clear();
-        if (Succeeds(Command, Status.Detail)) {
-            Status.Lack = TSandboxStatus::TLack::None;
-            Status.Home = Tried;
-            return Status;
+    for (const std::string& tried : {layer, std::string()}) {
+        std::vector<std::string> command = BaseCommand(program, tried);
+        command.insert(command.end(), {"--chdir", "/", "--", True});
+        status.Detail.clear();
+        if (Succeeds(command, status.Detail)) {
+            status.Lack = TSandboxStatus::TLack::None;
+            status.Home = tried;
+            return status;
         }
-        if (Tried.empty()) break;
+        if (tried.empty()) break;
     }
-    return Status;
+    return status;
 }
 
 const TSandboxStatus& EngineSandbox() {
     static const TSandboxStatus Status = [] {
-        const char* Home = std::getenv("HOME");
-        return ProbeSandbox(ProgramSearchPath(), Home != nullptr ? Home : "");
+        const char* home = std::getenv("HOME");
+        return ProbeSandbox(ProgramSearchPath(), home != nullptr ? home : "");
     }();
     return Status;
 }
@@ -150,17 +150,18 @@ const TSandboxStatus& EngineSandbox() {
 std::vector<std::string> SandboxedCommand(const TSandboxStatus& Status,
                                           const std::vector<std::string>& Argv,
                                           const std::string& Folder, bool ShiftedStreams) {
-    std::vector<std::string> Command = BaseCommand(Status.Program, Status.Home);
-    Command.insert(Command.end(), {"--bind", Folder, Folder});
+    std::vector<std::string> command = BaseCommand(Status.Program, Status.Home);
+    command.insert(command.end(), {"--bind", Folder, Folder});
     if (!Argv.empty() && !Argv.front().empty()) {
-        const std::string File = RealFile(Argv.front(), Folder);
-        bool Hidden = false;
-        for (const char* Private : PrivateFolders) Hidden = Hidden || Within(File, Private);
-        if (Hidden && !Within(File, Folder))
-            Command.insert(Command.end(), {"--ro-bind", File, File});
+        const std::string file = RealFile(Argv.front(), Folder);
+        bool hidden = false;
+        for (const char* privateFolder : PrivateFolders)
+            hidden = hidden || Within(file, privateFolder);
+        if (hidden && !Within(file, Folder))
+            command.insert(command.end(), {"--ro-bind", file, file});
     }
-    Command.insert(Command.end(), {"--chdir", Folder, "--"});
-    if (ShiftedStreams) Command.insert(Command.end(), {"/bin/sh", "-c", StreamPlacer()});
-    Command.insert(Command.end(), Argv.begin(), Argv.end());
-    return Command;
+    command.insert(command.end(), {"--chdir", Folder, "--"});
+    if (ShiftedStreams) command.insert(command.end(), {"/bin/sh", "-c", StreamPlacer()});
+    command.insert(command.end(), Argv.begin(), Argv.end());
+    return command;
 }

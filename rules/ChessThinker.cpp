@@ -13,7 +13,7 @@ TChessThinker::TChessThinker() {
 
 void TChessThinker::GenerateMoves() {
     Moves.clear();
-    MoveRules::GenerateMoves(Position, [this](const TChessMove& m) { Moves.push_back(m); });
+    MoveRules::GenerateMoves(Position, [this](const TChessMove& M) { Moves.push_back(M); });
 }
 
 bool TChessThinker::InCheck() const {
@@ -22,7 +22,7 @@ bool TChessThinker::InCheck() const {
 
 void TChessThinker::FilterLegal() {
     const MoveRules::TLegalityTest test(Position);
-    std::erase_if(Moves, [&test](const TChessMove& m) { return !test.IsLegal(m); });
+    std::erase_if(Moves, [&test](const TChessMove& M) { return !test.IsLegal(M); });
 }
 
 void TChessThinker::LegalMoves() {

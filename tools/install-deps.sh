@@ -17,7 +17,7 @@ packages=(
     dbus-daemon at-spi2-core python3-pyatspi xdotool
     desktop-file-utils appstream
     lintian man-db file
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-tidy
 )
 
 missing=()

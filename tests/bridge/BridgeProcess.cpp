@@ -4,6 +4,7 @@
 #include "Bridge.h"
 #include "BridgeEnvironment.h"
 #include "GameInput.h"
+#include "TextLine.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -203,7 +204,7 @@ bool TBridgeProcess::Signal(int Signal) {
 }
 
 bool TBridgeProcess::ReadLine(std::string& Line) {
-    while (!TakeLine(FPending, Line)) {
+    while (!TakeLine(FPending, "\n", Line, TLineCr::Dropped)) {
         const std::size_t before = FRaw.size();
         if (!ReadChunk(FOut, FRaw)) return false;
         FPending += FRaw.substr(before);

@@ -31,26 +31,6 @@ std::string DriverMoveText(const std::string& Output) {
                                       : window.substr(std::min(colon + 2, window.size()));
 }
 
-TEST(BridgeText, TakeLineSplitsAtLineFeedAndDropsCarriageReturn) {
-    struct Case {
-        std::string Buffer;
-        std::vector<std::string> Lines;
-        std::string Left;
-    };
-    const Case cases[] = {
-        {"ab\r\ncd\n", {"ab", "cd"}, ""}, {"x", {}, "x"},
-        {"\r\n\n", {"", ""}, ""},         {"a\rb\nc\r", {"a\rb"}, "c\r"},
-        {"e2e4\r\nnew", {"e2e4"}, "new"},
-    };
-    for (const Case& c : cases) {
-        std::string buffer = c.Buffer, line;
-        std::vector<std::string> lines;
-        while (TakeLine(buffer, line)) lines.push_back(line);
-        EXPECT_EQ(lines, c.Lines) << c.Buffer;
-        EXPECT_EQ(buffer, c.Left) << c.Buffer;
-    }
-}
-
 TEST(BridgeText, LineReaderDeliversLastUnterminatedLineAndSkipsOverlongOnes) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -19,7 +19,7 @@
 
 namespace {
 
-using LineHandler = std::function<void(const TFenPosition&)>;
+using TLineHandler = std::function<void(const TFenPosition&)>;
 
 int Usage() {
     std::cerr << "usage: chess-probe moves | perft N | reply\n";
@@ -27,7 +27,7 @@ int Usage() {
 }
 
 // Runs Handle on every FEN line of standard input; 1 when any line was malformed.
-int ForEachPosition(const LineHandler& Handle) {
+int ForEachPosition(const TLineHandler& Handle) {
     int status = 0;
     std::string line;
     for (long number = 1; std::getline(std::cin, line); ++number) {
@@ -46,19 +46,19 @@ int ForEachPosition(const LineHandler& Handle) {
     return status;
 }
 
-bool ParseDepth(const char* text, int& depth) {
+bool ParseDepth(const char* Text, int& Depth) {
     char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 12) return false;
-    depth = int(value);
+    const long value = std::strtol(Text, &end, 10);
+    if (end == Text || *end != '\0' || value < 0 || value > 12) return false;
+    Depth = int(value);
     return true;
 }
 
-int RunPerft(int depth) {
+int RunPerft(int Depth) {
     std::uint64_t total = 0;
     const auto start = std::chrono::steady_clock::now();
     const int status = ForEachPosition(
-        [&](const TFenPosition& fen) { total += PrintPerft(fen, depth, std::cout); });
+        [&](const TFenPosition& Fen) { total += PrintPerft(Fen, Depth, std::cout); });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cerr << "nodes " << total << " nps " << std::uint64_t(seconds > 0 ? total / seconds : 0)
@@ -73,9 +73,9 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string verb = argv[1];
     if (verb == "moves" && argc == 2)
-        return ForEachPosition([](const TFenPosition& fen) { PrintMoves(fen, std::cout); });
+        return ForEachPosition([](const TFenPosition& Fen) { PrintMoves(Fen, std::cout); });
     if (verb == "reply" && argc == 2)
-        return ForEachPosition([](const TFenPosition& fen) { PrintReply(fen, std::cout); });
+        return ForEachPosition([](const TFenPosition& Fen) { PrintReply(Fen, std::cout); });
     if (verb == "perft" && argc == 3) {
         int depth = 0;
         if (!ParseDepth(argv[2], depth)) {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-// Colour mixed from a to b by f, clamped to [0, 1]; each channel rounded.
-inline QRgb Mix(QRgb a, QRgb b, double f) {
-    f = std::clamp(f, 0.0, 1.0);
-    auto Channel = [f](int p, int q) { return static_cast<int>(std::lround(p + (q - p) * f)); };
-    return qRgb(Channel(qRed(a), qRed(b)), Channel(qGreen(a), qGreen(b)),
-                Channel(qBlue(a), qBlue(b)));
+// Colour mixed from A to B by F, clamped to [0, 1]; each channel rounded.
+inline QRgb Mix(QRgb A, QRgb B, double F) {
+    F = std::clamp(F, 0.0, 1.0);
+    auto channel = [F](int P, int Q) { return static_cast<int>(std::lround(P + (Q - P) * F)); };
+    return qRgb(channel(qRed(A), qRed(B)), channel(qGreen(A), qGreen(B)),
+                channel(qBlue(A), qBlue(B)));
 }

@@ -10,36 +10,36 @@ namespace {
 // Fills Area with four squares of the board, the dark ones at top right and bottom left; a
 // small icon gets plain squares, since the veins would only blur into noise.
 void DrawSquares(QPainter& Painter, const QRectF& Area, const TTilePair& Tiles) {
-    double Half = Area.width() / 2;
-    bool Plain = Area.width() < 24;
-    for (int Row = 0; Row < 2; ++Row)
-        for (int Column = 0; Column < 2; ++Column) {
-            QRectF Square(Area.left() + Column * Half, Area.top() + Row * Half, Half, Half);
-            const QImage& Tile = (Row + Column) % 2 ? Tiles.Dark : Tiles.Light;
-            if (Plain)
-                Painter.fillRect(Square, QColor(MeanColour(Tile)));
+    double half = Area.width() / 2;
+    bool plain = Area.width() < 24;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            QRectF square(Area.left() + column * half, Area.top() + row * half, half, half);
+            const QImage& tile = (row + column) % 2 ? Tiles.Dark : Tiles.Light;
+            if (plain)
+                Painter.fillRect(square, QColor(MeanColour(tile)));
             else
-                Painter.drawImage(Square, Tile);
+                Painter.drawImage(square, tile);
         }
 }
 
 } // namespace
 
 QImage MakeIcon(int Size, const TPieceArtist& Artist, const TTilePair& Tiles) {
-    QImage Icon(Size, Size, QImage::Format_ARGB32);
-    Icon.fill(Qt::transparent);
-    QPainter Painter(&Icon);
-    Painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    double Pen = std::max(1.0, Size / 24.0);
-    QRectF Area(Pen / 2, Pen / 2, Size - Pen, Size - Pen);
-    QPainterPath Frame;
-    Frame.addRoundedRect(Area, Size / 8.0, Size / 8.0);
-    Painter.setClipPath(Frame);
-    DrawSquares(Painter, Area, Tiles);
-    Painter.setClipping(false);
-    Painter.setPen(QPen(QColor(28, 56, 96), Pen));
-    Painter.drawPath(Frame);
-    int Inset = Size / 16;
-    Painter.drawImage(Inset, Inset, Artist.DrawSmooth(5, true, Size - 2 * Inset));
-    return Icon;
+    QImage icon(Size, Size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    double pen = std::max(1.0, Size / 24.0);
+    QRectF area(pen / 2, pen / 2, Size - pen, Size - pen);
+    QPainterPath frame;
+    frame.addRoundedRect(area, Size / 8.0, Size / 8.0);
+    painter.setClipPath(frame);
+    DrawSquares(painter, area, Tiles);
+    painter.setClipping(false);
+    painter.setPen(QPen(QColor(28, 56, 96), pen));
+    painter.drawPath(frame);
+    int inset = Size / 16;
+    painter.drawImage(inset, inset, Artist.DrawSmooth(5, true, Size - 2 * inset));
+    return icon;
 }

@@ -25,53 +25,53 @@ constexpr int GlyphOffset[6] = {5, 2, 4, 3, 1, 0};
 
 // Pixels of a Side x Side square covered by Path under Map, without smoothing.
 TBits RenderBits(const QPainterPath& Path, const QTransform& Map, int Side) {
-    QImage Canvas(Side, Side, QImage::Format_Grayscale8);
-    Canvas.fill(0);
-    QPainter Painter(&Canvas);
-    Painter.setTransform(Map);
-    Painter.fillPath(Path, QColor(255, 255, 255));
-    Painter.end();
-    TBits Bits(static_cast<size_t>(Side) * Side);
+    QImage canvas(Side, Side, QImage::Format_Grayscale8);
+    canvas.fill(0);
+    QPainter painter(&canvas);
+    painter.setTransform(Map);
+    painter.fillPath(Path, QColor(255, 255, 255));
+    painter.end();
+    TBits bits(static_cast<size_t>(Side) * Side);
     for (int y = 0; y < Side; ++y) {
-        const uchar* Line = Canvas.constScanLine(y);
-        for (int x = 0; x < Side; ++x) Bits[y * Side + x] = Line[x] >= 128;
+        const uchar* line = canvas.constScanLine(y);
+        for (int x = 0; x < Side; ++x) bits[y * Side + x] = line[x] >= 128;
     }
-    return Bits;
+    return bits;
 }
 
 // Marks the clear pixels that are reachable from the square's border through clear pixels.
 TBits ReachFromBorder(const TBits& Bits, int Side) {
-    TBits Reached(Bits.size(), 0);
-    std::deque<int> Queue;
-    auto Visit = [&](int x, int y) {
-        int i = y * Side + x;
-        if (x < 0 || y < 0 || x >= Side || y >= Side || Bits[i] || Reached[i]) return;
-        Reached[i] = 1;
-        Queue.push_back(i);
+    TBits reached(Bits.size(), 0);
+    std::deque<int> waiting;
+    auto visit = [&](int X, int Y) {
+        int i = Y * Side + X;
+        if (X < 0 || Y < 0 || X >= Side || Y >= Side || Bits[i] || reached[i]) return;
+        reached[i] = 1;
+        waiting.push_back(i);
     };
-    for (int k = 0; k < Side; ++k) Visit(k, 0), Visit(k, Side - 1), Visit(0, k), Visit(Side - 1, k);
-    while (!Queue.empty()) {
-        int i = Queue.front();
-        Queue.pop_front();
+    for (int k = 0; k < Side; ++k) visit(k, 0), visit(k, Side - 1), visit(0, k), visit(Side - 1, k);
+    while (!waiting.empty()) {
+        int i = waiting.front();
+        waiting.pop_front();
         int x = i % Side, y = i / Side;
-        Visit(x + 1, y), Visit(x - 1, y), Visit(x, y + 1), Visit(x, y - 1);
+        visit(x + 1, y), visit(x - 1, y), visit(x, y + 1), visit(x, y - 1);
     }
-    return Reached;
+    return reached;
 }
 
 // One pass of a chamfer distance: each set pixel takes the smallest neighbour distance plus
 // the step's cost, from the neighbours already visited (Forward: above and to the left).
 void ChamferPass(std::vector<int>& D, int Side, bool Forward) {
     static const int Steps[4][3] = {{-1, 0, 3}, {0, -1, 3}, {-1, -1, 4}, {1, -1, 4}};
-    int Sign = Forward ? 1 : -1;
+    int sign = Forward ? 1 : -1;
     for (int n = 0; n < Side * Side; ++n) {
         int i = Forward ? n : Side * Side - 1 - n;
         if (!D[i]) continue;
         int x = i % Side, y = i / Side;
-        for (const auto& Step : Steps) {
-            int nx = x + Sign * Step[0], ny = y + Sign * Step[1];
-            bool Outside = nx < 0 || ny < 0 || nx >= Side || ny >= Side;
-            D[i] = std::min(D[i], (Outside ? 0 : D[ny * Side + nx]) + Step[2]);
+        for (const auto& step : Steps) {
+            int nx = x + sign * step[0], ny = y + sign * step[1];
+            bool outside = nx < 0 || ny < 0 || nx >= Side || ny >= Side;
+            D[i] = std::min(D[i], (outside ? 0 : D[ny * Side + nx]) + step[2]);
         }
     }
 }
@@ -79,40 +79,40 @@ void ChamferPass(std::vector<int>& D, int Side, bool Forward) {
 // Approximate distance, in supersamples, of each set pixel to the nearest clear one or the
 // square's border (3-4 chamfer distance divided by 3); clear pixels get 0.
 std::vector<float> InnerDistance(const TBits& Bits, int Side) {
-    std::vector<int> D(Bits.size());
-    for (size_t i = 0; i < Bits.size(); ++i) D[i] = Bits[i] ? 1 << 28 : 0;
-    ChamferPass(D, Side, true);
-    ChamferPass(D, Side, false);
-    std::vector<float> Result(Bits.size());
-    for (size_t i = 0; i < Bits.size(); ++i) Result[i] = D[i] / 3.0f;
-    return Result;
+    std::vector<int> d(Bits.size());
+    for (size_t i = 0; i < Bits.size(); ++i) d[i] = Bits[i] ? 1 << 28 : 0;
+    ChamferPass(d, Side, true);
+    ChamferPass(d, Side, false);
+    std::vector<float> result(Bits.size());
+    for (size_t i = 0; i < Bits.size(); ++i) result[i] = d[i] / 3.0f;
+    return result;
 }
 
 // Set pixels whose inner distance lies in [Near, Far).
 TBits Band(const std::vector<float>& Distance, float Near, float Far) {
-    TBits Bits(Distance.size());
-    for (size_t i = 0; i < Bits.size(); ++i) Bits[i] = Distance[i] >= Near && Distance[i] < Far;
-    return Bits;
+    TBits bits(Distance.size());
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = Distance[i] >= Near && Distance[i] < Far;
+    return bits;
 }
 
 // Fraction of set supersamples in each pixel of a Size x Size square.
 std::vector<float> Coverage(const TBits& Bits, int Size) {
-    int Side = Size * Supersample;
-    std::vector<float> Result(static_cast<size_t>(Size) * Size, 0.0f);
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x)
-            if (Bits[y * Side + x]) Result[(y / Supersample) * Size + x / Supersample] += 1.0f;
-    for (float& c : Result) c /= Supersample * Supersample;
-    return Result;
+    int side = Size * Supersample;
+    std::vector<float> result(static_cast<size_t>(Size) * Size, 0.0f);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (Bits[y * side + x]) result[(y / Supersample) * Size + x / Supersample] += 1.0f;
+    for (float& c : result) c /= Supersample * Supersample;
+    return result;
 }
 
 // Sum of Values over the Block x Block cell at (Left, Top) of a Size-pixel square.
 template <typename T>
 double BlockSum(const std::vector<T>& Values, int Size, int Left, int Top, int Block) {
-    double Sum = 0;
+    double sum = 0;
     for (int y = Top; y < Top + Block; ++y)
-        for (int x = Left; x < Left + Block; ++x) Sum += Values[y * Size + x];
-    return Sum;
+        for (int x = Left; x < Left + Block; ++x) sum += Values[y * Size + x];
+    return sum;
 }
 
 // Clears the Block x Block cell at (Left, Top).
@@ -124,33 +124,33 @@ void ClearBlock(std::vector<float>& Values, int Size, int Left, int Top, int Blo
 // Drops the piece from each 4 x 4 cell that it covers less than three pixels' worth, so that
 // the quarter image has few pixels that are mostly background blended with a little piece.
 void ClearThinQuads(std::vector<float>& Body, int Size) {
-    for (int Top = 0; Top + 4 <= Size; Top += 4)
-        for (int Left = 0; Left + 4 <= Size; Left += 4)
-            if (BlockSum(Body, Size, Left, Top, 4) < 3.0) ClearBlock(Body, Size, Left, Top, 4);
+    for (int top = 0; top + 4 <= Size; top += 4)
+        for (int left = 0; left + 4 <= Size; left += 4)
+            if (BlockSum(Body, Size, left, top, 4) < 3.0) ClearBlock(Body, Size, left, top, 4);
 }
 
 // Fills each 2 x 2 cell with the pattern closest to the piece's coverage among those that
 // halve into a clean pixel: clear, whole, or whole but one corner. A pixel of the half image
 // that meets the background is then at least three parts piece outline.
 void SnapPairs(TBits& Mask, const std::vector<float>& Body, int Size) {
-    for (int Top = 0; Top + 2 <= Size; Top += 2)
-        for (int Left = 0; Left + 2 <= Size; Left += 2) {
-            const int Cells[4] = {Top * Size + Left, Top * Size + Left + 1, (Top + 1) * Size + Left,
-                                  (Top + 1) * Size + Left + 1};
+    for (int top = 0; top + 2 <= Size; top += 2)
+        for (int left = 0; left + 2 <= Size; left += 2) {
+            const int cells[4] = {top * Size + left, top * Size + left + 1, (top + 1) * Size + left,
+                                  (top + 1) * Size + left + 1};
             // Pattern 0 is clear, 1 to 4 lack one corner, 5 is whole.
-            auto Error = [&](int Pattern) {
-                double Sum = 0;
+            auto error = [&](int Pattern) {
+                double sum = 0;
                 for (int k = 0; k < 4; ++k) {
-                    bool Set = Pattern == 5 || (Pattern >= 1 && Pattern - 1 != k);
-                    Sum += std::abs((Set ? 1.0 : 0.0) - Body[Cells[k]]);
+                    bool set = Pattern == 5 || (Pattern >= 1 && Pattern - 1 != k);
+                    sum += std::abs((set ? 1.0 : 0.0) - Body[cells[k]]);
                 }
                 // A cut corner must earn its place, or straight edges turn ragged.
-                return Sum + (Pattern >= 1 && Pattern <= 4 ? CornerPenalty : 0.0);
+                return sum + (Pattern >= 1 && Pattern <= 4 ? CornerPenalty : 0.0);
             };
-            int Best = 0;
-            for (int Pattern = 1; Pattern <= 5; ++Pattern)
-                if (Error(Pattern) < Error(Best)) Best = Pattern;
-            for (int k = 0; k < 4; ++k) Mask[Cells[k]] = Best == 5 || (Best >= 1 && Best - 1 != k);
+            int best = 0;
+            for (int pattern = 1; pattern <= 5; ++pattern)
+                if (error(pattern) < error(best)) best = pattern;
+            for (int k = 0; k < 4; ++k) Mask[cells[k]] = best == 5 || (best >= 1 && best - 1 != k);
         }
 }
 
@@ -158,42 +158,42 @@ void SnapPairs(TBits& Mask, const std::vector<float>& Body, int Size) {
 // background into the piece's edge.
 TBits SnappedMask(std::vector<float> Body, int Size) {
     ClearThinQuads(Body, Size);
-    TBits Mask(Body.size());
-    for (size_t i = 0; i < Mask.size(); ++i) Mask[i] = Body[i] >= 0.5f;
-    SnapPairs(Mask, Body, Size);
-    return Mask;
+    TBits mask(Body.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = Body[i] >= 0.5f;
+    SnapPairs(mask, Body, Size);
+    return mask;
 }
 
 // Chessboard distance of each mask pixel to the nearest clear pixel or the image's edge.
 std::vector<int> EdgeDistance(const TBits& Mask, int Size) {
-    std::vector<int> Dist(Mask.size(), 0);
-    std::deque<int> Queue;
+    std::vector<int> dist(Mask.size(), 0);
+    std::deque<int> queue;
     for (int i = 0; i < Size * Size; ++i)
-        if (!Mask[i]) Queue.push_back(i);
-    auto Inside = [Size](int x, int y) { return x >= 0 && y >= 0 && x < Size && y < Size; };
+        if (!Mask[i]) queue.push_back(i);
+    auto inside = [Size](int X, int Y) { return X >= 0 && Y >= 0 && X < Size && Y < Size; };
     for (int i = 0; i < Size * Size; ++i) {
         int x = i % Size, y = i / Size;
-        bool Edge = x == 0 || y == 0 || x == Size - 1 || y == Size - 1;
-        if (Mask[i] && Edge) Dist[i] = 1, Queue.push_back(i);
+        bool edge = x == 0 || y == 0 || x == Size - 1 || y == Size - 1;
+        if (Mask[i] && edge) dist[i] = 1, queue.push_back(i);
     }
-    while (!Queue.empty()) {
-        int i = Queue.front();
-        Queue.pop_front();
+    while (!queue.empty()) {
+        int i = queue.front();
+        queue.pop_front();
         int x = i % Size, y = i / Size;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 int j = (y + dy) * Size + x + dx;
-                if (!Inside(x + dx, y + dy) || !Mask[j] || Dist[j]) continue;
-                Dist[j] = Dist[i] + 1;
-                Queue.push_back(j);
+                if (!inside(x + dx, y + dy) || !Mask[j] || dist[j]) continue;
+                dist[j] = dist[i] + 1;
+                queue.push_back(j);
             }
     }
-    return Dist;
+    return dist;
 }
 
 // Light falls from the upper left: 0 at the top-left corner, 1 at the bottom-right one.
-double Shade(int x, int y, int Size) {
-    return (0.3 * x + 0.7 * y) / Size;
+double Shade(int X, int Y, int Size) {
+    return (0.3 * X + 0.7 * Y) / Size;
 }
 
 const QRgb WhiteLit = qRgb(255, 253, 244), WhiteShadow = qRgb(212, 198, 170);
@@ -202,127 +202,127 @@ const QRgb BlackLit = qRgb(96, 90, 84), BlackShadow = qRgb(26, 24, 22);
 const QRgb BlackMark = qRgb(228, 222, 208), BlackRim = qRgb(156, 150, 142);
 const QRgb BlackEdge = qRgb(8, 8, 8);
 
-// Shaded ground colour of a white piece at (x, y) of a Size-pixel square.
-QRgb WhiteFill(int x, int y, int Size) {
-    return Mix(WhiteLit, WhiteShadow, Shade(x, y, Size));
+// Shaded ground colour of a white piece at (X, Y) of a Size-pixel square.
+QRgb WhiteFill(int X, int Y, int Size) {
+    return Mix(WhiteLit, WhiteShadow, Shade(X, Y, Size));
 }
 
-// Colour of pixel i at (x, y) of a white piece; Edge is its distance to the background.
-QRgb WhitePixel(const TPieceCoverage& C, int i, int x, int y, int Edge) {
-    QRgb Fill = WhiteFill(x, y, C.Size);
-    double Ink = Edge <= 2 ? 1.0 : C.Lines[i];
-    return Mix(Fill, WhiteInk, Ink);
+// Colour of pixel I at (X, Y) of a white piece; Edge is its distance to the background.
+QRgb WhitePixel(const TPieceCoverage& C, int I, int X, int Y, int Edge) {
+    QRgb fill = WhiteFill(X, Y, C.Size);
+    double ink = Edge <= 2 ? 1.0 : C.Lines[I];
+    return Mix(fill, WhiteInk, ink);
 }
 
-// Colour of pixel i at (x, y) of a black piece; Edge is its distance to the background.
-QRgb BlackPixel(const TPieceCoverage& C, int i, int x, int y, int Edge) {
+// Colour of pixel I at (X, Y) of a black piece; Edge is its distance to the background.
+QRgb BlackPixel(const TPieceCoverage& C, int I, int X, int Y, int Edge) {
     if (Edge <= 1) return BlackEdge;
-    QRgb Body = Mix(BlackLit, BlackShadow, Shade(x, y, C.Size));
-    Body = Mix(Body, BlackRim, C.Rim[i]);
-    return Mix(Body, BlackMark, C.Marks[i]);
+    QRgb body = Mix(BlackLit, BlackShadow, Shade(X, Y, C.Size));
+    body = Mix(body, BlackRim, C.Rim[I]);
+    return Mix(body, BlackMark, C.Marks[I]);
 }
 
 } // namespace
 
-TPieceArtist::TPieceArtist(const QString& FontFile) : Font(FontFile, 1000) {
+TPieceArtist::TPieceArtist(const QString& FontFile) : FOnt(FontFile, 1000) {
     if (!IsValid()) return;
-    double MaxWidth = 0;
-    for (int Kind = 0; Kind < 6; ++Kind) {
-        QRectF Box = Glyph(Kind, true).boundingRect();
-        MaxHeight = std::max(MaxHeight, Box.height());
-        MaxWidth = std::max(MaxWidth, Box.width());
+    double maxWidth = 0;
+    for (int kind = 0; kind < 6; ++kind) {
+        QRectF box = Glyph(kind, true).boundingRect();
+        FMaxHeight = std::max(FMaxHeight, box.height());
+        maxWidth = std::max(maxWidth, box.width());
     }
-    Scale = std::min(0.92 / MaxHeight, 0.92 / MaxWidth);
+    FScale = std::min(0.92 / FMaxHeight, 0.92 / maxWidth);
 }
 
 bool TPieceArtist::IsValid() const {
-    if (!Font.isValid()) return false;
-    for (int Kind = 0; Kind < 6; ++Kind)
-        if (Glyph(Kind, true).isEmpty() || Glyph(Kind, false).isEmpty()) return false;
+    if (!FOnt.isValid()) return false;
+    for (int kind = 0; kind < 6; ++kind)
+        if (Glyph(kind, true).isEmpty() || Glyph(kind, false).isEmpty()) return false;
     return true;
 }
 
 QPainterPath TPieceArtist::Glyph(int Kind, bool White) const {
-    char32_t Code = 0x2654 + GlyphOffset[Kind] + (White ? 0 : 6);
-    QList<quint32> Indexes = Font.glyphIndexesForString(QString::fromUcs4(&Code, 1));
-    if (Indexes.isEmpty() || Indexes[0] == 0) return {};
-    return Font.pathForGlyph(Indexes[0]);
+    char32_t code = 0x2654 + GlyphOffset[Kind] + (White ? 0 : 6);
+    QList<quint32> indexes = FOnt.glyphIndexesForString(QString::fromUcs4(&code, 1));
+    if (indexes.isEmpty() || indexes[0] == 0) return {};
+    return FOnt.pathForGlyph(indexes[0]);
 }
 
 QTransform TPieceArtist::Placement(int Kind, int Size, int Area) const {
-    QRectF Box = Glyph(Kind, true).boundingRect();
-    double s = Scale * Area;
+    QRectF box = Glyph(Kind, true).boundingRect();
+    double s = FScale * Area;
     // The base sits on a line that stays a pixel boundary in the half and quarter images.
-    int Step = Size >= 48 ? 4 : 1;
-    double Bottom = std::round((Area + MaxHeight * s) / 2 / Step) * Step;
-    QTransform Map;
+    int step = Size >= 48 ? 4 : 1;
+    double bottom = std::round((Area + FMaxHeight * s) / 2 / step) * step;
+    QTransform map;
     // Centred on the cell: at most a quarter pixel off centre in the quarter image too.
-    Map.translate(Size / 2, Bottom);
-    Map.scale(s, s);
-    Map.translate(-Box.center().x(), -Box.bottom());
-    return Map;
+    map.translate(Size / 2, bottom);
+    map.scale(s, s);
+    map.translate(-box.center().x(), -box.bottom());
+    return map;
 }
 
 TPieceCoverage TPieceArtist::Cover(int Kind, int Size, int Area) const {
-    int Side = Size * Supersample;
-    QTransform Map = Placement(Kind, Size, Area) * QTransform::fromScale(Supersample, Supersample);
-    TBits Lines = RenderBits(Glyph(Kind, true), Map, Side);
-    TBits Body = ReachFromBorder(Lines, Side);
-    for (auto& b : Body) b = !b;
-    TBits Solid = RenderBits(Glyph(Kind, false), Map, Side);
-    TBits Marks = ReachFromBorder(Solid, Side);
-    for (size_t i = 0; i < Marks.size(); ++i) Marks[i] = !Marks[i] && !Solid[i];
-    float Unit = Supersample * Area / 72.0f;
+    int side = Size * Supersample;
+    QTransform map = Placement(Kind, Size, Area) * QTransform::fromScale(Supersample, Supersample);
+    TBits lines = RenderBits(Glyph(Kind, true), map, side);
+    TBits body = ReachFromBorder(lines, side);
+    for (auto& b : body) b = !b;
+    TBits solid = RenderBits(Glyph(Kind, false), map, side);
+    TBits marks = ReachFromBorder(solid, side);
+    for (size_t i = 0; i < marks.size(); ++i) marks[i] = !marks[i] && !solid[i];
+    float unit = Supersample * Area / 72.0f;
     // The font's lines are heavy for a small piece: thin each side by a fraction of a pixel.
-    TBits Thin = Band(InnerDistance(Lines, Side), LineThinning * Unit, 1e9f);
-    std::vector<float> Inside = InnerDistance(Body, Side);
+    TBits thin = Band(InnerDistance(lines, side), LineThinning * unit, 1e9f);
+    std::vector<float> inside = InnerDistance(body, side);
     // The light edge of the black pieces runs just inside the dark outer line.
-    TBits Rim = Band(Inside, 1.3f * Unit, 2.2f * Unit);
-    TBits Outline = Band(Inside, 0.0f, 1.1f * Supersample);
+    TBits rim = Band(inside, 1.3f * unit, 2.2f * unit);
+    TBits outline = Band(inside, 0.0f, 1.1f * Supersample);
     return {Size,
-            Coverage(Body, Size),
-            Coverage(Thin, Size),
-            Coverage(Marks, Size),
-            Coverage(Rim, Size),
-            Coverage(Outline, Size)};
+            Coverage(body, Size),
+            Coverage(thin, Size),
+            Coverage(marks, Size),
+            Coverage(rim, Size),
+            Coverage(outline, Size)};
 }
 
 QImage TPieceArtist::DrawKeyed(int Kind, bool White, int Size, QRgb Background) const {
     // Pieces are laid out in the part of the cell that survives two halvings.
-    int Area = Size / 2 / 2 * 4;
-    TPieceCoverage C = Cover(Kind, Size, Area);
-    TBits Mask = SnappedMask(C.Body, Size);
-    std::vector<int> Edge = EdgeDistance(Mask, Size);
-    QImage Image(Size, Size, QImage::Format_RGB32);
+    int area = Size / 2 / 2 * 4;
+    TPieceCoverage c = Cover(Kind, Size, area);
+    TBits mask = SnappedMask(c.Body, Size);
+    std::vector<int> edge = EdgeDistance(mask, Size);
+    QImage image(Size, Size, QImage::Format_RGB32);
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             int i = y * Size + x;
-            QRgb Colour = !Mask[i] ? Background
-                          : White  ? WhitePixel(C, i, x, y, Edge[i])
-                                   : BlackPixel(C, i, x, y, Edge[i]);
-            Image.setPixel(x, y, Colour);
+            QRgb colour = !mask[i] ? Background
+                          : White  ? WhitePixel(c, i, x, y, edge[i])
+                                   : BlackPixel(c, i, x, y, edge[i]);
+            image.setPixel(x, y, colour);
         }
-    return Image;
+    return image;
 }
 
 QImage TPieceArtist::DrawSmooth(int Kind, bool White, int Size) const {
-    TPieceCoverage C = Cover(Kind, Size, Size);
+    TPieceCoverage c = Cover(Kind, Size, Size);
     // A small piece is drawn hard-edged and a little bolder: smoothing would blur its few
     // pixels into a smudge and lose its thinnest strokes.
-    bool Small = Size < 24;
-    TBits Mask(C.Body.size());
-    for (size_t i = 0; i < Mask.size(); ++i) Mask[i] = C.Body[i] >= 0.3f;
-    std::vector<int> Edge = EdgeDistance(Mask, Size);
-    QImage Image(Size, Size, QImage::Format_ARGB32);
+    bool small = Size < 24;
+    TBits mask(c.Body.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = c.Body[i] >= 0.3f;
+    std::vector<int> edge = EdgeDistance(mask, Size);
+    QImage image(Size, Size, QImage::Format_ARGB32);
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             int i = y * Size + x;
-            int Alpha = static_cast<int>(std::lround(255 * (Small ? Mask[i] : C.Body[i])));
-            QRgb Colour = White ? WhitePixel(C, i, x, y, 3) : BlackPixel(C, i, x, y, 3);
-            if (Small)
-                Colour = White ? Mix(WhiteFill(x, y, Size), WhiteInk, Edge[i] <= 1)
-                               : BlackPixel(C, i, x, y, Edge[i]);
-            Image.setPixel(x, y, qRgba(qRed(Colour), qGreen(Colour), qBlue(Colour), Alpha));
+            int alpha = static_cast<int>(std::lround(255 * (small ? mask[i] : c.Body[i])));
+            QRgb colour = White ? WhitePixel(c, i, x, y, 3) : BlackPixel(c, i, x, y, 3);
+            if (small)
+                colour = White ? Mix(WhiteFill(x, y, Size), WhiteInk, edge[i] <= 1)
+                               : BlackPixel(c, i, x, y, edge[i]);
+            image.setPixel(x, y, qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
         }
-    return Image;
+    return image;
 }

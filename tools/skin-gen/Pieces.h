@@ -30,9 +30,9 @@ class TPieceArtist {
     QImage DrawSmooth(int Kind, bool White, int Size) const;
 
   private:
-    QRawFont Font;
-    double Scale = 0; // font units to pixels of a 1-pixel square
-    double MaxHeight = 0;
+    QRawFont FOnt;
+    double FScale = 0; // font units to pixels of a 1-pixel square
+    double FMaxHeight = 0;
     // Outline of glyph Kind, in the outlined (White) or the solid design.
     QPainterPath Glyph(int Kind, bool White) const;
     // Maps glyph Kind into a square of Size pixels whose pieces fit in the first Area pixels.

@@ -52,19 +52,19 @@ const TSkinRecipe Recipes[] = {
 
 // The 7 x 2 cell skin picture of Recipe.
 QImage MakeSkin(const TSkinRecipe& Recipe, const TPieceArtist& Artist) {
-    int Cell = Recipe.Cell;
-    QImage Skin(7 * Cell, 2 * Cell, QImage::Format_RGB32);
-    QPainter Painter(&Skin);
-    for (int Row = 0; Row < 2; ++Row)
-        for (int Column = 0; Column < 6; ++Column) {
-            QRgb Background = (Column + Row) % 2 ? Recipe.OddBackground : Recipe.EvenBackground;
-            Painter.drawImage(Column * Cell, Row * Cell,
-                              Artist.DrawKeyed(Column, Row == 1, Cell, Background));
+    int cell = Recipe.Cell;
+    QImage skin(7 * cell, 2 * cell, QImage::Format_RGB32);
+    QPainter painter(&skin);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column) {
+            QRgb background = (column + row) % 2 ? Recipe.OddBackground : Recipe.EvenBackground;
+            painter.drawImage(column * cell, row * cell,
+                              Artist.DrawKeyed(column, row == 1, cell, background));
         }
-    TTilePair Tiles = Recipe.MakeTiles(Cell);
-    Painter.drawImage(6 * Cell, 0, Tiles.Dark);
-    Painter.drawImage(6 * Cell, Cell, Tiles.Light);
-    return Skin;
+    TTilePair tiles = Recipe.MakeTiles(cell);
+    painter.drawImage(6 * cell, 0, tiles.Dark);
+    painter.drawImage(6 * cell, cell, tiles.Light);
+    return skin;
 }
 
 // Prints Message to the standard error and returns the failure exit code.
@@ -75,12 +75,12 @@ int Fail(const QString& Message) {
 
 // Writes both skins (and their previews when PreviewDir is not empty) below Resources.
 bool WriteSkins(const QDir& Resources, const TPieceArtist& Artist, const QString& PreviewDir) {
-    for (const TSkinRecipe& Recipe : Recipes) {
-        QImage Skin = MakeSkin(Recipe, Artist);
-        QString Name = QString::fromLatin1(Recipe.Name);
-        if (!WriteBmp24(Skin, Resources.filePath("skins/" + Name + ".bmp"))) return false;
+    for (const TSkinRecipe& recipe : Recipes) {
+        QImage skin = MakeSkin(recipe, Artist);
+        QString name = QString::fromLatin1(recipe.Name);
+        if (!WriteBmp24(skin, Resources.filePath("skins/" + name + ".bmp"))) return false;
         if (!PreviewDir.isEmpty() &&
-            !MakePreview(Skin).save(QDir(PreviewDir).filePath(Name + "-preview.png")))
+            !MakePreview(skin).save(QDir(PreviewDir).filePath(name + "-preview.png")))
             return false;
     }
     return true;
@@ -88,10 +88,10 @@ bool WriteSkins(const QDir& Resources, const TPieceArtist& Artist, const QString
 
 // Writes the icon at every size below Resources.
 bool WriteIcons(const QDir& Resources, const TPieceArtist& Artist) {
-    TTilePair Tiles = MakeMarbleTiles(74);
-    for (int Size : {16, 32, 48, 64, 128, 256}) {
-        QString File = Resources.filePath(QString("icons/chesstervix-%1.png").arg(Size));
-        if (!MakeIcon(Size, Artist, Tiles).save(File)) return false;
+    TTilePair tiles = MakeMarbleTiles(74);
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QString file = Resources.filePath(QString("icons/chesstervix-%1.png").arg(size));
+        if (!MakeIcon(size, Artist, tiles).save(file)) return false;
     }
     return true;
 }
@@ -101,24 +101,24 @@ bool WriteIcons(const QDir& Resources, const TPieceArtist& Artist) {
 // Parses the command line and writes the pictures; exit code 0 on success.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    QCommandLineParser Parser;
-    Parser.setApplicationDescription("Draws the board skins and the icon.");
-    Parser.addHelpOption();
-    Parser.addPositionalArgument("resources", "The resources folder to write into.");
-    QCommandLineOption FontOption("font", "Font file with the chess glyphs.", "file",
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Draws the board skins and the icon.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("resources", "The resources folder to write into.");
+    QCommandLineOption fontOption("font", "Font file with the chess glyphs.", "file",
                                   "/usr/share/fonts/truetype/freefont/FreeSerif.ttf");
-    QCommandLineOption PreviewOption("preview", "Also write preview boards into dir.", "dir");
-    Parser.addOptions({FontOption, PreviewOption});
-    Parser.process(App);
-    if (Parser.positionalArguments().size() != 1) return Fail("give the resources folder");
-    QDir Resources(Parser.positionalArguments().first());
-    if (!Resources.mkpath("skins") || !Resources.mkpath("icons"))
+    QCommandLineOption previewOption("preview", "Also write preview boards into dir.", "dir");
+    parser.addOptions({fontOption, previewOption});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) return Fail("give the resources folder");
+    QDir resources(parser.positionalArguments().first());
+    if (!resources.mkpath("skins") || !resources.mkpath("icons"))
         return Fail("cannot create the output folders");
-    TPieceArtist Artist(Parser.value(FontOption));
-    if (!Artist.IsValid()) return Fail("no chess glyphs in " + Parser.value(FontOption));
-    if (!WriteSkins(Resources, Artist, Parser.value(PreviewOption)))
+    TPieceArtist artist(parser.value(fontOption));
+    if (!artist.IsValid()) return Fail("no chess glyphs in " + parser.value(fontOption));
+    if (!WriteSkins(resources, artist, parser.value(previewOption)))
         return Fail("cannot write the skins");
-    if (!WriteIcons(Resources, Artist)) return Fail("cannot write the icons");
+    if (!WriteIcons(resources, artist)) return Fail("cannot write the icons");
     return 0;
 }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the naming habit (.clang-tidy's readability-identifier-naming) on the sources of the
+# given folders and their headers, with the build's compile_commands.json, files in parallel.
+# Usage: naming-check.sh SOURCE_DIR BUILD_DIR FOLDER...; exits 77 (skipped) without clang-tidy.
+set -euo pipefail
+
+source_dir=$(cd "$1" && pwd)
+build_dir=$2
+shift 2
+
+tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
+if [ -z "$tidy" ]; then
+    echo "clang-tidy is not installed: the naming check is skipped"
+    exit 77
+fi
+database="$build_dir/compile_commands.json"
+if [ ! -f "$database" ]; then
+    echo "no $database: configure with CMAKE_EXPORT_COMPILE_COMMANDS=ON" >&2
+    exit 1
+fi
+
+folders=$(IFS='|'; echo "$*")
+# The folders' own translation units, as the build compiles them.
+mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" |
+    grep -E "^$source_dir/($folders)/[^\"]*\.cpp$" | sort -u)
+if [ ${#files[@]} -eq 0 ]; then
+    echo "no sources of $* in $database" >&2
+    exit 1
+fi
+
+jobs=$(nproc 2>/dev/null || echo 4)
+[ "$jobs" -gt 8 ] && jobs=8
+if printf '%s\0' "${files[@]}" |
+    xargs -0 -P "$jobs" -n 4 "$tidy" -p "$build_dir" --quiet \
+        --config-file="$source_dir/.clang-tidy" --extra-arg=-w \
+        --header-filter="^$source_dir/($folders)/" 2>/dev/null; then
+    echo "naming: ${#files[@]} files of $* follow the habit"
+else
+    echo "naming: the findings above break the habit of CONTRIBUTING.md" >&2
+    exit 1
+fi
