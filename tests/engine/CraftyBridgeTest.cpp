@@ -185,8 +185,9 @@ TEST_F(CraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     engine.SendMove(user);
     bool answered = false;
     {
-        const TProcessStop stop(milliseconds(3500));
+        const TProcessStop stop(milliseconds(3500), milliseconds(100));
         ASSERT_NO_THROW(answered = engine.ReadReply(game, reply));
+        EXPECT_TRUE(stop.Happened());
     }
     EXPECT_TRUE(answered);
     EXPECT_TRUE(Contains(LegalMoves(game, true), reply));

@@ -357,8 +357,9 @@ TEST_F(CraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     TChessMove reply;
     bool answered = false;
     {
-        const TProcessStop stop(milliseconds(3500));
+        const TProcessStop stop(milliseconds(3500), milliseconds(100));
         ASSERT_NO_THROW(answered = engine.ReadReply(TChessPosition(), reply));
+        EXPECT_TRUE(stop.Happened());
     }
     EXPECT_TRUE(answered);
     EXPECT_EQ(reply, Flipped("e7e5"));

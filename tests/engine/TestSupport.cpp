@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
@@ -115,17 +116,25 @@ void ExpectEngineError(const std::function<void()>& Action, const std::string& P
     }
 }
 
-TProcessStop::TProcessStop(std::chrono::milliseconds Stopped) {
-    const std::string self = std::to_string(::getpid());
-    const std::string seconds = std::to_string(double(Stopped.count()) / 1000.0);
-    TChildPipes pipes;
-    FChild = SpawnChild(
-        {"sh", "-c", "kill -STOP " + self + "; sleep " + seconds + "; kill -CONT " + self},
-        TChildOptions{"", false}, pipes);
-    CloseDescriptor(pipes.Input);
-    CloseDescriptor(pipes.Output);
+TProcessStop::TProcessStop(std::chrono::milliseconds Stopped, std::chrono::milliseconds After)
+    : FTimer(std::make_unique<QTimer>()) {
+    FTimer->setSingleShot(true);
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this, Stopped] {
+        const std::string self = std::to_string(::getpid());
+        const std::string seconds = std::to_string(double(Stopped.count()) / 1000.0);
+        TChildPipes pipes;
+        FChild = SpawnChild({"sh", "-c", "sleep " + seconds + "; kill -CONT " + self},
+                            TChildOptions{"", false}, pipes);
+        CloseDescriptor(pipes.Input);
+        CloseDescriptor(pipes.Output);
+        // In a group of its own, whose parent's group is another of the same session, the
+        // stopped process is never in an orphaned group, which the kernel would hang up.
+        ::setpgid(0, 0);
+        ::kill(::getpid(), SIGSTOP);
+    });
+    FTimer->start(After);
 }
 
 TProcessStop::~TProcessStop() {
-    ReapChild(FChild);
+    if (FChild > 0) ReapChild(FChild);
 }

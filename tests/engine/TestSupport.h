@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "ChessPosition.h"
 #include "FenBoard.h"
 #include "FolderGuard.h"
+
+class QTimer;
 
 // A fresh folder below the system's temporary folder, removed with all it holds.
 class TTempFolder {
@@ -47,16 +50,22 @@ bool ProcessExists(pid_t Pid);
 // True while the process exists and has not ended (a zombie counts as ended).
 bool ProcessRunning(pid_t Pid);
 
-// Stops this whole process, all its threads, from a child it starts: SIGSTOP at once, then
-// SIGCONT after Stopped (the game stopped by its user, say). The destructor reaps the child.
+// Stops this whole process, all its threads, once the event loop has run for After (inside
+// the engine's wait, say): SIGSTOP from the window's thread itself, so that the stop has
+// begun by then however busy the machine is, and SIGCONT after Stopped from a child started
+// just before (the game stopped by its user). The destructor reaps the child.
 class TProcessStop {
   public:
-    explicit TProcessStop(std::chrono::milliseconds Stopped);
+    TProcessStop(std::chrono::milliseconds Stopped, std::chrono::milliseconds After);
     ~TProcessStop();
     TProcessStop(const TProcessStop&) = delete;
     TProcessStop& operator=(const TProcessStop&) = delete;
 
+    // True once the process has been stopped and continued.
+    bool Happened() const { return FChild > 0; }
+
   private:
+    std::unique_ptr<QTimer> FTimer;
     pid_t FChild = 0;
 };
 
