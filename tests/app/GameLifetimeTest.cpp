@@ -149,9 +149,17 @@ class GameLifetimeTest : public ::testing::Test {
     // to Pipes. In Engine "@HELPER" stands for hostile_helper and "@CRAFTY" for the bridge.
     void StartGame(const char* Engine, const std::vector<std::string>& Arguments = {},
                    const std::vector<std::string>& Prefix = {}, bool PipeError = false) {
-        std::string Text = std::regex_replace(Engine, std::regex("@HELPER"), HOSTILE_HELPER);
-        WriteFile(Folder / "crafty/crafty",
-                  std::regex_replace(Text, std::regex("@CRAFTY"), CRAFTY_PATH), true);
+        // Copies in the folder, which the engine's sandbox shows it wherever the build is.
+        std::string Text = Engine;
+        if (Text.find("@HELPER") != std::string::npos)
+            Text = std::regex_replace(Text, std::regex("@HELPER"),
+                                      ProgramCopy(HOSTILE_HELPER, Folder.Path()));
+        if (Text.find("@CRAFTY") != std::string::npos) {
+            std::filesystem::create_directory(Folder / "bridge");
+            Text = std::regex_replace(Text, std::regex("@CRAFTY"),
+                                      ProgramCopy(CRAFTY_PATH, Folder / "bridge"));
+        }
+        WriteFile(Folder / "crafty/crafty", Text, true);
         // Runnable by every user, for a game run as another.
         std::filesystem::permissions(Folder / "crafty/crafty",
                                      std::filesystem::perms::all &

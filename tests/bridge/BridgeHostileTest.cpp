@@ -393,11 +393,12 @@ struct TListener {
     }
 };
 
-// Text with the placeholders of the rows replaced.
-std::string Filled(const std::string& Text, const std::string& Outside, int Port) {
+// Text with the placeholders of the rows replaced; Helper is hostile_helper's path.
+std::string Filled(const std::string& Text, const std::string& Outside, int Port,
+                   const std::string& Helper) {
     std::string filled = std::regex_replace(Text, std::regex("@OUT"), Outside);
     filled = std::regex_replace(filled, std::regex("@PORT"), std::to_string(Port));
-    return std::regex_replace(filled, std::regex("@HELPER"), HOSTILE_HELPER);
+    return std::regex_replace(filled, std::regex("@HELPER"), Helper);
 }
 
 TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
@@ -406,11 +407,13 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
     const TListener listener;
     ASSERT_GT(listener.Port, 0);
     const std::string script = scratch.Path() + "/engine";
-    std::ofstream(script) << "#!/bin/sh\n" << Filled(c.Script, outside.Path(), listener.Port);
+    const std::string helper = ProgramCopy(HOSTILE_HELPER, scratch.Path());
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << Filled(c.Script, outside.Path(), listener.Port, helper);
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     std::vector<std::string> env;
     for (const std::string& entry : c.Env)
-        env.push_back(std::regex_replace(Filled(entry, outside.Path(), listener.Port),
+        env.push_back(std::regex_replace(Filled(entry, outside.Path(), listener.Port, helper),
                                          std::regex("@"), c.Script.empty() ? CRAFTY_PATH : script));
     const TProcessMarker marker;
     const std::string leftInTmp = std::filesystem::temp_directory_path().string() + "/escaped-" +

@@ -224,3 +224,12 @@ bool TProcessMarker::NoneLeftWithin(std::chrono::milliseconds Timeout) const {
     }
     return true;
 }
+
+std::string ProgramCopy(const std::string& Program, const std::string& Folder) {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(Folder) / fs::path(Program).filename();
+    fs::copy_file(Program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return copy.string();
+}

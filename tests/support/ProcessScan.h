@@ -64,3 +64,8 @@ class TPathWithout {
   private:
     std::string FPath;
 };
+
+// Copies the build's program Program into Folder under its own name, runnable by every user,
+// and returns the copy's path: an engine's sandbox shows it its own folder, but not a build
+// folder that lies under the private /tmp or /run.
+std::string ProgramCopy(const std::string& Program, const std::string& Folder);
