@@ -121,7 +121,7 @@ exec sleep 600
 // An engine that fills its own input pipe (through a second write end, without waiting) and
 // then reads nothing: every write of the game meets a full pipe from the start.
 const char* const Jammed = R"(#!/bin/sh
-dd if=/dev/zero of=/proc/$$/fd/0 bs=1 count=100000 oflag=nonblock conv=notrunc 2>/dev/null
+dd if=/dev/zero of=/proc/$$/fd/0 bs=4096 count=64 oflag=nonblock conv=notrunc 2>/dev/null
 echo $$ > engine.pid
 exec sleep 600
 )";
@@ -299,10 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
 // An engine whose input pipe is full takes none of the user's move: once the reply bound
 // is over, the game says so and goes on at the easy level, which answers the move, and a
 // request to end still closes it in order. A write that waited for room would hang the game
-// at its first move.
+// at its first move. The move is made once the engine has filled its pipe.
 TEST_F(GameLifetimeTest, AnEngineThatTakesNoInputFailsAndTheGameGoesOn) {
     const TProcessMarker Marker;
-    StartGame(Jammed, {"--play", "--reply-timeout", "1000", "--record", Folder / "record.txt"});
+    StartGame(Jammed, {"--play-after", Folder / "engine.pid", "--reply-timeout", "1000",
+                       "--record", Folder / "record.txt"});
     ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "record.txt"); }));
     // The easy level's reply comes at the next tick after the box.
     std::this_thread::sleep_for(1500ms);

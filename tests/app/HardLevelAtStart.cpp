@@ -3,7 +3,8 @@
 // runs, the main window's "Сложный (Crafty)" is chosen, which starts the engine. Then the
 // argument --open-about shows the About box over the window, and --report-error shows the
 // program's report of an error raised while engine output was handled. With --play the
-// user moves E2-E4 at once; --reply-timeout <ms> bounds the engine's answers and
+// user moves E2-E4 at once, with --play-after <file> once that file exists (the engine made
+// it when ready); --reply-timeout <ms> bounds the engine's answers and
 // --quit-wait <ms> the grace of an engine let go; --record
 // <file> writes each message box's text there instead of showing it, and the move log when
 // the program ends; --click-advert <n> clicks the advert n times.
@@ -83,6 +84,18 @@ void Prepare(TMainForm& Window) {
     });
 }
 
+// Plays E2-E4 on Window's board once the file Path exists, looking every 10 ms.
+void PlayOnceThere(TMainForm& Window, const QString& Path) {
+    auto* Look = new QTimer(&Window);
+    QObject::connect(Look, &QTimer::timeout, &Window, [Look, Path, &Window] {
+        if (!QFile::exists(Path)) return;
+        Look->stop();
+        Look->deleteLater();
+        DragMove(*Window.Board, TChessMove{4, 1, 4, 3, 0});
+    });
+    Look->start(10);
+}
+
 // Runs at the application object's construction, before the main window exists.
 void ChooseHardLevelOnceRunning() {
     QTimer::singleShot(0, [] {
@@ -93,6 +106,8 @@ void ChooseHardLevelOnceRunning() {
         const QStringList Arguments = QCoreApplication::arguments();
         if (Arguments.contains(QStringLiteral("--play")))
             DragMove(*Window->Board, TChessMove{4, 1, 4, 3, 0});
+        const QString PlayAfter = ArgumentAfter(QStringLiteral("--play-after"));
+        if (!PlayAfter.isEmpty()) PlayOnceThere(*Window, PlayAfter);
         const int Clicks = ArgumentAfter(QStringLiteral("--click-advert")).toInt();
         for (int Click = 0; Click < Clicks; ++Click) ClickAdvert(*Window);
         if (Arguments.contains(QStringLiteral("--open-about"))) Trigger("aAbout");
