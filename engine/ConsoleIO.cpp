@@ -158,7 +158,9 @@ bool TConsoleIO::OutputPending() const {
     int waiting = 0;
     if (FOutputRead >= 0 && ::ioctl(FOutputRead, FIONREAD, &waiting) == 0 && waiting > 0)
         return true;
-    return FRun && FRun->Unhandled > 0;
+    // Reading before Unhandled: a reader counts its hand-off as unhandled before it stops
+    // counting itself as reading.
+    return FRun && (FRun->Reading > 0 || FRun->Unhandled > 0);
 }
 
 bool TConsoleIO::event(QEvent* Event) {

@@ -51,14 +51,18 @@ QEvent::Type THandoffEvent::Type() {
 }
 
 bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const char* Data,
-              std::size_t Size) {
+              std::size_t Size, bool Read) {
     {
         std::lock_guard<std::mutex> guard(Run->Lock);
-        if (Run->Closing) return false;
+        if (Run->Closing) {
+            if (Read) --Run->Reading;
+            return false;
+        }
         ++Run->Posting;
     }
     auto done = std::make_shared<bool>(false);
     ++Run->Unhandled;
+    if (Read) --Run->Reading;
     auto* event = new THandoffEvent(Run, done, Kind, Data, Size);
     MarkPosted(event);
     QCoreApplication::postEvent(Run->Receiver, event);
@@ -89,7 +93,8 @@ namespace {
 
 // One read of Fd that also returns (with 0) on closing, or when the child has ended and
 // nothing is left to read.
-long ReadOrEnd(const TConsoleRun& Run, int Fd, char* Buffer, std::size_t Capacity) {
+// Bytes read are counted in Run's Reading until their hand-off.
+long ReadOrEnd(TConsoleRun& Run, int Fd, char* Buffer, std::size_t Capacity) {
     for (;;) {
         if (Run.Closing) return 0;
         const bool draining = Run.ChildEnded;
@@ -100,8 +105,11 @@ long ReadOrEnd(const TConsoleRun& Run, int Fd, char* Buffer, std::size_t Capacit
             return -errno;
         }
         if (fds[0].revents != 0) {
+            ++Run.Reading;
             const long count = ::read(Fd, Buffer, Capacity);
-            if (count >= 0) return count;
+            if (count > 0) return count;
+            --Run.Reading;
+            if (count == 0) return 0;
             if (errno == EINTR || errno == EAGAIN) continue;
             return -errno;
         }
@@ -157,7 +165,7 @@ void PipeReader(std::shared_ptr<TConsoleRun> Run, int Fd, THandoffKind Kind) {
         },
         Kind,
         [&](THandoffKind What, const char* Data, std::size_t Size) {
-            return HandOver(Run, What, Data, Size);
+            return HandOver(Run, What, Data, Size, What != hkFailure);
         });
     ReaderDone(*Run);
 }

@@ -43,6 +43,9 @@ struct TConsoleRun {
     int ReadersDone = 0;
     // Hand-offs posted and not yet handled or dropped.
     std::atomic<int> Unhandled{0};
+    // Readers between finding bytes in their pipe and counting their hand-off as unhandled:
+    // what has left the pipe is still on its way.
+    std::atomic<int> Reading{0};
     // The readers may drop what exceeds their budget.
     std::atomic<bool> DropAllowed{false};
 
@@ -98,8 +101,9 @@ inline void MarkReceived([[maybe_unused]] const QEvent* Event) {
 }
 
 // Hands the bytes to the owner's thread and waits until they are handled; false once closing.
+// Read: the bytes are a reader's, counted in Run's Reading until now.
 bool HandOver(const std::shared_ptr<TConsoleRun>& Run, THandoffKind Kind, const char* Data,
-              std::size_t Size);
+              std::size_t Size, bool Read = false);
 
 // Reads: >0 bytes read, 0 at the end, <0 the negated errno of a failure.
 using TReadFunction = std::function<long(char* Buffer, std::size_t Capacity)>;
