@@ -22,6 +22,7 @@
 #include "BoardControl.h"
 #include "ChessThinker2.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -135,25 +136,25 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    TMainForm window;
-    window.SetMessageBox([](const QString&) {});
-    TPaintWatch paint(window.Board, clock);
+    TMainForm window({.MessageBox = [](const QString&) {}});
+    TPaintWatch paint(BoardOf(window), clock);
     window.show();
     while (!paint.Painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("start to first painted board: %.1f ms\n", Ms(paint.PaintedAt));
     MeasureIdle("at the start position", idleSeconds);
 
-    TTickWatch ticks(window.Timer, clock);
+    TTickWatch ticks(TimerOf(window), clock);
     std::vector<double> total, reply;
     for (int i = 0; i < 10; ++i) {
-        const TChessMove move = WhiteMove(window.Board->Position());
+        const TChessMove move = WhiteMove(BoardOf(window)->Position());
         if (move.FromX < 0) break;
         // The user's drops fall anywhere between two ticks: spread them over the period.
         QTest::qWait(i * 10);
-        Drag(*window.Board, move);
-        if (!window.Board->ComputerToMove()) return std::fprintf(stderr, "move %d refused\n", i), 1;
+        Drag(*BoardOf(window), move);
+        if (!BoardOf(window)->ComputerToMove())
+            return std::fprintf(stderr, "move %d refused\n", i), 1;
         const qint64 dropped = clock.nsecsElapsed();
-        while (window.Board->ComputerToMove())
+        while (BoardOf(window)->ComputerToMove())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 done = clock.nsecsElapsed();
         total.push_back(Ms(done - dropped));

@@ -21,6 +21,7 @@
 #include "ChessThinker2.h"
 #include "CraftyThinker.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -90,28 +91,28 @@ int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     TTurnClock turn;
-    TMainForm window;
     QStringList boxes;
-    window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-    window.Controller.SetEngineFactory(
-        [&] { return std::make_unique<TTimedOpponent>(clock, turn, seconds); });
+    TMainForm window(
+        {.EngineFactory = [&] { return std::make_unique<TTimedOpponent>(clock, turn, seconds); },
+         .MessageBox = [&](const QString& Text) { boxes << Text; }});
     window.show();
     window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
     if (!boxes.isEmpty()) return std::fprintf(stderr, "%s\n", qPrintable(boxes.join('\n'))), 1;
-    TTickWatch ticks(window.Timer, clock);
+    TTickWatch ticks(TimerOf(window), clock);
     // The engine loads while the user looks at the board; the first drop comes later.
     QTest::qWait(1500);
 
     std::vector<double> overhead, toTick, beforeAsk, engineOver, afterAnswer;
     for (int i = 0; i < moves; ++i) {
-        const TChessMove move = WhiteMove(window.Board->Position());
+        const TChessMove move = WhiteMove(BoardOf(window)->Position());
         if (move.FromX < 0) break;
         // The drops fall anywhere between two ticks: spread them over the period.
         QTest::qWait(100 + (i * 37) % 100);
-        Drag(*window.Board, move);
-        if (!window.Board->ComputerToMove()) return std::fprintf(stderr, "move %d refused\n", i), 1;
+        Drag(*BoardOf(window), move);
+        if (!BoardOf(window)->ComputerToMove())
+            return std::fprintf(stderr, "move %d refused\n", i), 1;
         const qint64 dropped = clock.nsecsElapsed();
-        while (window.Board->ComputerToMove())
+        while (BoardOf(window)->ComputerToMove())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 done = clock.nsecsElapsed();
         if (!boxes.isEmpty()) return std::fprintf(stderr, "%s\n", qPrintable(boxes.join('\n'))), 1;

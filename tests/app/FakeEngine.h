@@ -10,8 +10,12 @@
 
 #include "HardOpponent.h"
 
+class TFakeEngine;
+
 // What the fake engines did, kept by the test after they are gone.
 struct TEngineLog {
+    // The engine made last, while it exists; null once it has ended.
+    TFakeEngine* Live = nullptr;
     int Made = 0;
     int Ended = 0;
     int NewGames = 0;
@@ -31,8 +35,14 @@ class TFakeEngine : public THardOpponent {
     std::string Failure = "Движок Crafty перестал отвечать.";
     std::function<void()> DuringWait;
 
-    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) { ++Log.Made; }
-    ~TFakeEngine() override { ++Log.Ended; }
+    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) {
+        ++Log.Made;
+        Log.Live = this;
+    }
+    ~TFakeEngine() override {
+        ++Log.Ended;
+        if (Log.Live == this) Log.Live = nullptr;
+    }
 
     void NewGame() override {
         FailWhen("NewGame");

@@ -115,13 +115,13 @@ class GameControllerTest : public ::testing::Test {
 
     void SetUp() override { RandSeed = 0; }
 
-    TFakeEngine& Engine() { return static_cast<TFakeEngine&>(*Controller.Engine); }
+    TFakeEngine& Engine() { return *Engines.Live; }
     // The hard level chosen with an engine that answers Reply.
     void GoHard(TChessMove Reply = E7E5Flipped) {
         Prepare = [Reply](TFakeEngine& engine) { engine.Reply = Reply; };
         Controller.ChooseLevel(true);
         ASSERT_TRUE(Window.Hard);
-        ASSERT_TRUE(Controller.Engine);
+        ASSERT_TRUE(Engines.Live);
     }
     void Tick() { Controller.TimerTimer(); }
 };
@@ -348,7 +348,7 @@ TEST_F(GameControllerTest, ReplyThatEndsTheGameIsLoggedThenAnnounced) {
 TEST_F(GameControllerTest, NewGameResetsTheGameAndTellsAnEngineOnEitherLevel) {
     GoHard();
     Controller.ChooseLevel(false);
-    ASSERT_TRUE(Controller.Engine) << "the engine outlives a return to the easy level";
+    ASSERT_TRUE(Engines.Live) << "the engine outlives a return to the easy level";
     Window.UserMoves(E2E4);
     Window.Log = {"E2-E4 E7-E5"};
     const int repaints = Window.Repaints, told = Engines.NewGames;
@@ -404,7 +404,7 @@ TEST_F(GameControllerTest, IllegalEngineReplyHandsTheMoveToTheEasyLevel) {
         EXPECT_FALSE(window.Hard) << c.Name;
         EXPECT_FALSE(window.Busy) << c.Name;
         EXPECT_FALSE(window.ToMove) << c.Name;
-        EXPECT_FALSE(controller.Engine) << c.Name << ": an engine off the game is kept";
+        EXPECT_FALSE(log.Live) << c.Name << ": an engine off the game is kept";
         EXPECT_EQ(log.Ended, 1) << c.Name;
     }
 }
@@ -428,7 +428,7 @@ TEST_F(GameControllerTest, EngineErrorHandsTheMoveToTheEasyLevelAndAFreshEngineF
                                                             std::string(Ending)})
             << where;
         EXPECT_FALSE(window.Hard) << where;
-        EXPECT_FALSE(controller.Engine) << where;
+        EXPECT_FALSE(log.Live) << where;
         EXPECT_EQ(log.Ended, 1) << where;
         failIn.clear();
         controller.ChooseLevel(true);
@@ -460,7 +460,7 @@ TEST_F(GameControllerTest, EngineThatCannotStartOrTakeANewGameLeavesTheEasyLevel
         window.Position.MakeMove(E2E4);
         controller.ChooseLevel(true);
         EXPECT_FALSE(window.Hard) << c.Name;
-        EXPECT_FALSE(controller.Engine) << c.Name;
+        EXPECT_FALSE(log.Live) << c.Name;
         EXPECT_EQ(log.Made, log.Ended) << c.Name;
         EXPECT_EQ(window.Position, TChessPosition()) << c.Name;
         ASSERT_EQ(window.Messages.size(), 1u) << c.Name;
@@ -509,7 +509,7 @@ TEST_F(GameControllerTest, ACancelledWaitEndsTheEngineWithoutAReply) {
         TEngineLog log;
         TGameController controller(window, [&] { return std::make_unique<TFakeEngine>(log); });
         controller.ChooseLevel(true);
-        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        auto& engine = *log.Live;
         bool refused = false;
         engine.DuringWait = [&] {
             if (closing)
@@ -523,7 +523,7 @@ TEST_F(GameControllerTest, ACancelledWaitEndsTheEngineWithoutAReply) {
         EXPECT_EQ(refused, closing);
         EXPECT_EQ(log.Cancels, 1) << closing;
         EXPECT_EQ(log.Ended, 1) << closing;
-        EXPECT_FALSE(controller.Engine) << closing;
+        EXPECT_FALSE(log.Live) << closing;
         EXPECT_TRUE(window.Log.empty()) << closing;
         EXPECT_EQ(window.Position, afterUser) << closing;
         EXPECT_TRUE(window.Messages.empty()) << closing;
@@ -563,21 +563,21 @@ TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay)
         TEngineLog log;
         TGameController controller(window, [&] { return std::make_unique<TFakeEngine>(log); });
         controller.ChooseLevel(true);
-        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        auto& engine = *log.Live;
         const auto fail = [&] {
             const std::size_t shown = window.Messages.size();
             engine.OnFailed(Failed);
             EXPECT_EQ(window.Messages.size(), shown) << c.Name << ": shown at once";
-            EXPECT_TRUE(controller.Engine) << c.Name << ": ended at once";
+            EXPECT_TRUE(log.Live) << c.Name << ": ended at once";
         };
         const std::string when = c.When;
         if (when == "idle") {
             engine.OnFailed(Failed);
             EXPECT_TRUE(window.Messages.empty()) << "shown inside the engine's own call";
-            EXPECT_TRUE(controller.Engine) << "ended inside its own call";
+            EXPECT_TRUE(log.Live) << "ended inside its own call";
             window.RunLater();
             EXPECT_EQ(window.Messages, std::vector<std::string>{Shown}) << c.Name;
-            EXPECT_FALSE(controller.Engine) << c.Name;
+            EXPECT_FALSE(log.Live) << c.Name;
             EXPECT_FALSE(window.Hard) << c.Name;
             continue;
         }
@@ -601,7 +601,7 @@ TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay)
         std::vector<std::string> expected{Shown};
         if (when == "box") expected.insert(expected.begin(), "Белые выиграли.");
         EXPECT_EQ(window.Messages, expected) << c.Name;
-        EXPECT_FALSE(controller.Engine) << c.Name;
+        EXPECT_FALSE(log.Live) << c.Name;
         EXPECT_EQ(log.Ended, 1) << c.Name;
         EXPECT_FALSE(window.Hard) << c.Name;
         EXPECT_FALSE(window.Busy) << c.Name;
@@ -620,7 +620,7 @@ TEST_F(GameControllerTest, NotesAreShownInOneBoxAndTheLevelStaysHard) {
     Window.RunLater();
     EXPECT_EQ(Window.Messages, std::vector<std::string>{Box});
     EXPECT_TRUE(Window.Hard);
-    EXPECT_TRUE(Controller.Engine);
+    EXPECT_TRUE(Engines.Live);
     Window.Messages.clear();
     std::size_t shownInWait = 1;
     Engine().DuringWait = [&] {
@@ -671,7 +671,7 @@ TEST_F(GameControllerTest, TheEnginesNotesAreShownBeforeTheGamesEnd) {
             return engine;
         });
         controller.ChooseLevel(true);
-        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        auto& engine = *log.Live;
         engine.DuringWait = [&] { engine.OnNotes({"wait"}); };
         const std::string noteIn = c.NoteIn;
         bool told = false;

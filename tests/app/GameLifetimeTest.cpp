@@ -302,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
 // at its first move. The move is made once the engine has filled its pipe.
 TEST_F(GameLifetimeTest, AnEngineThatTakesNoInputFailsAndTheGameGoesOn) {
     const TProcessMarker Marker;
-    StartGame(Jammed, {"--play-after", Folder / "engine.pid", "--reply-timeout", "1000",
-                       "--record", Folder / "record.txt"});
+    StartGame(Jammed, {"--play-after", Folder / "engine.pid", "--reply-timeout", "1000", "--record",
+                       Folder / "record.txt"});
     ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "record.txt"); }));
     // The easy level's reply comes at the next tick after the box.
     std::this_thread::sleep_for(1500ms);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Linked into a copy of the program for the tests of its end: as soon as the event loop
+// A copy of the program for the tests of its end, run as the program runs (RunGame) with
+// the engine maker and the message box its arguments ask for: as soon as the event loop
 // runs, the main window's "Сложный (Crafty)" is chosen, which starts the engine. Then the
 // argument --open-about shows the About box over the window, and --report-error shows the
 // program's report of an error raised while engine output was handled. With --play the
@@ -20,15 +21,21 @@
 #include "BoardDrag.h"
 #include "ConsoleIO.h"
 #include "CraftyThinker.h"
+#include "GameProgram.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 
 namespace {
 
-// The value after the argument Name, or "".
+// The value after the argument Name in Arguments, or "".
+QString ArgumentAfter(const QStringList& Arguments, const QString& Name) {
+    const qsizetype at = Arguments.indexOf(Name);
+    return at >= 0 && at + 1 < Arguments.size() ? Arguments[at + 1] : QString();
+}
+
+// The value after the argument Name of the running program, or "".
 QString ArgumentAfter(const QString& Name) {
-    const QStringList Arguments = QCoreApplication::arguments();
-    const qsizetype At = Arguments.indexOf(Name);
-    return At >= 0 && At + 1 < Arguments.size() ? Arguments[At + 1] : QString();
+    return ArgumentAfter(QCoreApplication::arguments(), Name);
 }
 
 // Appends Text and a line end to the file Path.
@@ -64,23 +71,32 @@ void ClickAdvert(TMainForm& Window) {
     }
 }
 
-// Sets the window up as the arguments ask, before the level is chosen.
-void Prepare(TMainForm& Window) {
-    const QString Timeout = ArgumentAfter(QStringLiteral("--reply-timeout"));
-    const QString Grace = ArgumentAfter(QStringLiteral("--quit-wait"));
-    TCraftySettings Settings;
-    if (!Timeout.isEmpty()) Settings.ReplyTimeout = std::chrono::milliseconds(Timeout.toInt());
-    if (!Grace.isEmpty()) Settings.QuitWait = std::chrono::milliseconds(Grace.toInt());
-    if (!Timeout.isEmpty() || !Grace.isEmpty())
-        Window.Controller.SetEngineFactory(
-            [Settings] { return std::make_unique<TCraftyThinker>(Settings); });
-    const QString Path = ArgumentAfter(QStringLiteral("--record"));
-    if (Path.isEmpty()) return;
-    Window.SetMessageBox(
-        [Path](const QString& Text) { Record(Path, QStringLiteral("box: ") + Text); });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [Path, &Window] {
-        const auto* Log = Window.findChild<QPlainTextEdit*>(QStringLiteral("mmLog"));
-        Record(Path, QStringLiteral("log: ") + Log->toPlainText());
+// The services Arguments ask for: with --reply-timeout or --quit-wait the Crafty driver
+// with those bounds, with --record a message box that writes each text to that file.
+TMainFormServices ServicesFor(const QStringList& Arguments) {
+    TMainFormServices services;
+    const QString timeout = ArgumentAfter(Arguments, QStringLiteral("--reply-timeout"));
+    const QString grace = ArgumentAfter(Arguments, QStringLiteral("--quit-wait"));
+    TCraftySettings settings;
+    if (!timeout.isEmpty()) settings.ReplyTimeout = std::chrono::milliseconds(timeout.toInt());
+    if (!grace.isEmpty()) settings.QuitWait = std::chrono::milliseconds(grace.toInt());
+    if (!timeout.isEmpty() || !grace.isEmpty())
+        services.EngineFactory = [settings] { return std::make_unique<TCraftyThinker>(settings); };
+    const QString path = ArgumentAfter(Arguments, QStringLiteral("--record"));
+    if (!path.isEmpty())
+        services.MessageBox = [path](const QString& Text) {
+            Record(path, QStringLiteral("box: ") + Text);
+        };
+    return services;
+}
+
+// With --record, writes Window's move log to that file when the program ends.
+void RecordLogAtQuit(TMainForm& Window) {
+    const QString path = ArgumentAfter(QStringLiteral("--record"));
+    if (path.isEmpty()) return;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [path, &Window] {
+        const auto* log = Window.findChild<QPlainTextEdit*>(QStringLiteral("mmLog"));
+        Record(path, QStringLiteral("log: ") + log->toPlainText());
     });
 }
 
@@ -91,7 +107,7 @@ void PlayOnceThere(TMainForm& Window, const QString& Path) {
         if (!QFile::exists(Path)) return;
         Look->stop();
         Look->deleteLater();
-        DragMove(*Window.Board, TChessMove{4, 1, 4, 3, 0});
+        DragMove(*BoardOf(Window), TChessMove{4, 1, 4, 3, 0});
     });
     Look->start(10);
 }
@@ -101,11 +117,11 @@ void ChooseHardLevelOnceRunning() {
     QTimer::singleShot(0, [] {
         TMainForm* Window = MainWindow();
         if (Window == nullptr) return;
-        Prepare(*Window);
+        RecordLogAtQuit(*Window);
         Trigger("miLvlHard");
         const QStringList Arguments = QCoreApplication::arguments();
         if (Arguments.contains(QStringLiteral("--play")))
-            DragMove(*Window->Board, TChessMove{4, 1, 4, 3, 0});
+            DragMove(*BoardOf(*Window), TChessMove{4, 1, 4, 3, 0});
         const QString PlayAfter = ArgumentAfter(QStringLiteral("--play-after"));
         if (!PlayAfter.isEmpty()) PlayOnceThere(*Window, PlayAfter);
         const int Clicks = ArgumentAfter(QStringLiteral("--click-advert")).toInt();
@@ -119,3 +135,10 @@ void ChooseHardLevelOnceRunning() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(ChooseHardLevelOnceRunning)
+
+// The program with the services its arguments ask for.
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return RunGame(argc, argv, ServicesFor(arguments));
+}

@@ -33,6 +33,7 @@
 #include "FenBoard.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "ModalWatch.h"
 #include "Random.h"
 
@@ -139,11 +140,11 @@ class MainFormTest : public QObject {
         QVERIFY(Part<QAction>(window, "miLvlEasy")->isChecked());
         QVERIFY(Part<QAction>(window, "aMoveList")->isChecked());
         QVERIFY(Part<QFrame>(window, "pnTools")->isVisible());
-        QVERIFY2(!window.Timer->isActive(), "nothing to do, so no timer is set");
-        QVERIFY(window.Board);
-        QCOMPARE(window.Board->parentWidget(), Part<QWidget>(window, "pnBoard"));
-        QCOMPARE(window.Board->size(), Part<QWidget>(window, "pnBoard")->size());
-        QCOMPARE(window.Board->Position(), TChessPosition());
+        QVERIFY2(!TimerOf(window)->isActive(), "nothing to do, so no timer is set");
+        QVERIFY(BoardOf(window));
+        QCOMPARE(BoardOf(window)->parentWidget(), Part<QWidget>(window, "pnBoard"));
+        QCOMPARE(BoardOf(window)->size(), Part<QWidget>(window, "pnBoard")->size());
+        QCOMPARE(BoardOf(window)->Position(), TChessPosition());
         QCOMPARE(Part<QLabel>(window, "pnAD")->text(),
                  QStringLiteral("m.example.org - игры для мобильных телефонов"));
     }
@@ -194,7 +195,7 @@ class MainFormTest : public QObject {
                     : QRect(widget->mapTo(window.centralWidget(), QPoint(0, 0)), widget->size());
             QVERIFY2(place == part.place, part.name);
         }
-        QCOMPARE(window.Board->size(), QSize(361, 325));
+        QCOMPARE(BoardOf(window)->size(), QSize(361, 325));
     }
 
     void partsCarryTheirSettings() {
@@ -225,7 +226,7 @@ class MainFormTest : public QObject {
         QCOMPARE(log->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(log->font().pointSize(), 9);
         QVERIFY(log->font().bold());
-        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
     }
 
     // Each menu's items in order, "-" for a separator line, with their names and marks.
@@ -272,12 +273,12 @@ class MainFormTest : public QObject {
         moveList->trigger();
         QVERIFY(!moveList->isChecked());
         QTRY_COMPARE(board->width(), client->width());
-        QTRY_COMPARE(window.Board->width(), client->width());
+        QTRY_COMPARE(BoardOf(window)->width(), client->width());
         QVERIFY(!Part<QWidget>(window, "pnTools")->isVisible());
         moveList->trigger();
         QVERIFY(moveList->isChecked());
         QTRY_COMPARE(board->width(), client->width() - 185);
-        QTRY_COMPARE(window.Board->width(), client->width() - 185);
+        QTRY_COMPARE(BoardOf(window)->width(), client->width() - 185);
         QVERIFY(Part<QWidget>(window, "pnTools")->isVisible());
     }
 
@@ -298,7 +299,7 @@ class MainFormTest : public QObject {
         window.resize(1, 1);
         QTRY_VERIFY(window.width() > 1);
         QCoreApplication::processEvents();
-        const QSize board = window.Board->size();
+        const QSize board = BoardOf(window)->size();
         QVERIFY2(board.width() >= 8 * 37 && board.height() >= 8 * 37,
                  qPrintable(QStringLiteral("%1x%2").arg(board.width()).arg(board.height())));
         auto* advert = Part<QLabel>(window, "pnAD");
@@ -313,12 +314,10 @@ class MainFormTest : public QObject {
         EnterFolder(true);
         TEngineLog log;
         {
-            TMainForm window;
-            QVERIFY(window.CraftyFound());
+            TMainForm window({.EngineFactory = [&] { return std::make_unique<TFakeEngine>(log); }});
             QAction* hard = Part<QAction>(window, "miLvlHard");
             QAction* easy = Part<QAction>(window, "miLvlEasy");
             QVERIFY(hard->isEnabled());
-            window.Controller.SetEngineFactory([&] { return std::make_unique<TFakeEngine>(log); });
             hard->trigger();
             hard->trigger();
             QCOMPARE(log.Made, 1);
@@ -339,19 +338,19 @@ class MainFormTest : public QObject {
         EnterFolder(true);
         RandSeed = 0;
         TEngineLog log;
-        TMainForm window;
         QStringList boxes;
-        window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-        window.Controller.SetEngineFactory([&] {
-            auto engine = std::make_unique<TFakeEngine>(log);
-            engine->FailIn = "ReadReply";
-            engine->Failure = "Движок Crafty завершил работу.";
-            return engine;
-        });
+        TMainForm window({.EngineFactory =
+                              [&] {
+                                  auto engine = std::make_unique<TFakeEngine>(log);
+                                  engine->FailIn = "ReadReply";
+                                  engine->Failure = "Движок Crafty завершил работу.";
+                                  return engine;
+                              },
+                          .MessageBox = [&](const QString& Text) { boxes << Text; }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
-        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
         QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                      QStringLiteral("E2-E4 E7-E5"));
         QCOMPARE(boxes.size(), 1);
@@ -360,7 +359,7 @@ class MainFormTest : public QObject {
         QVERIFY(!Part<QAction>(window, "miLvlHard")->isChecked());
         QVERIFY(Part<QAction>(window, "miLvlHard")->isEnabled());
         QCOMPARE(log.Ended, 1);
-        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
     }
 
     // A close asked for while the engine thinks hides the window at once and cuts the wait
@@ -368,26 +367,25 @@ class MainFormTest : public QObject {
     void commandsWaitWhileTheEngineThinksAndClosingEndsIt() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QAction* newGame = Part<QAction>(window, "N6");
-        QAction* easy = Part<QAction>(window, "miLvlEasy");
         bool greyed = false, hiddenAtOnce = false, engineKept = false;
-        window.Controller.SetEngineFactory([&] {
+        // The engine's wait looks at the window, which exists by the time it is made.
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->DuringWait = [&] {
-                greyed = window.Board->cursor().shape() == Qt::WaitCursor &&
-                         !newGame->isEnabled() && !easy->isEnabled();
+                greyed = BoardOf(window)->cursor().shape() == Qt::WaitCursor &&
+                         !Part<QAction>(window, "N6")->isEnabled() &&
+                         !Part<QAction>(window, "miLvlEasy")->isEnabled();
                 window.close();
                 hiddenAtOnce = !window.isVisible();
                 engineKept = log.Ended == 0;
             };
             return engine;
-        });
+        }});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
         QCOMPARE(log.NewGames, 1);
-        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
         QObject guard;
         QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(2); });
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -399,21 +397,20 @@ class MainFormTest : public QObject {
         QCOMPARE(log.NewGames, 1);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
         QCOMPARE(log.Ended, 1);
-        QVERIFY(!window.Timer->isActive());
+        QVERIFY(!TimerOf(window)->isActive());
     }
 
     void closingAnIdleWindowEndsTheEngineAtOnce() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
+        TMainForm window({.EngineFactory = [&] { return std::make_unique<TFakeEngine>(log); }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.Controller.SetEngineFactory([&] { return std::make_unique<TFakeEngine>(log); });
         Part<QAction>(window, "miLvlHard")->trigger();
         Part<QAction>(window, "N2")->trigger();
         QVERIFY(!window.isVisible());
         QCOMPARE(log.Ended, 1);
-        QVERIFY(!window.Timer->isActive());
+        QVERIFY(!TimerOf(window)->isActive());
     }
 
     // The real box of a game's end: captioned "Шахматы", the text, one OK button, no icon,
@@ -424,7 +421,7 @@ class MainFormTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates.
-        window.Board->SetPosition(BoardFromFen("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1"));
+        BoardOf(window)->SetPosition(BoardFromFen("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1"));
         QString caption, text;
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::Critical;
@@ -440,10 +437,10 @@ class MainFormTest : public QObject {
             icon = box->icon();
             buttons = box->buttons().size();
             width = box->width();
-            boardCursor = window.Board->cursor().shape();
+            boardCursor = BoardOf(window)->cursor().shape();
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
         });
-        QVERIFY(UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0}));
+        QVERIFY(UserMoves(*BoardOf(window), TChessMove{6, 0, 6, 6, 0}));
         QTRY_VERIFY(watch.Seen);
         QCOMPARE(caption, QStringLiteral("Шахматы"));
         QCOMPARE(text, QStringLiteral("Белые выиграли."));
@@ -460,7 +457,7 @@ class MainFormTest : public QObject {
             width >= captionWidth + 120,
             qPrintable(QStringLiteral("box %1 px, caption %2 px").arg(width).arg(captionWidth)));
         QCOMPARE(boardCursor, Qt::WaitCursor);
-        QTRY_COMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QTRY_COMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
     }
 
@@ -471,18 +468,18 @@ class MainFormTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TTickCounter counter(window.Timer);
+        TTickCounter counter(TimerOf(window));
         QTest::qWait(250);
         QCOMPARE(counter.Ticks, 0);
-        QVERIFY(!window.Timer->isActive());
-        QVERIFY(UserMoves(*window.Board, E2E4));
-        QVERIFY(window.Timer->isActive());
-        QVERIFY(window.Timer->isSingleShot());
-        QCOMPARE(window.Timer->timerType(), Qt::PreciseTimer);
-        QVERIFY(window.Timer->remainingTime() <= 100);
+        QVERIFY(!TimerOf(window)->isActive());
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
+        QVERIFY(TimerOf(window)->isActive());
+        QVERIFY(TimerOf(window)->isSingleShot());
+        QCOMPARE(TimerOf(window)->timerType(), Qt::PreciseTimer);
+        QVERIFY(TimerOf(window)->remainingTime() <= 100);
         QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                      QStringLiteral("E2-E4 E7-E5"));
-        QVERIFY(!window.Timer->isActive());
+        QVERIFY(!TimerOf(window)->isActive());
         const int ticks = counter.Ticks;
         QCOMPARE(ticks, 1);
         QTest::qWait(250);
@@ -501,32 +498,31 @@ class MainFormTest : public QObject {
         QFETCH(bool, Hard);
         EnterFolder(Hard);
         TEngineLog log;
-        TMainForm window;
-        window.Controller.SetEngineFactory([&] {
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             // E7-E5, then D7-D5 (flipped orientation).
             engine->DuringWait = [&log, &engine = *engine] {
                 if (log.Replies == 2) engine.Reply = TChessMove{3, 1, 3, 3, 0};
             };
             return engine;
-        });
+        }});
         if (Hard) Part<QAction>(window, "miLvlHard")->trigger();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(UserMoves(*window.Board, E2E4));
-        const qint64 firstDue = clock.elapsed() + window.Timer->remainingTime();
-        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
+        const qint64 firstDue = clock.elapsed() + TimerOf(window)->remainingTime();
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
         // 37 ms past a tick, whatever the machine's load has made of the wait.
         QTest::qWait(int(std::max<qint64>(0, firstDue + 237 - clock.elapsed())));
-        QVERIFY(UserMoves(*window.Board, TChessMove{3, 1, 3, 3, 0}));
-        const int remaining = window.Timer->remainingTime();
+        QVERIFY(UserMoves(*BoardOf(window), TChessMove{3, 1, 3, 3, 0}));
+        const int remaining = TimerOf(window)->remainingTime();
         const qint64 secondDue = clock.elapsed() + remaining;
         QVERIFY(remaining >= 0 && remaining <= 100);
         const qint64 offGrid = (secondDue - firstDue) % 100;
         QVERIFY2(offGrid <= 3 || offGrid >= 97, qPrintable(QString::number(offGrid)));
-        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
         const QString moves = Part<QPlainTextEdit>(window, "mmLog")->toPlainText();
         if (Hard)
             QCOMPARE(moves, QStringLiteral("E2-E4 E7-E5\nD2-D4 D7-D5"));
@@ -542,48 +538,48 @@ class MainFormTest : public QObject {
     void nestedTickDuringTheEngineWaitDoesNothing() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool thinking = false, timerSet = true;
-        window.Controller.SetEngineFactory([&] {
+        // The engine's wait looks at the window, which exists by the time it is made.
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->DuringWait = [&] {
                 if (log.Replies > 1) return; // a nested reply: the guard has failed
-                window.Board->unsetCursor();
+                BoardOf(window)->unsetCursor();
                 QTest::qWait(250);
-                timerSet = window.Timer->isActive();
-                thinking = window.Controller.Thinking();
+                timerSet = TimerOf(window)->isActive();
+                // The controller's thinking state, as the window shows it: "Новая" greyed.
+                thinking = !Part<QAction>(window, "N6")->isEnabled();
                 QMetaObject::invokeMethod(&window, "TimerTimer", Qt::DirectConnection);
             };
             return engine;
-        });
+        }});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
-        QVERIFY(UserMoves(*window.Board, E2E4));
-        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
         QVERIFY(thinking);
         QVERIFY(!timerSet);
         QCOMPARE(log.Replies, 1);
         QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                  QStringLiteral("E2-E4 E7-E5"));
-        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(!window.Timer->isActive());
+        QCOMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!TimerOf(window)->isActive());
     }
 
     // What an engine printed reaches the box as it stands: plain text, never markup.
     void engineTextIsShownAsPlainText() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
         const std::string markup = "<h1><font color=red>WARNING</font></h1><a "
                                    "href=\"https://example.org/fix\">Click</a><img width=3000 "
                                    "height=3000>";
-        window.Controller.SetEngineFactory([&] {
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->FailIn = "ReadReply";
             engine->Failure = markup;
             return engine;
-        });
+        }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
@@ -598,7 +594,7 @@ class MainFormTest : public QObject {
             height = box->sizeHint().height();
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
         });
-        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
         QTRY_VERIFY(watch.Seen);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(text, QString::fromStdString(markup) +
@@ -624,13 +620,12 @@ class MainFormTest : public QObject {
         QFETCH(bool, Details);
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
         TFakeEngine* engine = nullptr;
-        window.Controller.SetEngineFactory([&] {
+        TMainForm window({.EngineFactory = [&] {
             auto made = std::make_unique<TFakeEngine>(log);
             engine = made.get();
             return made;
-        });
+        }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
@@ -752,13 +747,13 @@ class MainFormTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage marble = window.Board->grab().toImage();
+        const QImage marble = BoardOf(window)->grab().toImage();
         Part<QAction>(window, "oboe1")->trigger();
-        const QImage wood = window.Board->grab().toImage();
+        const QImage wood = BoardOf(window)->grab().toImage();
         Part<QAction>(window, "Alexa1")->trigger();
-        QCOMPARE(window.Board->grab().toImage(), marble);
+        QCOMPARE(BoardOf(window)->grab().toImage(), marble);
         Part<QAction>(window, "Alexa1")->trigger();
-        QCOMPARE(window.Board->grab().toImage(), marble);
+        QCOMPARE(BoardOf(window)->grab().toImage(), marble);
         QVERIFY(wood != marble);
         QVERIFY(!Part<QAction>(window, "Alexa1")->isChecked());
         QVERIFY(!Part<QAction>(window, "oboe1")->isChecked());

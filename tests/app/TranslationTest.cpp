@@ -30,6 +30,7 @@
 #include "FenReader.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "ModalWatch.h"
 #include "Random.h"
 #include "ScriptEngine.h"
@@ -376,7 +377,7 @@ class TranslationTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.Board->SetPosition(position.Board);
+        BoardOf(window)->SetPosition(position.Board);
         QString caption, text, button;
         TModalWatch watch([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
@@ -386,7 +387,7 @@ class TranslationTest : public QObject {
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) button = ok->text();
             box->accept();
         });
-        TBoardControl& board = *window.Board;
+        TBoardControl& board = *BoardOf(window);
         const TChessMove& move = end.Move;
         QTest::mouseClick(&board, Qt::LeftButton, {},
                           board.SquareRect(move.FromX, move.FromY).center());
@@ -413,13 +414,12 @@ class TranslationTest : public QObject {
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"), box.Script, box.Runnable));
         TFolderGuard here(folder.path().toStdString());
-        TMainForm window;
-        window.Controller.SetEngineFactory([] {
+        TMainForm window({.EngineFactory = [] {
             TCraftySettings settings;
             settings.ReplyTimeout = EngineReplyTimeout;
             settings.QuitWait = EngineQuitWait;
             return std::make_unique<TCraftyThinker>(settings);
-        });
+        }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString caption, text;
@@ -431,7 +431,7 @@ class TranslationTest : public QObject {
         });
         window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
         if (box.Moves > 0) {
-            TBoardControl& board = *window.Board;
+            TBoardControl& board = *BoardOf(window);
             QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
             QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
         }
@@ -505,7 +505,7 @@ class TranslationTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TBoardControl& board = *window.Board;
+        TBoardControl& board = *BoardOf(window);
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&board);
         QVERIFY(table);
         QCOMPARE(table->text(QAccessible::Name),
@@ -521,7 +521,7 @@ class TranslationTest : public QObject {
                          [&said](const QString& Text) { said << Text; });
         const auto ask = [&](TBoardCommand Command) {
             emit board.Asked(Command);
-            return window.Announcer->Text();
+            return AnnouncerOf(window)->Text();
         };
         QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
                  English ? QStringLiteral("no moves yet") : QStringLiteral("ходов ещё не было"));
@@ -538,8 +538,8 @@ class TranslationTest : public QObject {
         QCOMPARE(said, pickAndPutBack);
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
-        QCOMPARE(window.Announcer->Text(), English ? QStringLiteral("White: pawn E2–E4")
-                                                   : QStringLiteral("Белые: пешка E2–E4"));
+        QCOMPARE(AnnouncerOf(window)->Text(), English ? QStringLiteral("White: pawn E2–E4")
+                                                      : QStringLiteral("Белые: пешка E2–E4"));
         QCOMPARE(ask(TBoardCommand::SpeakState),
                  English ? QStringLiteral("Computer's move, level “Easy (Tervix)”")
                          : QStringLiteral("Ход компьютера, уровень «Простой (Tervix)»"));
@@ -548,8 +548,8 @@ class TranslationTest : public QObject {
         QCOMPARE(said, QStringList{English ? QStringLiteral("computer's move")
                                            : QStringLiteral("ход компьютера")});
         QTRY_VERIFY(!board.ComputerToMove());
-        QCOMPARE(window.Announcer->Text(), English ? QStringLiteral("Black: pawn E7–E5")
-                                                   : QStringLiteral("Чёрные: пешка E7–E5"));
+        QCOMPARE(AnnouncerOf(window)->Text(), English ? QStringLiteral("Black: pawn E7–E5")
+                                                      : QStringLiteral("Чёрные: пешка E7–E5"));
         QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
                  English ? QStringLiteral("White: pawn E2–E4. Black: pawn E7–E5")
                          : QStringLiteral("Белые: пешка E2–E4. Чёрные: пешка E7–E5"));
@@ -558,24 +558,23 @@ class TranslationTest : public QObject {
         QCOMPARE(said.last(), English ? QStringLiteral("typed move cleared")
                                       : QStringLiteral("набранный ход стёрт"));
         window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
-        QCOMPARE(window.Announcer->Text(), English
-                                               ? QStringLiteral("New game, you play White")
-                                               : QStringLiteral("Новая партия, вы играете белыми"));
+        QCOMPARE(AnnouncerOf(window)->Text(),
+                 English ? QStringLiteral("New game, you play White")
+                         : QStringLiteral("Новая партия, вы играете белыми"));
     }
 
     // How the game ended, for the key s, in the window's language.
     void gameOverState() {
-        TMainForm window;
-        window.SetMessageBox([](const QString&) {});
+        TMainForm window({.MessageBox = [](const QString&) {}});
         TFenPosition mate;
         std::string error;
         QVERIFY(ParseFen("7k/8/6K1/8/8/8/8/R7 w - - 0 1", mate, error));
-        window.Board->SetPosition(mate.Board);
-        window.Board->ClickSquare({0, 0});
-        window.Board->ClickSquare({0, 7});
-        QTRY_VERIFY(!window.Board->ComputerToMove());
-        emit window.Board->Asked(TBoardCommand::SpeakState);
-        QCOMPARE(window.Announcer->Text(),
+        BoardOf(window)->SetPosition(mate.Board);
+        BoardOf(window)->ClickSquare({0, 0});
+        BoardOf(window)->ClickSquare({0, 7});
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
+        emit BoardOf(window)->Asked(TBoardCommand::SpeakState);
+        QCOMPARE(AnnouncerOf(window)->Text(),
                  English ? QStringLiteral("The game is over: checkmate, White wins")
                          : QStringLiteral("Партия окончена: мат, белые выиграли"));
     }
