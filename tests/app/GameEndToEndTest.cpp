@@ -125,7 +125,7 @@ class GameEndToEndTest : public QObject {
   private slots:
     void initTestCase() { QVERIFY(Folder.isValid()); }
 
-    void easyLevelAnswersTheUsersDrag() {
+    void EasyLevelAnswersTheUsersDrag() {
         TFolderGuard here(Folder.path().toStdString());
         RandSeed = 0;
         QStringList boxes;
@@ -145,7 +145,7 @@ class GameEndToEndTest : public QObject {
     // level, which answers the same move and keeps the game; no wait outlasts its bound,
     // the window's events go on meanwhile, and nothing the engine started is left. An
     // engine that cannot start is told as soon as the level is chosen (Moves 0).
-    void brokenEngineHandsTheGameToTheEasyLevel_data() {
+    void BrokenEngineHandsTheGameToTheEasyLevel_data() {
         QTest::addColumn<QByteArray>("Script");
         QTest::addColumn<int>("Moves");
         QTest::addColumn<QString>("Message");
@@ -184,7 +184,7 @@ class GameEndToEndTest : public QObject {
             << ScriptEngine("printf 'Black(1): zz99\\n'", "exit 0", "sleep 600 &") << 1
             << unreadable << bound;
     }
-    void brokenEngineHandsTheGameToTheEasyLevel() {
+    void BrokenEngineHandsTheGameToTheEasyLevel() {
         QFETCH(QByteArray, Script);
         QFETCH(int, Moves);
         QFETCH(QString, Message);
@@ -238,7 +238,7 @@ class GameEndToEndTest : public QObject {
     // Answers in the forms engines really use: a complete line wins over the nine-character
     // window, attribute codes around the move, a line ended by a bare CR, and a stale
     // answer sent unasked after the right one, which is passed over.
-    void answerFormsAreRead_data() {
+    void AnswerFormsAreRead_data() {
         QTest::addColumn<QByteArray>("Move");
         QTest::addColumn<QString>("Log");
         const QString opening = QStringLiteral("E2-E4 E7-E5\nD2-D4 D7-D6");
@@ -258,7 +258,7 @@ class GameEndToEndTest : public QObject {
                           "printf 'Black(2): d7d6\\n'; fi")
             << opening;
     }
-    void answerFormsAreRead() {
+    void AnswerFormsAreRead() {
         QFETCH(QByteArray, Move);
         QFETCH(QString, Log);
         QTemporaryDir folder;
@@ -286,7 +286,7 @@ class GameEndToEndTest : public QObject {
 
     // The engine's notes come once, in one box, as soon as the level is chosen; the game goes
     // on at the hard level, and each note is also on the game's standard error.
-    void theEnginesNotesAreShownAndTheLevelStays() {
+    void TheEnginesNotesAreShownAndTheLevelStays() {
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"),
                         ScriptEngine(Answering("e7e5"), "exit 0",
@@ -326,7 +326,7 @@ class GameEndToEndTest : public QObject {
     // The stand-in for today's Crafty at crafty/crafty: a whole game to Black's mate with a
     // resignation line on the way, then a new game from the initial position, which starts
     // the engine afresh since it refuses "new".
-    void todaysCraftyPlaysWholeGamesAndNewGames() {
+    void TodaysCraftyPlaysWholeGamesAndNewGames() {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("crafty")));
         QVERIFY(QFile::link(QStringLiteral(CHESS_FAKE_CRAFTY),
@@ -367,12 +367,12 @@ class GameEndToEndTest : public QObject {
     // Closing the window, or the application's quit (which closes the window first), while a
     // silent engine thinks ends the wait at once, well before its 30 s bound: the engine
     // ends, nothing answers in its place, and the program ends.
-    void endingDuringTheWaitEndsTheProgram_data() {
+    void EndingDuringTheWaitEndsTheProgram_data() {
         QTest::addColumn<bool>("Close");
         QTest::newRow("close") << true;
         QTest::newRow("quit") << false;
     }
-    void endingDuringTheWaitEndsTheProgram() {
+    void EndingDuringTheWaitEndsTheProgram() {
         QFETCH(bool, Close);
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"),
@@ -411,7 +411,7 @@ class GameEndToEndTest : public QObject {
     // Commands given while an engine let go is still ending (it refuses "new" and ignores
     // "quit"), and after an engine's end, act at once: no command waits for an engine, none
     // starts a second one, and "Выйти" closes the window at once.
-    void commandsDuringAnEngineStopAndAfterItsEnd() {
+    void CommandsDuringAnEngineStopAndAfterItsEnd() {
         QTemporaryDir folder;
         const QByteArray refuses =
             "printf 'NOTICE:  new command not implemented, please exit and\\n'";
@@ -465,7 +465,7 @@ class GameEndToEndTest : public QObject {
     }
 
     // A game started in a folder whose path is longer than 4096 bytes plays the hard level.
-    void aFolderPathOver4096BytesPlays() {
+    void AFolderPathOver4096BytesPlays() {
         QTemporaryDir folder;
         TFolderGuard here(folder.path().toStdString());
         const std::string step(200, 'd');
@@ -501,7 +501,7 @@ class GameEndToEndTest : public QObject {
         }
     }
 
-    void hardLevelAnswersThroughTheBridge() {
+    void HardLevelAnswersThroughTheBridge() {
         const QString bridge = QStringLiteral(CHESS_BUILD_DIR "/crafty/crafty");
         if (!QFile::exists(bridge)) QSKIP("the engine bridge crafty/crafty is not built");
         if (!StockfishInstalled()) QSKIP("stockfish is not installed");

@@ -146,20 +146,20 @@ class MainFormAccessibilityTest : public QObject {
         Spoken = {};
         WatchedLog = nullptr;
     }
-    void partsAreNamedForScreenReaders();
-    void tabGoesBetweenBoardAndLog();
-    void logIsReadLineByLine();
-    void replyIsAnnounced();
-    void easyReplyIsAnnouncedAsLogged();
-    void gameEndIsSpokenByItsBox();
-    void levelSwitchIsSpokenByItsBox();
-    void aReplyThatChecksSaysSo();
-    void newGameAndLevelAreAnnounced();
-    void keysLAndSAreAnswered();
-    void theBoardsWordsAreSpoken();
-    void aboutBoxLinkByKeyboard();
-    void greyedHardLevelSaysWhyToScreenReaders();
-    void theBoardIsReadWhileTheEngineThinks();
+    void PartsAreNamedForScreenReaders();
+    void TabGoesBetweenBoardAndLog();
+    void LogIsReadLineByLine();
+    void ReplyIsAnnounced();
+    void EasyReplyIsAnnouncedAsLogged();
+    void GameEndIsSpokenByItsBox();
+    void LevelSwitchIsSpokenByItsBox();
+    void AReplyThatChecksSaysSo();
+    void NewGameAndLevelAreAnnounced();
+    void KeysLAndSAreAnswered();
+    void TheBoardsWordsAreSpoken();
+    void AboutBoxLinkByKeyboard();
+    void GreyedHardLevelSaysWhyToScreenReaders();
+    void TheBoardIsReadWhileTheEngineThinks();
 };
 
 // A current folder with crafty/crafty, so that the hard level can be chosen (its engine
@@ -174,7 +174,7 @@ void MainFormAccessibilityTest::initTestCase() {
     QVERIFY(AccessibilityOn::Catch(Catch));
 }
 
-void MainFormAccessibilityTest::partsAreNamedForScreenReaders() {
+void MainFormAccessibilityTest::PartsAreNamedForScreenReaders() {
     TMainForm window;
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardOf(window));
     QCOMPARE(board->role(), QAccessible::Table);
@@ -195,7 +195,7 @@ void MainFormAccessibilityTest::partsAreNamedForScreenReaders() {
 
 // The board has the focus at start; Tab and Shift+Tab go between it and the log, and stay
 // on the board while the log is hidden.
-void MainFormAccessibilityTest::tabGoesBetweenBoardAndLog() {
+void MainFormAccessibilityTest::TabGoesBetweenBoardAndLog() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
@@ -219,7 +219,7 @@ void MainFormAccessibilityTest::tabGoesBetweenBoardAndLog() {
 
 // Each log line is one line of the log's text, and the keys move the caret from line to
 // line, which is what a screen reader reads out.
-void MainFormAccessibilityTest::logIsReadLineByLine() {
+void MainFormAccessibilityTest::LogIsReadLineByLine() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
@@ -253,7 +253,7 @@ void MainFormAccessibilityTest::logIsReadLineByLine() {
 
 // White's move is spoken as it is made, and the reply once, in the tick that writes its log
 // line; each names the piece and its squares.
-void MainFormAccessibilityTest::replyIsAnnounced() {
+void MainFormAccessibilityTest::ReplyIsAnnounced() {
     TMainForm window({.EngineFactory = [] { return std::make_unique<TE7E5Engine>(); }});
     Part<QAction>(window, "miLvlHard")->trigger();
     QVERIFY(ShowActive(window));
@@ -272,7 +272,7 @@ void MainFormAccessibilityTest::replyIsAnnounced() {
 
 // On the easy level each move has one notice, White's and the reply's in turn, and the
 // reply's names the squares that the log shows; the log's lines stay as they were.
-void MainFormAccessibilityTest::easyReplyIsAnnouncedAsLogged() {
+void MainFormAccessibilityTest::EasyReplyIsAnnouncedAsLogged() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
@@ -299,7 +299,7 @@ void MainFormAccessibilityTest::easyReplyIsAnnouncedAsLogged() {
 }
 
 // The game's end is spoken by its box: an alert whose text is the end's.
-void MainFormAccessibilityTest::gameEndIsSpokenByItsBox() {
+void MainFormAccessibilityTest::GameEndIsSpokenByItsBox() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     TFenPosition mate;
@@ -318,7 +318,7 @@ void MainFormAccessibilityTest::gameEndIsSpokenByItsBox() {
 }
 
 // The switch to the easy level after an engine failure is spoken by its box too.
-void MainFormAccessibilityTest::levelSwitchIsSpokenByItsBox() {
+void MainFormAccessibilityTest::LevelSwitchIsSpokenByItsBox() {
     TMainForm window({.EngineFactory = []() -> std::unique_ptr<THardOpponent> {
         throw std::runtime_error("Шахматная программа не запустилась.");
     }});
@@ -338,7 +338,7 @@ void MainFormAccessibilityTest::levelSwitchIsSpokenByItsBox() {
 const char* const QueenChecks = "3qk3/8/8/8/8/8/7P/K7 w - - 0 1";
 const TChessMove QueenD8D4Flipped{3, 0, 3, 4, 0};
 
-void MainFormAccessibilityTest::aReplyThatChecksSaysSo() {
+void MainFormAccessibilityTest::AReplyThatChecksSaysSo() {
     TMainForm window(
         {.EngineFactory = [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); }});
     Part<QAction>(window, "miLvlHard")->trigger();
@@ -355,7 +355,7 @@ void MainFormAccessibilityTest::aReplyThatChecksSaysSo() {
 }
 
 // "Новая" and each change of level are announced; the game the window starts with is not.
-void MainFormAccessibilityTest::newGameAndLevelAreAnnounced() {
+void MainFormAccessibilityTest::NewGameAndLevelAreAnnounced() {
     TMainForm window({.EngineFactory = [] { return std::make_unique<TE7E5Engine>(); }});
     QVERIFY(Spoken.Notices.isEmpty());
     Part<QAction>(window, "N6")->trigger();
@@ -372,7 +372,7 @@ void MainFormAccessibilityTest::newGameAndLevelAreAnnounced() {
 
 // l repeats the last two moves as they were spoken, s tells whose move it is, check and the
 // level, and after the end how the game ended; a new game forgets both.
-void MainFormAccessibilityTest::keysLAndSAreAnswered() {
+void MainFormAccessibilityTest::KeysLAndSAreAnswered() {
     TMainForm window(
         {.EngineFactory = [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); }});
     QVERIFY(ShowActive(window));
@@ -407,7 +407,7 @@ void MainFormAccessibilityTest::keysLAndSAreAnswered() {
 }
 
 // What the board says reaches screen readers as notices: a pick, a refusal, p.
-void MainFormAccessibilityTest::theBoardsWordsAreSpoken() {
+void MainFormAccessibilityTest::TheBoardsWordsAreSpoken() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     Keys(*BoardOf(window), "e2 Space e5 Space");
@@ -432,7 +432,7 @@ class TUrlCatcher : public QObject {
 
 // Tab goes from "OK" to the link, which a screen reader reads as the address; Enter and
 // Space there open the site, and the box stays open.
-void MainFormAccessibilityTest::aboutBoxLinkByKeyboard() {
+void MainFormAccessibilityTest::AboutBoxLinkByKeyboard() {
     TUrlCatcher catcher;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         TAboutForm about;
@@ -452,7 +452,7 @@ void MainFormAccessibilityTest::aboutBoxLinkByKeyboard() {
 
 // Without its engine the hard level's item is greyed, and a screen reader finds the reason,
 // the tooltip's text, as its description; the item is otherwise the menu's item as before.
-void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
+void MainFormAccessibilityTest::GreyedHardLevelSaysWhyToScreenReaders() {
     QTemporaryDir empty;
     TFolderGuard there(empty.path().toStdString());
     TMainForm window;
@@ -481,7 +481,7 @@ void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
 
 // During the engine's wait the focus moves and p answers; a pick is refused aloud, and the
 // board is left as it was.
-void MainFormAccessibilityTest::theBoardIsReadWhileTheEngineThinks() {
+void MainFormAccessibilityTest::TheBoardIsReadWhileTheEngineThinks() {
     TPoint focusMeanwhile{-1, -1};
     QStringList heardMeanwhile;
     // The engine's wait uses the window's board, which exists by the time it is made.

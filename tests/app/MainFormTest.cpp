@@ -45,7 +45,7 @@ class TUrlCatcher : public QObject {
   public:
     QList<QUrl> Opened;
   public slots:
-    void open(const QUrl& Url) { Opened.append(Url); }
+    void Open(const QUrl& Url) { Opened.append(Url); }
 };
 
 template <class T> T* Part(QWidget& Window, const char* Name) {
@@ -122,7 +122,7 @@ class MainFormTest : public QObject {
     }
     void cleanupTestCase() { Here.reset(); }
 
-    void startUpState() {
+    void StartUpState() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -149,7 +149,7 @@ class MainFormTest : public QObject {
                  QStringLiteral("m.example.org - игры для мобильных телефонов"));
     }
 
-    void menuReadsAsDesignedWithoutAccelerators() {
+    void MenuReadsAsDesignedWithoutAccelerators() {
         EnterFolder(false);
         TMainForm window;
         QStringList titles;
@@ -173,7 +173,7 @@ class MainFormTest : public QObject {
 
     // Below the menu bar, whatever its height: the board panel 361 x 325, the log panel at
     // its right, the advert strip across the bottom 38 lines.
-    void storedLayoutPlacesThePanels() {
+    void StoredLayoutPlacesThePanels() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -198,7 +198,7 @@ class MainFormTest : public QObject {
         QCOMPARE(BoardOf(window)->size(), QSize(361, 325));
     }
 
-    void partsCarryTheirSettings() {
+    void PartsCarryTheirSettings() {
         EnterFolder(false);
         TMainForm window;
         QCOMPARE(window.font().family(), QStringLiteral("MS Sans Serif"));
@@ -230,7 +230,7 @@ class MainFormTest : public QObject {
     }
 
     // Each menu's items in order, "-" for a separator line, with their names and marks.
-    void menuTreeAsStored() {
+    void MenuTreeAsStored() {
         EnterFolder(false);
         TMainForm window;
         const auto items = [](QMenu* Menu) {
@@ -261,7 +261,7 @@ class MainFormTest : public QObject {
         QCOMPARE(items(Part<QMenu>(window, "N3")), (QStringList{"aAbout: О программе"}));
     }
 
-    void hidingTheLogGivesTheBoardTheWholeWidth() {
+    void HidingTheLogGivesTheBoardTheWholeWidth() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -284,12 +284,12 @@ class MainFormTest : public QObject {
 
     // Shrunk as far as it goes, with the log shown or hidden, the window keeps a board of
     // squares that hold the half-size pieces, and the advert's whole caption.
-    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert_data() {
+    void ShrunkWindowKeepsAPlayableBoardAndTheWholeAdvert_data() {
         QTest::addColumn<bool>("Log");
         QTest::newRow("log shown") << true;
         QTest::newRow("log hidden") << false;
     }
-    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert() {
+    void ShrunkWindowKeepsAPlayableBoardAndTheWholeAdvert() {
         QFETCH(bool, Log);
         EnterFolder(false);
         TMainForm window;
@@ -310,7 +310,7 @@ class MainFormTest : public QObject {
         QCOMPARE(Part<QFrame>(window, "pnTools")->isVisible(), Log);
     }
 
-    void hardLevelTwiceMakesOneEngineAndTwoNewGames() {
+    void HardLevelTwiceMakesOneEngineAndTwoNewGames() {
         EnterFolder(true);
         TEngineLog log;
         {
@@ -334,7 +334,7 @@ class MainFormTest : public QObject {
         QCOMPARE(log.Ended, 1);
     }
 
-    void engineErrorReachesTheMessageBoxAndTheEasyLevelAnswers() {
+    void EngineErrorReachesTheMessageBoxAndTheEasyLevelAnswers() {
         EnterFolder(true);
         RandSeed = 0;
         TEngineLog log;
@@ -364,7 +364,7 @@ class MainFormTest : public QObject {
 
     // A close asked for while the engine thinks hides the window at once and cuts the wait
     // short: the engine ends, nothing answers in its place, and the program ends.
-    void commandsWaitWhileTheEngineThinksAndClosingEndsIt() {
+    void CommandsWaitWhileTheEngineThinksAndClosingEndsIt() {
         EnterFolder(true);
         TEngineLog log;
         bool greyed = false, hiddenAtOnce = false, engineKept = false;
@@ -400,7 +400,7 @@ class MainFormTest : public QObject {
         QVERIFY(!TimerOf(window)->isActive());
     }
 
-    void closingAnIdleWindowEndsTheEngineAtOnce() {
+    void ClosingAnIdleWindowEndsTheEngineAtOnce() {
         EnterFolder(true);
         TEngineLog log;
         TMainForm window({.EngineFactory = [&] { return std::make_unique<TFakeEngine>(log); }});
@@ -415,7 +415,7 @@ class MainFormTest : public QObject {
 
     // The real box of a game's end: captioned "Шахматы", the text, one OK button, no icon,
     // wide enough for its caption; the board's hourglass stays until it is closed.
-    void gameEndBoxIsPlain() {
+    void GameEndBoxIsPlain() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -463,7 +463,7 @@ class MainFormTest : public QObject {
 
     // An idle game sets no timer and gets no tick; the user's move sets one single shot for
     // the next tick of the grid, and the reply leaves none set.
-    void timerIsSetOnlyWhileAReplyIsPending() {
+    void TimerIsSetOnlyWhileAReplyIsPending() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -489,12 +489,12 @@ class MainFormTest : public QObject {
     // The replies keep to one 100 ms grid, on either level: two moves made at different
     // points between two ticks are answered a whole number of periods apart, each within a
     // period of its drop.
-    void repliesKeepToTheTickGrid_data() {
+    void RepliesKeepToTheTickGrid_data() {
         QTest::addColumn<bool>("Hard");
         QTest::newRow("easy") << false;
         QTest::newRow("hard") << true;
     }
-    void repliesKeepToTheTickGrid() {
+    void RepliesKeepToTheTickGrid() {
         QFETCH(bool, Hard);
         EnterFolder(Hard);
         TEngineLog log;
@@ -535,7 +535,7 @@ class MainFormTest : public QObject {
     // No timer is set while the engine is awaited, and a tick delivered then finds the reply
     // under way by the controller's own flag, even with the board's pointer reset: the reply
     // lands once.
-    void nestedTickDuringTheEngineWaitDoesNothing() {
+    void NestedTickDuringTheEngineWaitDoesNothing() {
         EnterFolder(true);
         TEngineLog log;
         bool thinking = false, timerSet = true;
@@ -568,7 +568,7 @@ class MainFormTest : public QObject {
     }
 
     // What an engine printed reaches the box as it stands: plain text, never markup.
-    void engineTextIsShownAsPlainText() {
+    void EngineTextIsShownAsPlainText() {
         EnterFolder(true);
         TEngineLog log;
         const std::string markup = "<h1><font color=red>WARNING</font></h1><a "
@@ -605,7 +605,7 @@ class MainFormTest : public QObject {
     // However many notes the engine has, the box shows a few lines whole, counts the rest
     // and keeps OK on the screen; the details hold every note. A box of few lines has no
     // details.
-    void notesBoxShowsAFewAndKeepsTheRestInItsDetails_data() {
+    void NotesBoxShowsAFewAndKeepsTheRestInItsDetails_data() {
         QTest::addColumn<int>("Notes");
         QTest::addColumn<int>("Shown");
         QTest::addColumn<bool>("Details");
@@ -614,7 +614,7 @@ class MainFormTest : public QObject {
         QTest::newRow("eleven") << 11 << 12 << true;
         QTest::newRow("three thousand") << 3000 << 12 << true;
     }
-    void notesBoxShowsAFewAndKeepsTheRestInItsDetails() {
+    void NotesBoxShowsAFewAndKeepsTheRestInItsDetails() {
         QFETCH(int, Notes);
         QFETCH(int, Shown);
         QFETCH(bool, Details);
@@ -666,7 +666,7 @@ class MainFormTest : public QObject {
 
     // A crafty/crafty that is a link to nothing greys the hard level out, and the item and
     // the standard error say why, naming the link and where else the game looked.
-    void aDanglingEngineLinkSaysWhy() {
+    void ADanglingEngineLinkSaysWhy() {
         EnterFolder(false);
         QDir(Folder.path()).mkpath(QStringLiteral("crafty"));
         const QString link = QDir(Folder.path()).filePath(QStringLiteral("crafty/crafty"));
@@ -696,7 +696,7 @@ class MainFormTest : public QObject {
 
     // A folder name or link target with markup in it shows in the tooltip as the text it is,
     // and one with control characters reaches the tooltip and standard error escaped.
-    void hardLevelReasonIsPlainAndPrintable_data() {
+    void HardLevelReasonIsPlainAndPrintable_data() {
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QString>("Target");
         QTest::addColumn<QString>("Shown");
@@ -719,7 +719,7 @@ class MainFormTest : public QObject {
             << plain << QStringLiteral("/tmp/\x1b]0;title\x07")
             << QStringLiteral("/tmp/\\x1b]0;title\\x07.");
     }
-    void hardLevelReasonIsPlainAndPrintable() {
+    void HardLevelReasonIsPlainAndPrintable() {
         QFETCH(QString, Name);
         QFETCH(QString, Target);
         QFETCH(QString, Shown);
@@ -742,7 +742,7 @@ class MainFormTest : public QObject {
             QVERIFY2(c >= u' ' && c != QChar(0x7f), qPrintable(said));
     }
 
-    void skinsSwitchWithoutMarks() {
+    void SkinsSwitchWithoutMarks() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -759,7 +759,7 @@ class MainFormTest : public QObject {
         QVERIFY(!Part<QAction>(window, "oboe1")->isChecked());
     }
 
-    void aboutBoxOpensAndCloses() {
+    void AboutBoxOpensAndCloses() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -789,7 +789,7 @@ class MainFormTest : public QObject {
         QVERIFY(window.findChildren<TAboutForm*>().isEmpty());
     }
 
-    void aboutBoxPartsAsStored() {
+    void AboutBoxPartsAsStored() {
         EnterFolder(false);
         TAboutForm about;
         QCOMPARE(about.minimumSize(), about.maximumSize());
@@ -825,7 +825,7 @@ class MainFormTest : public QObject {
     }
 
     // The box stands in the middle of the screen even when the main window has been moved.
-    void aboutBoxStartsCentredOnTheScreen() {
+    void AboutBoxStartsCentredOnTheScreen() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -841,10 +841,10 @@ class MainFormTest : public QObject {
         QVERIFY2(offCentre.manhattanLength() <= 8, "the About box starts centred on the screen");
     }
 
-    void advertAndAboutLinkOpenTheSameAddress() {
+    void AdvertAndAboutLinkOpenTheSameAddress() {
         EnterFolder(false);
         TUrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

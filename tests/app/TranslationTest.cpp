@@ -290,13 +290,13 @@ class TranslationTest : public QObject {
     }
 
     // The language chosen is the one CTest's environment for this run expects.
-    void languageFromEnvironment() {
+    void LanguageFromEnvironment() {
         const QString expected = qEnvironmentVariable("CHESS_EXPECTED_LANGUAGE");
         QVERIFY2(!expected.isEmpty(), "CHESS_EXPECTED_LANGUAGE names the language to expect");
         QCOMPARE(Language, expected);
     }
 
-    void choice_data() {
+    void Choice_data() {
         QTest::addColumn<QString>("messages");
         QTest::addColumn<QStringList>("ui");
         QTest::addColumn<QStringList>("builtIn");
@@ -327,7 +327,7 @@ class TranslationTest : public QObject {
             << "ru_RU.UTF-8@petr1708" << QStringList{"ru@petr1708"} << en << "ru";
     }
 
-    void choice() {
+    void Choice() {
         QFETCH(QString, messages);
         QFETCH(QStringList, ui);
         QFETCH(QStringList, builtIn);
@@ -337,7 +337,7 @@ class TranslationTest : public QObject {
 
     // The program carries a translation for each .ts file of the build; Russian is the
     // source and needs none.
-    void builtInTranslations() {
+    void BuiltInTranslations() {
         QStringList expected = QStringLiteral(CHESS_TRANSLATED_LANGUAGES).split(u',');
         expected.sort();
         QVERIFY(expected.contains(QStringLiteral("en")));
@@ -347,7 +347,7 @@ class TranslationTest : public QObject {
     // The main window and the About box show exactly the table's texts in the language
     // under test: none is missing, none is left in another language, and none is shown
     // that the table lacks.
-    void windowAndAboutBoxTexts() {
+    void WindowAndAboutBoxTexts() {
         TMainForm window;
         TAboutForm about;
         QStringList expected;
@@ -358,7 +358,7 @@ class TranslationTest : public QObject {
                  qPrintable(u'\n' + Differences(expected, found)));
     }
 
-    void gameEndBox_data() {
+    void GameEndBox_data() {
         QTest::addColumn<QString>("fen");
         QTest::addColumn<int>("row");
         for (int row = 0; row < int(std::size(GameEnds)); ++row)
@@ -366,7 +366,7 @@ class TranslationTest : public QObject {
     }
 
     // The real box of each game's end: its caption, its text and Qt's own button.
-    void gameEndBox() {
+    void GameEndBox() {
         QFETCH(QString, fen);
         QFETCH(int, row);
         const TGameEnd& end = GameEnds[row];
@@ -400,7 +400,7 @@ class TranslationTest : public QObject {
         QCOMPARE(button, QStringLiteral("OK"));
     }
 
-    void engineBox_data() {
+    void EngineBox_data() {
         QTest::addColumn<int>("row");
         for (int row = 0; row < int(std::size(EngineBoxes)); ++row)
             QTest::newRow(EngineBoxes[row].Name) << row;
@@ -408,7 +408,7 @@ class TranslationTest : public QObject {
 
     // The real box about the hard level's engine, with the engine at crafty/crafty: the
     // failure or the notes in the window's language, the engine's own words as they came.
-    void engineBox() {
+    void EngineBox() {
         QFETCH(int, row);
         const TEngineBox& box = EngineBoxes[row];
         QTemporaryDir folder;
@@ -443,7 +443,7 @@ class TranslationTest : public QObject {
     }
 
     // Without an engine the hard level is greyed, and its item says why.
-    void unavailableHardLevelSaysWhy() {
+    void UnavailableHardLevelSaysWhy() {
         QTemporaryDir folder;
         TFolderGuard here(folder.path().toStdString());
         TMainForm window;
@@ -461,7 +461,7 @@ class TranslationTest : public QObject {
 
     // With something else than a program at crafty/crafty, the greyed hard level's item says
     // what stands there.
-    void unusableHardLevelSaysWhatStandsThere() {
+    void UnusableHardLevelSaysWhatStandsThere() {
         const struct {
             const char* Kind;
             const char* Russian;
@@ -500,7 +500,7 @@ class TranslationTest : public QObject {
 
     // What screen readers are told: the board's name, a square's, and the easy level's
     // reply to E2-E4.
-    void screenReaderTexts() {
+    void ScreenReaderTexts() {
         RandSeed = 0;
         TMainForm window;
         window.show();
@@ -564,7 +564,7 @@ class TranslationTest : public QObject {
     }
 
     // How the game ended, for the key s, in the window's language.
-    void gameOverState() {
+    void GameOverState() {
         TMainForm window({.MessageBox = [](const QString&) {}});
         TFenPosition mate;
         std::string error;
@@ -580,7 +580,7 @@ class TranslationTest : public QObject {
     }
 
     // Qt's own texts in the window follow the language: the move log's context menu.
-    void qtOwnTextsFollowTheLanguage() {
+    void QtOwnTextsFollowTheLanguage() {
         const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         QVERIFY2(QFile::exists(qtTranslations + QStringLiteral("/qtbase_ru.qm")),
                  "Qt's translations are installed (Debian's qt6-translations-l10n)");
@@ -599,7 +599,7 @@ class TranslationTest : public QObject {
     // The About box holds its texts whole in either language: each label as wide as its
     // text, none over another or over the icon and the button, all inside the box, and the
     // caption of the link right before it.
-    void aboutBoxFitsItsTexts() {
+    void AboutBoxFitsItsTexts() {
         TAboutForm about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
