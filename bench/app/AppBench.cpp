@@ -33,14 +33,14 @@ class TPaintWatch : public QObject {
     bool Painted = false;
     qint64 PaintedAt = 0;
 
-    TPaintWatch(QObject* Watched, const QElapsedTimer& AClock) : Clock(AClock) {
+    TPaintWatch(QObject* Watched, const QElapsedTimer& AClock) : FClock(AClock) {
         Watched->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint && !Seen) {
-            Seen = true;
+        if (Event->type() == QEvent::Paint && !FSeen) {
+            FSeen = true;
             QTimer::singleShot(0, this, [this] {
-                PaintedAt = Clock.nsecsElapsed();
+                PaintedAt = FClock.nsecsElapsed();
                 Painted = true;
             });
         }
@@ -48,8 +48,8 @@ class TPaintWatch : public QObject {
     }
 
   private:
-    const QElapsedTimer& Clock;
-    bool Seen = false;
+    const QElapsedTimer& FClock;
+    bool FSeen = false;
 };
 
 // Counts the events that reach objects on the window's thread, by kind and receiver.
@@ -160,10 +160,10 @@ int main(int argc, char* argv[]) {
         total.push_back(Ms(done - dropped));
         reply.push_back(Ms(done - ticks.LastTick));
     }
-    auto mean = [](const std::vector<double>& v) {
+    auto mean = [](const std::vector<double>& Values) {
         double sum = 0;
-        for (double x : v) sum += x;
-        return v.empty() ? 0 : sum / v.size();
+        for (double x : Values) sum += x;
+        return Values.empty() ? 0 : sum / Values.size();
     };
     std::printf("drop to reply on the board, easy level, %zu moves at spread times between two "
                 "ticks: mean %.1f ms, max %.1f ms\n",

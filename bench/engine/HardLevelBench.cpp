@@ -36,31 +36,31 @@ struct TTurnClock {
 class TTimedOpponent : public THardOpponent {
   public:
     TTimedOpponent(const QElapsedTimer& AClock, TTurnClock& ATurn, const std::string& MoveTime)
-        : Clock(AClock), Turn(ATurn), Crafty(WithMoveTime(MoveTime)) {}
-    void NewGame() override { Crafty.NewGame(); }
+        : FClock(AClock), FTurn(ATurn), FCrafty(WithMoveTime(MoveTime)) {}
+    void NewGame() override { FCrafty.NewGame(); }
     void SendMove(TChessMove Move) override {
-        Turn.Asked = Clock.nsecsElapsed();
-        Crafty.SendMove(Move);
+        FTurn.Asked = FClock.nsecsElapsed();
+        FCrafty.SendMove(Move);
     }
     bool ReadReply(const TChessPosition& Position, TChessMove& Move) override {
-        const bool Outcome = Crafty.ReadReply(Position, Move);
-        Turn.Answered = Clock.nsecsElapsed();
-        return Outcome;
+        const bool outcome = FCrafty.ReadReply(Position, Move);
+        FTurn.Answered = FClock.nsecsElapsed();
+        return outcome;
     }
-    void CancelWait() override { Crafty.CancelWait(); }
+    void CancelWait() override { FCrafty.CancelWait(); }
 
   private:
     // The default set-up with the move time "st <Seconds>".
     static TCraftySettings WithMoveTime(const std::string& Seconds) {
-        TCraftySettings Settings;
-        for (std::string& Line : Settings.Setup)
-            if (Line.rfind("st ", 0) == 0) Line = "st " + Seconds;
-        return Settings;
+        TCraftySettings settings;
+        for (std::string& line : settings.Setup)
+            if (line.rfind("st ", 0) == 0) line = "st " + Seconds;
+        return settings;
     }
 
-    const QElapsedTimer& Clock;
-    TTurnClock& Turn;
-    TCraftyThinker Crafty;
+    const QElapsedTimer& FClock;
+    TTurnClock& FTurn;
+    TCraftyThinker FCrafty;
 };
 
 double Mean(const std::vector<double>& Values) {

@@ -34,9 +34,9 @@ const char MoveTime[] = "st 0.05";
 
 // One run in this program: chooses the hard level, drops E2-E4 at once and prints the
 // milliseconds until the reply is on the board, and whether the engine was sandboxed.
-int RunOnce(int argc, char* argv[]) {
+int RunOnce(int Argc, char* Argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QApplication application(Argc, Argv);
     QTemporaryDir folder;
     QFile::link(QStringLiteral(CHESS_BUILD_DIR "/crafty"),
                 folder.filePath(QStringLiteral("crafty")));

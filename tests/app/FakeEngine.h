@@ -35,30 +35,30 @@ class TFakeEngine : public THardOpponent {
     std::string Failure = "Движок Crafty перестал отвечать.";
     std::function<void()> DuringWait;
 
-    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) {
-        ++Log.Made;
-        Log.Live = this;
+    explicit TFakeEngine(TEngineLog& ALog) : FLog(ALog) {
+        ++FLog.Made;
+        FLog.Live = this;
     }
     ~TFakeEngine() override {
-        ++Log.Ended;
-        if (Log.Live == this) Log.Live = nullptr;
+        ++FLog.Ended;
+        if (FLog.Live == this) FLog.Live = nullptr;
     }
 
     void NewGame() override {
         FailWhen("NewGame");
-        ++Log.NewGames;
+        ++FLog.NewGames;
     }
     void SendMove(TChessMove Move) override {
         FailWhen("SendMove");
-        Log.Sent.push_back(Move);
+        FLog.Sent.push_back(Move);
     }
     bool ReadReply(const TChessPosition&, TChessMove& Move) override {
-        ++Log.Replies;
-        Waiting = true;
+        ++FLog.Replies;
+        FWaiting = true;
         if (DuringWait) DuringWait();
-        Waiting = false;
+        FWaiting = false;
         FailWhen("ReadReply");
-        if (std::exchange(Cancelled, false)) return false;
+        if (std::exchange(FCancelled, false)) return false;
         Move.FromX = Reply.FromX;
         Move.FromY = Reply.FromY;
         Move.ToX = Reply.ToX;
@@ -66,14 +66,14 @@ class TFakeEngine : public THardOpponent {
         return true;
     }
     void CancelWait() override {
-        ++Log.Cancels;
-        Cancelled = Cancelled || Waiting;
+        ++FLog.Cancels;
+        FCancelled = FCancelled || FWaiting;
     }
 
   private:
-    TEngineLog& Log;
-    bool Waiting = false;
-    bool Cancelled = false;
+    TEngineLog& FLog;
+    bool FWaiting = false;
+    bool FCancelled = false;
 
     void FailWhen(const std::string& Where) {
         if (FailIn == Where) throw std::runtime_error(Failure);

@@ -109,7 +109,7 @@ QList<pid_t> PidsOf(const QString& File) {
 class GameEndToEndTest : public QObject {
     Q_OBJECT
   private:
-    QTemporaryDir Folder;
+    QTemporaryDir FFolder;
 
     // True once no process started by the test is left, within a few seconds of handled
     // events (engines let go are ended from the event loop).
@@ -123,10 +123,10 @@ class GameEndToEndTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(Folder.isValid()); }
+    void initTestCase() { QVERIFY(FFolder.isValid()); }
 
     void EasyLevelAnswersTheUsersDrag() {
-        TFolderGuard here(Folder.path().toStdString());
+        TFolderGuard here(FFolder.path().toStdString());
         RandSeed = 0;
         QStringList boxes;
         TMainForm window({.MessageBox = BoxesInto(boxes)});
@@ -506,8 +506,8 @@ class GameEndToEndTest : public QObject {
         if (!QFile::exists(bridge)) QSKIP("the engine bridge crafty/crafty is not built");
         if (!StockfishInstalled()) QSKIP("stockfish is not installed");
         QVERIFY(QFile::link(QStringLiteral(CHESS_BUILD_DIR "/crafty"),
-                            QDir(Folder.path()).filePath(QStringLiteral("crafty"))));
-        TFolderGuard here(Folder.path().toStdString());
+                            QDir(FFolder.path()).filePath(QStringLiteral("crafty"))));
+        TFolderGuard here(FFolder.path().toStdString());
         const TProcessMarker marker;
         {
             QStringList boxes;

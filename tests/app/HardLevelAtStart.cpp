@@ -40,34 +40,34 @@ QString ArgumentAfter(const QString& Name) {
 
 // Appends Text and a line end to the file Path.
 void Record(const QString& Path, const QString& Text) {
-    QFile File(Path);
-    if (File.open(QIODevice::Append)) File.write((Text + QLatin1Char('\n')).toUtf8());
+    QFile file(Path);
+    if (file.open(QIODevice::Append)) file.write((Text + QLatin1Char('\n')).toUtf8());
 }
 
 // The main window, once it exists.
 TMainForm* MainWindow() {
-    for (QWidget* Window : QApplication::topLevelWidgets())
-        if (auto* Main = qobject_cast<TMainForm*>(Window)) return Main;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TMainForm*>(window)) return main;
     return nullptr;
 }
 
 // Triggers the action named Name of the main window.
 void Trigger(const char* Name) {
-    if (TMainForm* Window = MainWindow())
-        if (auto* Action = Window->findChild<QAction*>(QString::fromLatin1(Name)))
-            Action->trigger();
+    if (TMainForm* window = MainWindow())
+        if (auto* action = window->findChild<QAction*>(QString::fromLatin1(Name)))
+            action->trigger();
 }
 
 // Clicks the advert strip of Window with the left button, as the user does.
 void ClickAdvert(TMainForm& Window) {
-    QWidget* Advert = Window.findChild<QWidget*>(QStringLiteral("pnAD"));
-    if (Advert == nullptr) return;
-    const QPointF Middle = QRectF(Advert->rect()).center();
-    for (const QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent Click(Type, Middle, Advert->mapToGlobal(Middle), Qt::LeftButton,
-                          Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+    QWidget* advert = Window.findChild<QWidget*>(QStringLiteral("pnAD"));
+    if (advert == nullptr) return;
+    const QPointF middle = QRectF(advert->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, middle, advert->mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                           Qt::NoModifier);
-        QCoreApplication::sendEvent(Advert, &Click);
+        QCoreApplication::sendEvent(advert, &click);
     }
 }
 
@@ -102,32 +102,32 @@ void RecordLogAtQuit(TMainForm& Window) {
 
 // Plays E2-E4 on Window's board once the file Path exists, looking every 10 ms.
 void PlayOnceThere(TMainForm& Window, const QString& Path) {
-    auto* Look = new QTimer(&Window);
-    QObject::connect(Look, &QTimer::timeout, &Window, [Look, Path, &Window] {
+    auto* look = new QTimer(&Window);
+    QObject::connect(look, &QTimer::timeout, &Window, [look, Path, &Window] {
         if (!QFile::exists(Path)) return;
-        Look->stop();
-        Look->deleteLater();
+        look->stop();
+        look->deleteLater();
         DragMove(*BoardOf(Window), TChessMove{4, 1, 4, 3, 0});
     });
-    Look->start(10);
+    look->start(10);
 }
 
 // Runs at the application object's construction, before the main window exists.
 void ChooseHardLevelOnceRunning() {
     QTimer::singleShot(0, [] {
-        TMainForm* Window = MainWindow();
-        if (Window == nullptr) return;
-        RecordLogAtQuit(*Window);
+        TMainForm* window = MainWindow();
+        if (window == nullptr) return;
+        RecordLogAtQuit(*window);
         Trigger("miLvlHard");
-        const QStringList Arguments = QCoreApplication::arguments();
-        if (Arguments.contains(QStringLiteral("--play")))
-            DragMove(*BoardOf(*Window), TChessMove{4, 1, 4, 3, 0});
-        const QString PlayAfter = ArgumentAfter(QStringLiteral("--play-after"));
-        if (!PlayAfter.isEmpty()) PlayOnceThere(*Window, PlayAfter);
-        const int Clicks = ArgumentAfter(QStringLiteral("--click-advert")).toInt();
-        for (int Click = 0; Click < Clicks; ++Click) ClickAdvert(*Window);
-        if (Arguments.contains(QStringLiteral("--open-about"))) Trigger("aAbout");
-        if (Arguments.contains(QStringLiteral("--report-error")) && TConsoleIO::ExceptionReport)
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.contains(QStringLiteral("--play")))
+            DragMove(*BoardOf(*window), TChessMove{4, 1, 4, 3, 0});
+        const QString playAfter = ArgumentAfter(QStringLiteral("--play-after"));
+        if (!playAfter.isEmpty()) PlayOnceThere(*window, playAfter);
+        const int clicks = ArgumentAfter(QStringLiteral("--click-advert")).toInt();
+        for (int click = 0; click < clicks; ++click) ClickAdvert(*window);
+        if (arguments.contains(QStringLiteral("--open-about"))) Trigger("aAbout");
+        if (arguments.contains(QStringLiteral("--report-error")) && TConsoleIO::ExceptionReport)
             TConsoleIO::ExceptionReport("Ошибка при разборе ответа");
     });
 }

@@ -40,7 +40,7 @@ namespace {
 class TE7E5Engine : public THardOpponent {
   public:
     TE7E5Engine() = default;
-    explicit TE7E5Engine(TChessMove AReply) : Reply(AReply) {}
+    explicit TE7E5Engine(TChessMove AReply) : FReply(AReply) {}
     void NewGame() override {}
     void SendMove(TChessMove) override {}
     // Runs inside ReadReply, while the window waits for the answer.
@@ -48,14 +48,14 @@ class TE7E5Engine : public THardOpponent {
 
     bool ReadReply(const TChessPosition&, TChessMove& Move) override {
         if (DuringWait) DuringWait();
-        Move.FromX = Reply.FromX, Move.FromY = Reply.FromY, Move.ToX = Reply.ToX,
-        Move.ToY = Reply.ToY;
+        Move.FromX = FReply.FromX, Move.FromY = FReply.FromY, Move.ToX = FReply.ToX,
+        Move.ToY = FReply.ToY;
         return true;
     }
     void CancelWait() override {}
 
   private:
-    TChessMove Reply{4, 1, 4, 3, 0};
+    TChessMove FReply{4, 1, 4, 3, 0};
 };
 
 // What a screen reader is told: each notice with the log's text at that moment, and the
@@ -99,17 +99,17 @@ class TBoxCloser : public QObject {
   public:
     int Closed = 0;
     TBoxCloser() {
-        connect(&Poll, &QTimer::timeout, this, [this] {
+        connect(&FPoll, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 box->done(0);
                 ++Closed;
             }
         });
-        Poll.start(10);
+        FPoll.start(10);
     }
 
   private:
-    QTimer Poll;
+    QTimer FPoll;
 };
 
 // Types Script on the board: words as typed, "Space" and "Enter" for those keys.
@@ -136,12 +136,12 @@ bool ShowActive(QWidget& Window) {
 class MainFormAccessibilityTest : public QObject {
     Q_OBJECT
   private:
-    QTemporaryDir Folder;
-    std::optional<TFolderGuard> Here;
+    QTemporaryDir FFolder;
+    std::optional<TFolderGuard> FHere;
 
   private slots:
     void initTestCase();
-    void cleanupTestCase() { Here.reset(); }
+    void cleanupTestCase() { FHere.reset(); }
     void init() {
         Spoken = {};
         WatchedLog = nullptr;
@@ -165,12 +165,12 @@ class MainFormAccessibilityTest : public QObject {
 // A current folder with crafty/crafty, so that the hard level can be chosen (its engine
 // is a fake); screen readers' events go to Catch.
 void MainFormAccessibilityTest::initTestCase() {
-    QVERIFY(Folder.isValid());
-    QDir dir(Folder.path());
+    QVERIFY(FFolder.isValid());
+    QDir dir(FFolder.path());
     QVERIFY(dir.mkpath(QStringLiteral("crafty")));
     QFile engine(dir.filePath(QStringLiteral("crafty/crafty")));
     QVERIFY(engine.open(QIODevice::WriteOnly));
-    Here.emplace(Folder.path().toStdString());
+    FHere.emplace(FFolder.path().toStdString());
     QVERIFY(AccessibilityOn::Catch(Catch));
 }
 
@@ -201,15 +201,15 @@ void MainFormAccessibilityTest::TabGoesBetweenBoardAndLog() {
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
     QCOMPARE(QApplication::focusWidget(), BoardOf(window));
     const struct {
-        Qt::Key key;
-        QWidget* then;
+        Qt::Key Key;
+        QWidget* Then;
     } steps[] = {{Qt::Key_Tab, log},
                  {Qt::Key_Tab, BoardOf(window)},
                  {Qt::Key_Backtab, log},
                  {Qt::Key_Backtab, BoardOf(window)}};
     for (const auto& step : steps) {
-        QTest::keyClick(QApplication::focusWidget(), step.key);
-        QCOMPARE(QApplication::focusWidget(), step.then);
+        QTest::keyClick(QApplication::focusWidget(), step.Key);
+        QCOMPARE(QApplication::focusWidget(), step.Then);
     }
     QVERIFY(BoardOf(window)->FocusFrameShown());
     Part<QAction>(window, "aMoveList")->trigger();
@@ -376,9 +376,9 @@ void MainFormAccessibilityTest::KeysLAndSAreAnswered() {
     TMainForm window(
         {.EngineFactory = [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); }});
     QVERIFY(ShowActive(window));
-    auto said = [&](const char* Keys_) {
+    auto said = [&](const char* Typed) {
         Spoken = {};
-        Keys(*BoardOf(window), QString::fromLatin1(Keys_));
+        Keys(*BoardOf(window), QString::fromLatin1(Typed));
         return Spoken.Notices;
     };
     QCOMPARE(said("l"), QStringList{QStringLiteral("ходов ещё не было")});

@@ -100,12 +100,12 @@ std::pair<QString, QString> HardLevelReason() {
 class MainFormTest : public QObject {
     Q_OBJECT
   private:
-    QTemporaryDir Folder;
-    std::optional<TFolderGuard> Here;
+    QTemporaryDir FFolder;
+    std::optional<TFolderGuard> FHere;
 
     // The test's folder, with crafty/crafty in it or without.
     void EnterFolder(bool WithEngine) {
-        QDir dir(Folder.path());
+        QDir dir(FFolder.path());
         if (WithEngine) {
             QVERIFY(dir.mkpath(QStringLiteral("crafty")));
             QFile file(dir.filePath(QStringLiteral("crafty/crafty")));
@@ -117,10 +117,10 @@ class MainFormTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(Folder.isValid());
-        Here.emplace(Folder.path().toStdString());
+        QVERIFY(FFolder.isValid());
+        FHere.emplace(FFolder.path().toStdString());
     }
-    void cleanupTestCase() { Here.reset(); }
+    void cleanupTestCase() { FHere.reset(); }
 
     void StartUpState() {
         EnterFolder(false);
@@ -181,19 +181,19 @@ class MainFormTest : public QObject {
         QCOMPARE(window.centralWidget()->size(), QSize(546, 363));
         QCOMPARE(window.centralWidget()->y(), Part<QMenuBar>(window, "MainMenu")->height());
         const struct {
-            const char* name;
-            QRect place;
+            const char* Name;
+            QRect Place;
         } parts[] = {{"pnBoard", {0, 0, 361, 325}},
                      {"pnTools", {361, 0, 185, 325}},
                      {"mmLog", {1, 1, 183, 323}},
                      {"pnAD", {0, 325, 546, 38}}};
         for (const auto& part : parts) {
-            QWidget* widget = Part<QWidget>(window, part.name);
+            QWidget* widget = Part<QWidget>(window, part.Name);
             const QRect place =
-                part.name == QStringLiteral("mmLog")
+                part.Name == QStringLiteral("mmLog")
                     ? widget->geometry()
                     : QRect(widget->mapTo(window.centralWidget(), QPoint(0, 0)), widget->size());
-            QVERIFY2(place == part.place, part.name);
+            QVERIFY2(place == part.Place, part.Name);
         }
         QCOMPARE(BoardOf(window)->size(), QSize(361, 325));
     }
@@ -428,8 +428,8 @@ class MainFormTest : public QObject {
         qsizetype buttons = 0;
         int width = 0;
         Qt::CursorShape boardCursor = Qt::BlankCursor;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             caption = box->windowTitle();
             text = box->text();
@@ -586,8 +586,8 @@ class MainFormTest : public QObject {
         QString text;
         Qt::TextFormat format = Qt::AutoText;
         int height = 0;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             text = box->text();
             format = box->textFormat();
@@ -635,8 +635,8 @@ class MainFormTest : public QObject {
             notes.push_back("the engine has no option \"Option" + std::to_string(i) + "\"");
         QString text, details;
         QSize size;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             text = box->text();
             details = box->detailedText();
@@ -668,8 +668,8 @@ class MainFormTest : public QObject {
     // the standard error say why, naming the link and where else the game looked.
     void ADanglingEngineLinkSaysWhy() {
         EnterFolder(false);
-        QDir(Folder.path()).mkpath(QStringLiteral("crafty"));
-        const QString link = QDir(Folder.path()).filePath(QStringLiteral("crafty/crafty"));
+        QDir(FFolder.path()).mkpath(QStringLiteral("crafty"));
+        const QString link = QDir(FFolder.path()).filePath(QStringLiteral("crafty/crafty"));
         QVERIFY(QFile::link(QStringLiteral("/nonexistent/engine"), link));
         std::ostringstream said;
         std::streambuf* const previous = std::cerr.rdbuf(said.rdbuf());
@@ -724,7 +724,7 @@ class MainFormTest : public QObject {
         QFETCH(QString, Target);
         QFETCH(QString, Shown);
         EnterFolder(false);
-        const QString folder = QDir(Folder.path()).filePath(Name);
+        const QString folder = QDir(FFolder.path()).filePath(Name);
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/crafty")));
         QVERIFY(QFile::link(Target, folder + QStringLiteral("/crafty/crafty")));
         std::pair<QString, QString> reason;
@@ -766,8 +766,8 @@ class MainFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString title, label;
         bool isDefault = false, openAfterEscape = false, closedByReturn = false;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* about = qobject_cast<TAboutForm*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* about = qobject_cast<TAboutForm*>(Modal);
             if (!about) return;
             title = about->windowTitle();
             if (auto* label2 = about->findChild<QLabel*>(QStringLiteral("Label2")))
@@ -832,9 +832,9 @@ class MainFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.move(window.screen()->availableGeometry().topLeft() + QPoint(3, 5));
         QPoint offCentre(1000, 1000);
-        TModalWatch watch([&](QWidget* about) {
+        TModalWatch watch([&](QWidget* About) {
             offCentre =
-                about->frameGeometry().center() - window.screen()->availableGeometry().center();
+                About->frameGeometry().center() - window.screen()->availableGeometry().center();
         });
         Part<QAction>(window, "aAbout")->trigger();
         QVERIFY(watch.Seen);

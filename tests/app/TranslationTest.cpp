@@ -272,20 +272,20 @@ int InkRight(QWidget& Widget) {
 class TranslationTest : public QObject {
     Q_OBJECT
   private:
-    QString Language;
-    bool English = false;
+    QString FLanguage;
+    bool FEnglish = false;
 
     // Text in the language under test.
     QString Expected(const TShownText& Text) const {
-        return QString::fromUtf8(English ? Text.English : Text.Russian);
+        return QString::fromUtf8(FEnglish ? Text.English : Text.Russian);
     }
 
   private slots:
     // Chooses and installs the language from the environment, as the program does at
     // start-up, and runs the tests from a folder without crafty/crafty.
     void initTestCase() {
-        Language = AppLanguage::InstallForUser();
-        English = Language == QLatin1String("en");
+        FLanguage = AppLanguage::InstallForUser();
+        FEnglish = FLanguage == QLatin1String("en");
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 
@@ -293,7 +293,7 @@ class TranslationTest : public QObject {
     void LanguageFromEnvironment() {
         const QString expected = qEnvironmentVariable("CHESS_EXPECTED_LANGUAGE");
         QVERIFY2(!expected.isEmpty(), "CHESS_EXPECTED_LANGUAGE names the language to expect");
-        QCOMPARE(Language, expected);
+        QCOMPARE(FLanguage, expected);
     }
 
     void Choice_data() {
@@ -379,8 +379,8 @@ class TranslationTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         BoardOf(window)->SetPosition(position.Board);
         QString caption, text, button;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             caption = box->windowTitle();
             text = box->text();
@@ -396,7 +396,7 @@ class TranslationTest : public QObject {
         QVERIFY(board.ComputerToMove());
         QTRY_VERIFY(watch.Seen);
         QCOMPARE(caption, Expected(BoxCaption));
-        QCOMPARE(text, QString::fromUtf8(English ? end.English : end.Russian));
+        QCOMPARE(text, QString::fromUtf8(FEnglish ? end.English : end.Russian));
         QCOMPARE(button, QStringLiteral("OK"));
     }
 
@@ -423,8 +423,8 @@ class TranslationTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString caption, text;
-        TModalWatch watch([&](QWidget* modal) {
-            if (auto* shown = qobject_cast<QMessageBox*>(modal)) {
+        TModalWatch watch([&](QWidget* Modal) {
+            if (auto* shown = qobject_cast<QMessageBox*>(Modal)) {
                 caption = shown->windowTitle();
                 text = shown->text();
             }
@@ -437,7 +437,7 @@ class TranslationTest : public QObject {
         }
         QTRY_VERIFY_WITH_TIMEOUT(watch.Seen, 10000);
         QCOMPARE(caption, Expected(BoxCaption));
-        QString expected = QString::fromUtf8(English ? box.English : box.Russian);
+        QString expected = QString::fromUtf8(FEnglish ? box.English : box.Russian);
         if (!box.Runnable) expected = expected.arg(QString::fromLocal8Bit(std::strerror(EACCES)));
         QCOMPARE(text, expected);
     }
@@ -451,9 +451,9 @@ class TranslationTest : public QObject {
         QVERIFY(!hard->isEnabled());
         const QString local = QDir::currentPath() + QStringLiteral("/crafty/crafty");
         const QString start =
-            English ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
-                    : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни ");
-        const QString end = English ? QStringLiteral(" exists.") : QStringLiteral(".");
+            FEnglish ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
+                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни ");
+        const QString end = FEnglish ? QStringLiteral(" exists.") : QStringLiteral(".");
         // The tooltip is the reason as plain text, wrapped as rich text.
         const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
         QVERIFY2(tip.startsWith(start.arg(local)) && tip.endsWith(end), qPrintable(tip));
@@ -488,10 +488,10 @@ class TranslationTest : public QObject {
             QVERIFY(!hard->isEnabled());
             const QString local = QDir::currentPath() + QStringLiteral("/crafty/crafty");
             const QString start =
-                English
+                FEnglish
                     ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: ни %1, ни ");
-            const QString what = local + QString::fromUtf8(English ? each.English : each.Russian);
+            const QString what = local + QString::fromUtf8(FEnglish ? each.English : each.Russian);
             // The tooltip is the reason as plain text, wrapped as rich text.
             const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
             QVERIFY2(tip.startsWith(start.arg(local)) && tip.contains(what), qPrintable(tip));
@@ -509,13 +509,13 @@ class TranslationTest : public QObject {
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&board);
         QVERIFY(table);
         QCOMPARE(table->text(QAccessible::Name),
-                 English ? QStringLiteral("Board") : QStringLiteral("Доска"));
+                 FEnglish ? QStringLiteral("Board") : QStringLiteral("Доска"));
         QCOMPARE(SquareNames::Cell({4, 0}, board.Position().GetSquare({4, 0})),
-                 English ? QStringLiteral("E1, white king") : QStringLiteral("E1, белый король"));
+                 FEnglish ? QStringLiteral("E1, white king") : QStringLiteral("E1, белый король"));
         QCOMPARE(SquareNames::Cell({4, 3}, board.Position().GetSquare({4, 3})),
-                 English ? QStringLiteral("E4, empty") : QStringLiteral("E4, пусто"));
+                 FEnglish ? QStringLiteral("E4, empty") : QStringLiteral("E4, пусто"));
         QCOMPARE(SquareNames::Cell({3, 7}, board.Position().GetSquare({3, 7})),
-                 English ? QStringLiteral("D8, black queen") : QStringLiteral("D8, чёрный ферзь"));
+                 FEnglish ? QStringLiteral("D8, black queen") : QStringLiteral("D8, чёрный ферзь"));
         QStringList said;
         QObject::connect(&board, &TBoardControl::Say, &board,
                          [&said](const QString& Text) { said << Text; });
@@ -524,43 +524,43 @@ class TranslationTest : public QObject {
             return AnnouncerOf(window)->Text();
         };
         QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
-                 English ? QStringLiteral("no moves yet") : QStringLiteral("ходов ещё не было"));
+                 FEnglish ? QStringLiteral("no moves yet") : QStringLiteral("ходов ещё не было"));
         QCOMPARE(ask(TBoardCommand::SpeakState),
-                 English ? QStringLiteral("Your move, White, level “Easy (Tervix)”")
-                         : QStringLiteral("Ваш ход, белые, уровень «Простой (Tervix)»"));
+                 FEnglish ? QStringLiteral("Your move, White, level “Easy (Tervix)”")
+                          : QStringLiteral("Ваш ход, белые, уровень «Простой (Tervix)»"));
         board.ClickSquare({4, 1});
         board.ClickSquare({4, 1});
         const QStringList pickAndPutBack =
-            English ? QStringList{QStringLiteral("picked up: E2, white pawn"),
-                                  QStringLiteral("put back: E2, white pawn")}
-                    : QStringList{QStringLiteral("взята фигура: E2, белая пешка"),
-                                  QStringLiteral("фигура возвращена: E2, белая пешка")};
+            FEnglish ? QStringList{QStringLiteral("picked up: E2, white pawn"),
+                                   QStringLiteral("put back: E2, white pawn")}
+                     : QStringList{QStringLiteral("взята фигура: E2, белая пешка"),
+                                   QStringLiteral("фигура возвращена: E2, белая пешка")};
         QCOMPARE(said, pickAndPutBack);
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
-        QCOMPARE(AnnouncerOf(window)->Text(), English ? QStringLiteral("White: pawn E2–E4")
-                                                      : QStringLiteral("Белые: пешка E2–E4"));
+        QCOMPARE(AnnouncerOf(window)->Text(), FEnglish ? QStringLiteral("White: pawn E2–E4")
+                                                       : QStringLiteral("Белые: пешка E2–E4"));
         QCOMPARE(ask(TBoardCommand::SpeakState),
-                 English ? QStringLiteral("Computer's move, level “Easy (Tervix)”")
-                         : QStringLiteral("Ход компьютера, уровень «Простой (Tervix)»"));
+                 FEnglish ? QStringLiteral("Computer's move, level “Easy (Tervix)”")
+                          : QStringLiteral("Ход компьютера, уровень «Простой (Tervix)»"));
         said.clear();
         board.ClickSquare({3, 1});
-        QCOMPARE(said, QStringList{English ? QStringLiteral("computer's move")
-                                           : QStringLiteral("ход компьютера")});
+        QCOMPARE(said, QStringList{FEnglish ? QStringLiteral("computer's move")
+                                            : QStringLiteral("ход компьютера")});
         QTRY_VERIFY(!board.ComputerToMove());
-        QCOMPARE(AnnouncerOf(window)->Text(), English ? QStringLiteral("Black: pawn E7–E5")
-                                                      : QStringLiteral("Чёрные: пешка E7–E5"));
+        QCOMPARE(AnnouncerOf(window)->Text(), FEnglish ? QStringLiteral("Black: pawn E7–E5")
+                                                       : QStringLiteral("Чёрные: пешка E7–E5"));
         QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
-                 English ? QStringLiteral("White: pawn E2–E4. Black: pawn E7–E5")
-                         : QStringLiteral("Белые: пешка E2–E4. Чёрные: пешка E7–E5"));
+                 FEnglish ? QStringLiteral("White: pawn E2–E4. Black: pawn E7–E5")
+                          : QStringLiteral("Белые: пешка E2–E4. Чёрные: пешка E7–E5"));
         QTest::keyClicks(&board, QStringLiteral("Nf"));
         QTest::keyClick(&board, Qt::Key_Escape);
-        QCOMPARE(said.last(), English ? QStringLiteral("typed move cleared")
-                                      : QStringLiteral("набранный ход стёрт"));
+        QCOMPARE(said.last(), FEnglish ? QStringLiteral("typed move cleared")
+                                       : QStringLiteral("набранный ход стёрт"));
         window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
         QCOMPARE(AnnouncerOf(window)->Text(),
-                 English ? QStringLiteral("New game, you play White")
-                         : QStringLiteral("Новая партия, вы играете белыми"));
+                 FEnglish ? QStringLiteral("New game, you play White")
+                          : QStringLiteral("Новая партия, вы играете белыми"));
     }
 
     // How the game ended, for the key s, in the window's language.
@@ -575,8 +575,8 @@ class TranslationTest : public QObject {
         QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
         emit BoardOf(window)->Asked(TBoardCommand::SpeakState);
         QCOMPARE(AnnouncerOf(window)->Text(),
-                 English ? QStringLiteral("The game is over: checkmate, White wins")
-                         : QStringLiteral("Партия окончена: мат, белые выиграли"));
+                 FEnglish ? QStringLiteral("The game is over: checkmate, White wins")
+                          : QStringLiteral("Партия окончена: мат, белые выиграли"));
     }
 
     // Qt's own texts in the window follow the language: the move log's context menu.
@@ -592,7 +592,7 @@ class TranslationTest : public QObject {
         for (const QAction* action : menu->actions())
             if (!action->isSeparator()) items << action->text().section(u'\t', 0, 0);
         const QString selectAll =
-            English ? QStringLiteral("Select All") : QStringLiteral("Выделить всё");
+            FEnglish ? QStringLiteral("Select All") : QStringLiteral("Выделить всё");
         QVERIFY2(items.contains(selectAll), qPrintable(items.join(QStringLiteral(", "))));
     }
 
