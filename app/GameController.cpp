@@ -88,7 +88,7 @@ void TGameController::ComputerReply() {
         return;
     }
     TChessMove reply{};
-    bool easyLevelAnswers = !(FWindow.HardLevel() && Engine);
+    bool easyLevelAnswers = !(FWindow.HardLevel() && FEngine);
     if (!easyLevelAnswers) {
         switch (EngineReply(user, reply)) {
         case TEngineTurn::Cancelled:
@@ -124,8 +124,8 @@ void TGameController::ComputerReply() {
 TGameController::TEngineTurn TGameController::EngineReply(const TChessMove& User,
                                                           TChessMove& Reply) {
     try {
-        Engine->SendMove(User);
-        if (!Engine->ReadReply(FWindow.BoardPosition(), Reply)) return TEngineTurn::Cancelled;
+        FEngine->SendMove(User);
+        if (!FEngine->ReadReply(FWindow.BoardPosition(), Reply)) return TEngineTurn::Cancelled;
     } catch (const std::exception& error) {
         LeaveHardLevel(error.what());
         return TEngineTurn::Failed;
@@ -147,7 +147,7 @@ void TGameController::HandleEngineFailure() {
     if (failure == FQueue.end()) return;
     const std::string message = std::move(failure->second);
     FQueue.erase(failure);
-    if (!message.empty() && Engine) LeaveHardLevel(message);
+    if (!message.empty() && FEngine) LeaveHardLevel(message);
 }
 
 std::string TGameController::TakeMessage() {
@@ -189,9 +189,9 @@ void TGameController::NewGame() {
     position.Reset();
     FWindow.SetBoardPosition(position);
     FWindow.ClearLog();
-    if (!Engine) return;
+    if (!FEngine) return;
     try {
-        Engine->NewGame();
+        FEngine->NewGame();
     } catch (const std::exception& error) {
         LeaveHardLevel(error.what());
     }
@@ -206,21 +206,21 @@ void TGameController::NewGameCommand() {
 void TGameController::ChooseLevel(bool Hard) {
     if (FState != TState::Idle) return;
     FWindow.SetHardLevel(Hard);
-    if (Hard && !Engine) StartEngine();
+    if (Hard && !FEngine) StartEngine();
     NewGame();
     Settle();
 }
 
 void TGameController::StartEngine() {
     try {
-        Engine = FEngineFactory ? FEngineFactory() : nullptr;
-        if (!Engine) throw std::runtime_error(Texts.Utf8(NoEngineText));
+        FEngine = FEngineFactory ? FEngineFactory() : nullptr;
+        if (!FEngine) throw std::runtime_error(Texts.Utf8(NoEngineText));
     } catch (const std::exception& error) {
         LeaveHardLevel(error.what());
         return;
     }
-    Engine->OnFailed = [this](const std::string& Message) { EngineFailed(Message); };
-    Engine->OnNotes = [this](const std::vector<std::string>& Notes) { EngineNotes(Notes); };
+    FEngine->OnFailed = [this](const std::string& Message) { EngineFailed(Message); };
+    FEngine->OnNotes = [this](const std::vector<std::string>& Notes) { EngineNotes(Notes); };
 }
 
 // The engine is not ended inside its own call: the news is handled from the event loop.
@@ -247,10 +247,10 @@ void TGameController::LeaveHardLevel(const std::string& Reason) {
 bool TGameController::RequestClose() {
     if (FState == TState::Idle) return true;
     FState = TState::Closing;
-    if (Engine) Engine->CancelWait();
+    if (FEngine) FEngine->CancelWait();
     return false;
 }
 
 void TGameController::ReleaseEngine() {
-    Engine.reset();
+    FEngine.reset();
 }

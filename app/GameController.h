@@ -26,11 +26,9 @@ class TGameController {
     // The period of the tick grid, in milliseconds.
     static constexpr int TickInterval = 100;
 
+    // A controller for Window whose hard level's engine Factory makes.
     TGameController(TGameWindow& Window, THardOpponentFactory Factory);
     ~TGameController();
-
-    // The hard level's engine, or none.
-    std::unique_ptr<THardOpponent> Engine;
 
     // The turn hand-off, run on every tick: replies when the user has moved and nothing
     // else is under way, then shows the messages that wait.
@@ -56,8 +54,6 @@ class TGameController {
     bool RequestClose();
     // Ends the engine, if there is one.
     void ReleaseEngine();
-    // Replaces the engine maker (the window passes the real one; tests pass fakes).
-    void SetEngineFactory(THardOpponentFactory Factory) { FEngineFactory = std::move(Factory); }
 
   private:
     // What the controller is doing; one thing at a time, as its work never nests.
@@ -87,6 +83,8 @@ class TGameController {
 
     TGameWindow& FWindow;
     THardOpponentFactory FEngineFactory;
+    // The hard level's engine, or none.
+    std::unique_ptr<THardOpponent> FEngine;
     TState FState = TState::Idle;
     // What waits to be handled or shown, taken kind by kind: the notes gathered, each line
     // after a line break; of the other kinds the latest text.

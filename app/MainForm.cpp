@@ -134,9 +134,12 @@ void FitCaption(QMessageBox& Box) {
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* Parent)
-    : QMainWindow(Parent), Controller(*this, [this] { return MakeEngine(); }),
-      ui(std::make_unique<Ui::TMainForm>()) {
+TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
+    : QMainWindow(Parent),
+      FController(*this, Services.EngineFactory
+                             ? std::move(Services.EngineFactory)
+                             : THardOpponentFactory([this] { return MakeEngine(); })),
+      ui(std::make_unique<Ui::TMainForm>()), FMessageBox(std::move(Services.MessageBox)) {
     AppInfo::InstallFontFallbacks();
     AppInfo::NameDesktopEntry();
     ui->setupUi(this);
@@ -149,11 +152,11 @@ TMainForm::TMainForm(QWidget* Parent)
     ui->pnAD->setMinimumWidth(ui->pnAD->fontMetrics().horizontalAdvance(ui->pnAD->text()) +
                               2 * ui->pnAD->fontMetrics().averageCharWidth());
     ui->pnAD->installEventFilter(this);
-    FMessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setSingleShot(true);
-    Timer->setTimerType(Qt::PreciseTimer);
+    if (!FMessageBox) FMessageBox = [this](const QString& Text) { DefaultMessageBox(Text); };
+    FTimer = new QTimer(this);
+    FTimer->setObjectName(QStringLiteral("Timer"));
+    FTimer->setSingleShot(true);
+    FTimer->setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
     FormCreate();
     SetUpAccessibility();
@@ -172,59 +175,59 @@ void TMainForm::ConnectHandlers() {
     connect(ui->oboe1, &QAction::triggered, this, &TMainForm::oboe1Click);
     connect(ui->miLvlEasy, &QAction::triggered, this, &TMainForm::miLvlEasyClick);
     connect(ui->miLvlHard, &QAction::triggered, this, &TMainForm::miLvlHardClick);
-    connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+    connect(FTimer, &QTimer::timeout, this, &TMainForm::TimerTimer);
 }
 
 void TMainForm::SetUpAccessibility() {
     ui->mmLog->setAccessibleName(tr("Список ходов"));
     ui->mmLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui->pnAD->setAccessibleName(tr("Реклама: %1").arg(ui->pnAD->text()));
-    setTabOrder(Board, ui->mmLog);
-    Board->setFocus();
-    Announcer = new TAnnouncer(ui->centralwidget);
-    connect(Board, &TBoardControl::Say, Announcer, &TAnnouncer::Say);
-    connect(Board, &TBoardControl::Asked, this, &TMainForm::AnswerBoard);
+    setTabOrder(FBoard, ui->mmLog);
+    FBoard->setFocus();
+    FAnnouncer = new TAnnouncer(ui->centralwidget);
+    connect(FBoard, &TBoardControl::Say, FAnnouncer, &TAnnouncer::Say);
+    connect(FBoard, &TBoardControl::Asked, this, &TMainForm::AnswerBoard);
 }
 
 void TMainForm::AnnounceMove(const QString& Notice, const QString& End) {
     FMoveNotices.append(Notice);
     while (FMoveNotices.size() > 2) FMoveNotices.removeFirst();
     FGameEnd = End;
-    if (Announcer) Announcer->Say(Notice);
+    if (FAnnouncer) FAnnouncer->Say(Notice);
 }
 
 void TMainForm::AnnounceUserMove() {
-    const TLastMove& last = Board->LastMove();
+    const TLastMove& last = FBoard->LastMove();
     const TChessMove move{last.FromX, last.FromY, last.ToX, last.ToY, 0};
-    AnnounceMove(MoveSpeech::Move(Board->PositionBeforeMove(), move, false),
-                 MoveSpeech::GameEnd(Board->Position(), true));
+    AnnounceMove(MoveSpeech::Move(FBoard->PositionBeforeMove(), move, false),
+                 MoveSpeech::GameEnd(FBoard->Position(), true));
     ArmTimer();
 }
 
 void TMainForm::AnswerBoard(TBoardCommand Command) {
     if (Command == TBoardCommand::SpeakState) {
-        Announcer->Say(GameState());
+        FAnnouncer->Say(GameState());
         return;
     }
     if (FMoveNotices.isEmpty()) {
         //: The key l before the game's first move.
-        Announcer->Say(tr("ходов ещё не было"));
+        FAnnouncer->Say(tr("ходов ещё не было"));
         return;
     }
     //: The key l: what joins the last two moves' notices.
-    Announcer->Say(FMoveNotices.join(tr(". ")));
+    FAnnouncer->Say(FMoveNotices.join(tr(". ")));
 }
 
 QString TMainForm::GameState() const {
     //: The key s after the end of the game: how it ended, as "мат, белые выиграли".
     if (!FGameEnd.isEmpty()) return tr("Партия окончена: %1").arg(FGameEnd);
     QStringList parts;
-    if (Board->ComputerToMove()) {
+    if (FBoard->ComputerToMove()) {
         parts << tr("Ход компьютера");
     } else {
         parts << tr("Ваш ход, белые");
         TChessThinker thinker;
-        thinker.Position.Assign(Board->Position());
+        thinker.Position.Assign(FBoard->Position());
         if (thinker.InCheck()) parts << tr("шах");
     }
     const QAction* level = FHardSelected ? ui->miLvlHard : ui->miLvlEasy;
@@ -239,7 +242,7 @@ QString TMainForm::GameState() const {
 void TMainForm::AnnounceNewGame() {
     FMoveNotices.clear();
     FGameEnd.clear();
-    if (!Announcer) return;
+    if (!FAnnouncer) return;
     QString notice = tr("Новая партия, вы играете белыми");
     if (FAnnouncedHard != FHardSelected) {
         const QAction* level = FHardSelected ? ui->miLvlHard : ui->miLvlEasy;
@@ -247,14 +250,14 @@ void TMainForm::AnnounceNewGame() {
         notice = tr("Уровень «%1». %2").arg(level->text().remove(u'&'), notice);
     }
     FAnnouncedHard = FHardSelected;
-    Announcer->Say(notice);
+    FAnnouncer->Say(notice);
 }
 
 void TMainForm::FormCreate() {
-    Board = new TBoardControl(ui->pnBoard);
-    Board->setObjectName(QStringLiteral("Board"));
-    connect(Board, &TBoardControl::UserMoved, this, &TMainForm::AnnounceUserMove);
-    Controller.NewGame();
+    FBoard = new TBoardControl(ui->pnBoard);
+    FBoard->setObjectName(QStringLiteral("Board"));
+    connect(FBoard, &TBoardControl::UserMoved, this, &TMainForm::AnnounceUserMove);
+    FController.NewGame();
     FTickGrid.start();
     FindEngine();
 }
@@ -300,23 +303,23 @@ std::unique_ptr<THardOpponent> TMainForm::MakeEngine() {
 }
 
 void TMainForm::FormDestroy() {
-    Timer->stop();
-    Controller.ReleaseEngine();
-    delete Board;
-    Board = nullptr;
+    FTimer->stop();
+    FController.ReleaseEngine();
+    delete FBoard;
+    FBoard = nullptr;
 }
 
 // While the computer thinks (or a box of the game's is open) the window hides, and the
 // controller cuts the engine's wait short and closes the window for good as soon as that is
 // over; the engine ends with it.
 void TMainForm::closeEvent(QCloseEvent* Event) {
-    if (!Controller.RequestClose()) {
+    if (!FController.RequestClose()) {
         Event->ignore();
         hide();
         return;
     }
-    Timer->stop();
-    Controller.ReleaseEngine();
+    FTimer->stop();
+    FController.ReleaseEngine();
     Event->accept();
 }
 
@@ -337,7 +340,7 @@ void TMainForm::N2Click() {
 }
 
 void TMainForm::N6Click() {
-    Controller.NewGameCommand();
+    FController.NewGameCommand();
 }
 
 void TMainForm::aMoveListExecute() {
@@ -350,37 +353,37 @@ void TMainForm::aAboutExecute() {
 }
 
 void TMainForm::Alexa1Click() {
-    Board->SetSkin(QStringLiteral("Marble"));
+    FBoard->SetSkin(QStringLiteral("Marble"));
 }
 
 void TMainForm::oboe1Click() {
-    Board->SetSkin(QStringLiteral("Wood"));
+    FBoard->SetSkin(QStringLiteral("Wood"));
 }
 
 void TMainForm::TimerTimer() {
-    Controller.TimerTimer();
+    FController.TimerTimer();
     ArmTimer();
 }
 
 void TMainForm::ArmTimer() {
-    if (!Controller.TickWanted() || !FTickGrid.isValid()) {
-        Timer->stop();
+    if (!FController.TickWanted() || !FTickGrid.isValid()) {
+        FTimer->stop();
         return;
     }
-    if (!Timer->isActive()) Timer->start(TGameController::TickDelay(FTickGrid.elapsed()));
+    if (!FTimer->isActive()) FTimer->start(TGameController::TickDelay(FTickGrid.elapsed()));
 }
 
 // The action has already flipped its own mark: the marks are put back and the controller
 // sets them when it accepts the choice.
 void TMainForm::miLvlHardClick() {
     SetHardLevel(FHardSelected);
-    Controller.ChooseLevel(true);
+    FController.ChooseLevel(true);
 }
 
 // As miLvlHardClick, for the easy level.
 void TMainForm::miLvlEasyClick() {
     SetHardLevel(FHardSelected);
-    Controller.ChooseLevel(false);
+    FController.ChooseLevel(false);
 }
 
 // Plain text, as the texts may quote what an engine printed. A text of many lines shows
@@ -406,38 +409,38 @@ QString TMainForm::ShortenedText(const QString& Text) {
 // The hourglass over the board; "Новая" and the levels are greyed meanwhile.
 void TMainForm::SetBoardBusy(bool Busy) {
     if (Busy)
-        Board->setCursor(Qt::WaitCursor);
+        FBoard->setCursor(Qt::WaitCursor);
     else
-        Board->unsetCursor();
+        FBoard->unsetCursor();
     ui->N6->setEnabled(!Busy);
     ui->miLvlEasy->setEnabled(!Busy);
     ui->miLvlHard->setEnabled(!Busy && FEngineFound);
 }
 
 const TChessPosition& TMainForm::BoardPosition() const {
-    return Board->Position();
+    return FBoard->Position();
 }
 
 void TMainForm::SetBoardPosition(const TChessPosition& Position) {
-    Board->SetPosition(Position);
+    FBoard->SetPosition(Position);
 }
 
 TChessMove TMainForm::BoardLastMove() const {
-    const TLastMove& last = Board->LastMove();
+    const TLastMove& last = FBoard->LastMove();
     return TChessMove{last.FromX, last.FromY, last.ToX, last.ToY, 0};
 }
 
 bool TMainForm::ComputerToMove() const {
-    return Board->ComputerToMove();
+    return FBoard->ComputerToMove();
 }
 
 void TMainForm::ClearLastMove() {
-    Board->ClearLastMove();
+    FBoard->ClearLastMove();
 }
 
 void TMainForm::ReplyMade(const TChessPosition& Before, const TChessMove& Move) {
     AnnounceMove(MoveSpeech::Move(Before, Move, true),
-                 MoveSpeech::GameEnd(Board->Position(), false));
+                 MoveSpeech::GameEnd(FBoard->Position(), false));
 }
 
 void TMainForm::AppendLog(const std::string& Line) {

@@ -12,6 +12,7 @@
 #include "BoardKeys.h"
 #include "GameController.h"
 #include "GameWindow.h"
+#include "MainFormServices.h"
 
 class QTimer;
 class TAnnouncer;
@@ -28,25 +29,11 @@ class TMainForm;
 class TMainForm : public QMainWindow, private TGameWindow {
     Q_OBJECT
   public:
-    // Shows the box captioned "Шахматы" with the given text.
-    using TMessageBox = std::function<void(const QString& Text)>;
-
-    // Builds the window from its layout and runs FormCreate.
-    explicit TMainForm(QWidget* Parent = nullptr);
+    // Builds the window from its layout with Services (the window's own where they are
+    // empty) and runs FormCreate.
+    explicit TMainForm(TMainFormServices Services = {}, QWidget* Parent = nullptr);
     // Runs FormDestroy.
     ~TMainForm() override;
-
-    TBoardControl* Board = nullptr;
-    // Speaks to screen readers: every move, a new game, what the board's keys say.
-    TAnnouncer* Announcer = nullptr;
-    // Single shot, aimed at the next tick of the grid; inactive while nothing is to do.
-    QTimer* Timer = nullptr;
-    TGameController Controller;
-
-    // Replaces the message box (tests pass one that does not block).
-    void SetMessageBox(TMessageBox Box) { FMessageBox = std::move(Box); }
-    // True when the hard level could be chosen: its engine program was found at start-up.
-    bool CraftyFound() const { return FEngineFound; }
 
   protected:
     // Closes now, ending the engine, or hides the window until the controller closes it.
@@ -80,8 +67,18 @@ class TMainForm : public QMainWindow, private TGameWindow {
     void miLvlEasyClick();
 
   private:
+    // The board, object name "Board".
+    TBoardControl* FBoard = nullptr;
+    // Speaks to screen readers: every move, a new game, what the board's keys say; object
+    // name "Announcer".
+    TAnnouncer* FAnnouncer = nullptr;
+    // Single shot, aimed at the next tick of the grid; inactive while nothing is to do;
+    // object name "Timer".
+    QTimer* FTimer = nullptr;
+    TGameController FController;
     std::unique_ptr<Ui::TMainForm> ui;
-    TMessageBox FMessageBox;
+    TMainFormServices::TMessageBox FMessageBox;
+    // True when the hard level could be chosen: its engine program was found at start-up.
     bool FEngineFound = false;
     // The hard level's engine program, found at start-up; empty when none was.
     std::string FEngineProgram;

@@ -22,6 +22,7 @@
 #include "BoardControl.h"
 #include "ChessThinker2.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -32,14 +33,14 @@ class TPaintWatch : public QObject {
     bool Painted = false;
     qint64 PaintedAt = 0;
 
-    TPaintWatch(QObject* Watched, const QElapsedTimer& AClock) : Clock(AClock) {
+    TPaintWatch(QObject* Watched, const QElapsedTimer& AClock) : FClock(AClock) {
         Watched->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint && !Seen) {
-            Seen = true;
+        if (Event->type() == QEvent::Paint && !FSeen) {
+            FSeen = true;
             QTimer::singleShot(0, this, [this] {
-                PaintedAt = Clock.nsecsElapsed();
+                PaintedAt = FClock.nsecsElapsed();
                 Painted = true;
             });
         }
@@ -47,8 +48,8 @@ class TPaintWatch : public QObject {
     }
 
   private:
-    const QElapsedTimer& Clock;
-    bool Seen = false;
+    const QElapsedTimer& FClock;
+    bool FSeen = false;
 };
 
 // Counts the events that reach objects on the window's thread, by kind and receiver.
@@ -135,34 +136,34 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    TMainForm window;
-    window.SetMessageBox([](const QString&) {});
-    TPaintWatch paint(window.Board, clock);
+    TMainForm window({.MessageBox = [](const QString&) {}});
+    TPaintWatch paint(BoardOf(window), clock);
     window.show();
     while (!paint.Painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("start to first painted board: %.1f ms\n", Ms(paint.PaintedAt));
     MeasureIdle("at the start position", idleSeconds);
 
-    TTickWatch ticks(window.Timer, clock);
+    TTickWatch ticks(TimerOf(window), clock);
     std::vector<double> total, reply;
     for (int i = 0; i < 10; ++i) {
-        const TChessMove move = WhiteMove(window.Board->Position());
+        const TChessMove move = WhiteMove(BoardOf(window)->Position());
         if (move.FromX < 0) break;
         // The user's drops fall anywhere between two ticks: spread them over the period.
         QTest::qWait(i * 10);
-        Drag(*window.Board, move);
-        if (!window.Board->ComputerToMove()) return std::fprintf(stderr, "move %d refused\n", i), 1;
+        Drag(*BoardOf(window), move);
+        if (!BoardOf(window)->ComputerToMove())
+            return std::fprintf(stderr, "move %d refused\n", i), 1;
         const qint64 dropped = clock.nsecsElapsed();
-        while (window.Board->ComputerToMove())
+        while (BoardOf(window)->ComputerToMove())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 done = clock.nsecsElapsed();
         total.push_back(Ms(done - dropped));
         reply.push_back(Ms(done - ticks.LastTick));
     }
-    auto mean = [](const std::vector<double>& v) {
+    auto mean = [](const std::vector<double>& Values) {
         double sum = 0;
-        for (double x : v) sum += x;
-        return v.empty() ? 0 : sum / v.size();
+        for (double x : Values) sum += x;
+        return Values.empty() ? 0 : sum / Values.size();
     };
     std::printf("drop to reply on the board, easy level, %zu moves at spread times between two "
                 "ticks: mean %.1f ms, max %.1f ms\n",

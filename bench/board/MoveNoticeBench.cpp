@@ -14,6 +14,7 @@
 #include "Announcer.h"
 #include "BoardControl.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,8 +52,7 @@ template <class TDone> void Until(TDone Done) {
 
 // One move and its reply a game: the time from each on the board to its notice.
 void BM_MoveToNotice(benchmark::State& State) {
-    TMainForm window;
-    window.SetMessageBox([](const QString&) {});
+    TMainForm window({.MessageBox = [](const QString&) {}});
     window.show();
     double whiteWorst = 0, replyWorst = 0;
     for (auto _ : State) {
@@ -60,10 +60,10 @@ void BM_MoveToNotice(benchmark::State& State) {
         window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
         BoardChangedAt = NoticeAt = -1;
         State.ResumeTiming();
-        Type(*window.Board, QStringLiteral("e2e4"));
+        Type(*BoardOf(window), QStringLiteral("e2e4"));
         const double white = (NoticeAt - BoardChangedAt) / 1e6;
         const qint64 whiteNotice = NoticeAt;
-        Until([&] { return !window.Board->ComputerToMove() && NoticeAt != whiteNotice; });
+        Until([&] { return !BoardOf(window)->ComputerToMove() && NoticeAt != whiteNotice; });
         const double reply = (NoticeAt - BoardChangedAt) / 1e6;
         if (BoardChangedAt < 0 || NoticeAt < BoardChangedAt) {
             State.SkipWithError("no notice after the move");

@@ -21,6 +21,7 @@
 #include "ChessThinker2.h"
 #include "CraftyThinker.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -35,31 +36,31 @@ struct TTurnClock {
 class TTimedOpponent : public THardOpponent {
   public:
     TTimedOpponent(const QElapsedTimer& AClock, TTurnClock& ATurn, const std::string& MoveTime)
-        : Clock(AClock), Turn(ATurn), Crafty(WithMoveTime(MoveTime)) {}
-    void NewGame() override { Crafty.NewGame(); }
+        : FClock(AClock), FTurn(ATurn), FCrafty(WithMoveTime(MoveTime)) {}
+    void NewGame() override { FCrafty.NewGame(); }
     void SendMove(TChessMove Move) override {
-        Turn.Asked = Clock.nsecsElapsed();
-        Crafty.SendMove(Move);
+        FTurn.Asked = FClock.nsecsElapsed();
+        FCrafty.SendMove(Move);
     }
     bool ReadReply(const TChessPosition& Position, TChessMove& Move) override {
-        const bool Outcome = Crafty.ReadReply(Position, Move);
-        Turn.Answered = Clock.nsecsElapsed();
-        return Outcome;
+        const bool outcome = FCrafty.ReadReply(Position, Move);
+        FTurn.Answered = FClock.nsecsElapsed();
+        return outcome;
     }
-    void CancelWait() override { Crafty.CancelWait(); }
+    void CancelWait() override { FCrafty.CancelWait(); }
 
   private:
     // The default set-up with the move time "st <Seconds>".
     static TCraftySettings WithMoveTime(const std::string& Seconds) {
-        TCraftySettings Settings;
-        for (std::string& Line : Settings.Setup)
-            if (Line.rfind("st ", 0) == 0) Line = "st " + Seconds;
-        return Settings;
+        TCraftySettings settings;
+        for (std::string& line : settings.Setup)
+            if (line.rfind("st ", 0) == 0) line = "st " + Seconds;
+        return settings;
     }
 
-    const QElapsedTimer& Clock;
-    TTurnClock& Turn;
-    TCraftyThinker Crafty;
+    const QElapsedTimer& FClock;
+    TTurnClock& FTurn;
+    TCraftyThinker FCrafty;
 };
 
 double Mean(const std::vector<double>& Values) {
@@ -90,28 +91,28 @@ int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     TTurnClock turn;
-    TMainForm window;
     QStringList boxes;
-    window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-    window.Controller.SetEngineFactory(
-        [&] { return std::make_unique<TTimedOpponent>(clock, turn, seconds); });
+    TMainForm window(
+        {.EngineFactory = [&] { return std::make_unique<TTimedOpponent>(clock, turn, seconds); },
+         .MessageBox = [&](const QString& Text) { boxes << Text; }});
     window.show();
     window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
     if (!boxes.isEmpty()) return std::fprintf(stderr, "%s\n", qPrintable(boxes.join('\n'))), 1;
-    TTickWatch ticks(window.Timer, clock);
+    TTickWatch ticks(TimerOf(window), clock);
     // The engine loads while the user looks at the board; the first drop comes later.
     QTest::qWait(1500);
 
     std::vector<double> overhead, toTick, beforeAsk, engineOver, afterAnswer;
     for (int i = 0; i < moves; ++i) {
-        const TChessMove move = WhiteMove(window.Board->Position());
+        const TChessMove move = WhiteMove(BoardOf(window)->Position());
         if (move.FromX < 0) break;
         // The drops fall anywhere between two ticks: spread them over the period.
         QTest::qWait(100 + (i * 37) % 100);
-        Drag(*window.Board, move);
-        if (!window.Board->ComputerToMove()) return std::fprintf(stderr, "move %d refused\n", i), 1;
+        Drag(*BoardOf(window), move);
+        if (!BoardOf(window)->ComputerToMove())
+            return std::fprintf(stderr, "move %d refused\n", i), 1;
         const qint64 dropped = clock.nsecsElapsed();
-        while (window.Board->ComputerToMove())
+        while (BoardOf(window)->ComputerToMove())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 done = clock.nsecsElapsed();
         if (!boxes.isEmpty()) return std::fprintf(stderr, "%s\n", qPrintable(boxes.join('\n'))), 1;

@@ -35,41 +35,41 @@ std::string FloodingEngine(int Stream) {
 
 // The process's processor time so far, all threads, in seconds.
 double ProcessorSeconds() {
-    rusage Usage{};
-    ::getrusage(RUSAGE_SELF, &Usage);
-    return double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
-           double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication Application(argc, argv);
-    const double Seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    const std::string Stream = argc > 2 ? argv[2] : "stdout";
-    QTemporaryDir Folder;
-    if (!Folder.isValid() || ::chdir(Folder.path().toLocal8Bit().constData()) != 0) return 1;
+    QCoreApplication application(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    const std::string stream = argc > 2 ? argv[2] : "stdout";
+    QTemporaryDir folder;
+    if (!folder.isValid() || ::chdir(folder.path().toLocal8Bit().constData()) != 0) return 1;
     ::mkdir("crafty", 0755);
-    std::ofstream("crafty/crafty") << FloodingEngine(Stream == "stderr" ? 2 : 1);
+    std::ofstream("crafty/crafty") << FloodingEngine(stream == "stderr" ? 2 : 1);
     ::chmod("crafty/crafty", 0755);
-    double Share = 0;
+    double share = 0;
     {
-        TCraftyThinker Engine;
-        Engine.SetQuitWait(std::chrono::milliseconds(100));
-        Engine.NewGame();
-        Engine.SendMove(TChessMove{4, 1, 4, 3, 0});
-        TChessMove Reply;
-        if (!Engine.ReadReply(TChessPosition(), Reply)) return 1;
-        const double Before = ProcessorSeconds();
-        QElapsedTimer Clock;
-        Clock.start();
-        QEventLoop Loop;
-        QTimer::singleShot(int(Seconds * 1000), &Loop, &QEventLoop::quit);
-        Loop.exec();
-        Share = (ProcessorSeconds() - Before) / (double(Clock.nsecsElapsed()) / 1e9);
+        TCraftyThinker engine;
+        engine.SetQuitWait(std::chrono::milliseconds(100));
+        engine.NewGame();
+        engine.SendMove(TChessMove{4, 1, 4, 3, 0});
+        TChessMove reply;
+        if (!engine.ReadReply(TChessPosition(), reply)) return 1;
+        const double before = ProcessorSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+        share = (ProcessorSeconds() - before) / (double(clock.nsecsElapsed()) / 1e9);
     }
     TRetiredEngine::EndAll();
     std::printf("flood on %s for %.1f s between moves: the game used %.1f %% of a core\n",
-                Stream.c_str(), Seconds, Share * 100);
+                stream.c_str(), seconds, share * 100);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "BoardControl.h"
 #include "CraftyThinker.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "ProcessScan.h"
 #include "Sandbox.h"
 #include "WindowPlay.h"
@@ -33,28 +34,28 @@ const char MoveTime[] = "st 0.05";
 
 // One run in this program: chooses the hard level, drops E2-E4 at once and prints the
 // milliseconds until the reply is on the board, and whether the engine was sandboxed.
-int RunOnce(int argc, char* argv[]) {
+int RunOnce(int Argc, char* Argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QApplication application(Argc, Argv);
     QTemporaryDir folder;
     QFile::link(QStringLiteral(CHESS_BUILD_DIR "/crafty"),
                 folder.filePath(QStringLiteral("crafty")));
     QDir::setCurrent(folder.path());
-    TMainForm window;
     QStringList boxes;
-    window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-    window.Controller.SetEngineFactory([] {
-        TCraftySettings settings;
-        for (std::string& line : settings.Setup)
-            if (line.rfind("st ", 0) == 0) line = MoveTime;
-        return std::make_unique<TCraftyThinker>(settings);
-    });
+    TMainForm window({.EngineFactory =
+                          [] {
+                              TCraftySettings settings;
+                              for (std::string& line : settings.Setup)
+                                  if (line.rfind("st ", 0) == 0) line = MoveTime;
+                              return std::make_unique<TCraftyThinker>(settings);
+                          },
+                      .MessageBox = [&](const QString& Text) { boxes << Text; }});
     window.show();
     QElapsedTimer clock;
     clock.start();
     window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
-    Drag(*window.Board, WhiteMove(window.Board->Position()));
-    while (window.Board->ComputerToMove() && boxes.isEmpty())
+    Drag(*BoardOf(window), WhiteMove(BoardOf(window)->Position()));
+    while (BoardOf(window)->ComputerToMove() && boxes.isEmpty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = clock.nsecsElapsed() * 1e-6;
     if (!boxes.isEmpty()) return std::fprintf(stderr, "%s\n", qPrintable(boxes.join('\n'))), 1;

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 // One step of a case: raise a signal, pause without running the event loop, or run it.
 struct TStep {
-    enum { Raise, Pause, Run } Kind;
+    enum { raise, pause, run } Kind;
     int Signal = 0;
     std::chrono::milliseconds For{0};
 };
@@ -53,9 +53,9 @@ int RunInChild(const std::vector<TStep>& Steps) {
         {
             const TCloseSignals handlers([&](int) { ++delivered; }, nullptr, Patience);
             for (const TStep& step : Steps) {
-                if (step.Kind == TStep::Raise) ::raise(step.Signal);
-                if (step.Kind == TStep::Pause) std::this_thread::sleep_for(step.For);
-                if (step.Kind == TStep::Run) {
+                if (step.Kind == TStep::raise) ::raise(step.Signal);
+                if (step.Kind == TStep::pause) std::this_thread::sleep_for(step.For);
+                if (step.Kind == TStep::run) {
                     const auto until = std::chrono::steady_clock::now() + step.For;
                     while (std::chrono::steady_clock::now() < until)
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -74,21 +74,21 @@ class CloseSignalsTest : public ::testing::TestWithParam<TSignalCase> {};
 // Signals the loop takes in time reach OnSignal, however far apart; a second signal while
 // the first has waited past the patience ends the program by the signal itself.
 TEST_P(CloseSignalsTest, TheLoopTakesThemOrAStuckLoopEndsTheProgram) {
-    const TSignalCase& Case = GetParam();
-    const int status = RunInChild(Case.Steps);
-    if (Case.EndedBy != 0) {
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == Case.EndedBy) << status;
+    const TSignalCase& c = GetParam();
+    const int status = RunInChild(c.Steps);
+    if (c.EndedBy != 0) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.EndedBy) << status;
     } else {
         ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), Case.Delivered);
+        EXPECT_EQ(WEXITSTATUS(status), c.Delivered);
     }
 }
 
-const TStep Term{TStep::Raise, SIGTERM};
-const TStep Hup{TStep::Raise, SIGHUP};
-const TStep Run{TStep::Run, 0, 100ms};
-const TStep Short{TStep::Pause, 0, 50ms};
-const TStep Long{TStep::Pause, 0, 400ms};
+const TStep Term{TStep::raise, SIGTERM};
+const TStep Hup{TStep::raise, SIGHUP};
+const TStep Run{TStep::run, 0, 100ms};
+const TStep Short{TStep::pause, 0, 50ms};
+const TStep Long{TStep::pause, 0, 400ms};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CloseSignalsTest,

@@ -122,9 +122,9 @@ void PrintTo(const TLimitCase& Case, std::ostream* Out) {
 
 class DescriptorLimitTest : public ::testing::TestWithParam<TLimitCase> {
   protected:
-    char Folder[40] = "/tmp/descriptor-limit-XXXXXX";
-    void SetUp() override { ASSERT_NE(::mkdtemp(Folder), nullptr); }
-    void TearDown() override { ::rmdir(Folder); }
+    char FFolder[40] = "/tmp/descriptor-limit-XXXXXX";
+    void SetUp() override { ASSERT_NE(::mkdtemp(FFolder), nullptr); }
+    void TearDown() override { ::rmdir(FFolder); }
 };
 
 const char* const Russian = "Игре не хватает дескрипторов файлов: свободно ";
@@ -134,10 +134,10 @@ const char* const English = "The game has too few file descriptors: ";
 // 1 by itself, with one it waits for the user and a SIGTERM ends it. A soft limit under a
 // high hard one is raised and the game starts as usual, and a request to end closes it.
 TEST_P(DescriptorLimitTest, TellsWhyItCannotStartOrRaisesTheLimit) {
-    const TLimitCase& Case = GetParam();
+    const TLimitCase& c = GetParam();
     TGameRun game;
-    game.Start(Folder, Case.Soft, Case.Hard, Case.Language);
-    if (Case.Line == nullptr) {
+    game.Start(FFolder, c.Soft, c.Hard, c.Language);
+    if (c.Line == nullptr) {
         const auto until = steady_clock::now() + 20s;
         while (!CatchesTerm(game.Pid) && steady_clock::now() < until)
             std::this_thread::sleep_for(20ms);
@@ -153,9 +153,9 @@ TEST_P(DescriptorLimitTest, TellsWhyItCannotStartOrRaisesTheLimit) {
         return;
     }
     game.ReadUntil("ulimit -n", 10s);
-    EXPECT_NE(game.Said.find(Case.Line), std::string::npos) << game.Said;
+    EXPECT_NE(game.Said.find(c.Line), std::string::npos) << game.Said;
     EXPECT_NE(game.Said.find("ulimit -n"), std::string::npos) << game.Said;
-    if (!Case.Box) {
+    if (!c.Box) {
         const int status = game.StatusWithin(10s);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         return;

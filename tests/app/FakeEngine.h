@@ -10,8 +10,12 @@
 
 #include "HardOpponent.h"
 
+class TFakeEngine;
+
 // What the fake engines did, kept by the test after they are gone.
 struct TEngineLog {
+    // The engine made last, while it exists; null once it has ended.
+    TFakeEngine* Live = nullptr;
     int Made = 0;
     int Ended = 0;
     int NewGames = 0;
@@ -31,24 +35,30 @@ class TFakeEngine : public THardOpponent {
     std::string Failure = "Движок Crafty перестал отвечать.";
     std::function<void()> DuringWait;
 
-    explicit TFakeEngine(TEngineLog& ALog) : Log(ALog) { ++Log.Made; }
-    ~TFakeEngine() override { ++Log.Ended; }
+    explicit TFakeEngine(TEngineLog& ALog) : FLog(ALog) {
+        ++FLog.Made;
+        FLog.Live = this;
+    }
+    ~TFakeEngine() override {
+        ++FLog.Ended;
+        if (FLog.Live == this) FLog.Live = nullptr;
+    }
 
     void NewGame() override {
         FailWhen("NewGame");
-        ++Log.NewGames;
+        ++FLog.NewGames;
     }
     void SendMove(TChessMove Move) override {
         FailWhen("SendMove");
-        Log.Sent.push_back(Move);
+        FLog.Sent.push_back(Move);
     }
     bool ReadReply(const TChessPosition&, TChessMove& Move) override {
-        ++Log.Replies;
-        Waiting = true;
+        ++FLog.Replies;
+        FWaiting = true;
         if (DuringWait) DuringWait();
-        Waiting = false;
+        FWaiting = false;
         FailWhen("ReadReply");
-        if (std::exchange(Cancelled, false)) return false;
+        if (std::exchange(FCancelled, false)) return false;
         Move.FromX = Reply.FromX;
         Move.FromY = Reply.FromY;
         Move.ToX = Reply.ToX;
@@ -56,14 +66,14 @@ class TFakeEngine : public THardOpponent {
         return true;
     }
     void CancelWait() override {
-        ++Log.Cancels;
-        Cancelled = Cancelled || Waiting;
+        ++FLog.Cancels;
+        FCancelled = FCancelled || FWaiting;
     }
 
   private:
-    TEngineLog& Log;
-    bool Waiting = false;
-    bool Cancelled = false;
+    TEngineLog& FLog;
+    bool FWaiting = false;
+    bool FCancelled = false;
 
     void FailWhen(const std::string& Where) {
         if (FailIn == Where) throw std::runtime_error(Failure);

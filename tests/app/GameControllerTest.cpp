@@ -103,27 +103,27 @@ const char* const Ending = "Игра продолжается на уровне 
 
 class GameControllerTest : public ::testing::Test {
   protected:
-    TFakeWindow Window;
-    TEngineLog Engines;
+    TFakeWindow FWindow;
+    TEngineLog FEngines;
     // Set up each engine the factory makes.
-    std::function<void(TFakeEngine&)> Prepare;
-    TGameController Controller{Window, [this] {
-                                   auto engine = std::make_unique<TFakeEngine>(Engines);
-                                   if (Prepare) Prepare(*engine);
-                                   return engine;
-                               }};
+    std::function<void(TFakeEngine&)> FPrepare;
+    TGameController FController{FWindow, [this] {
+                                    auto engine = std::make_unique<TFakeEngine>(FEngines);
+                                    if (FPrepare) FPrepare(*engine);
+                                    return engine;
+                                }};
 
     void SetUp() override { RandSeed = 0; }
 
-    TFakeEngine& Engine() { return static_cast<TFakeEngine&>(*Controller.Engine); }
+    TFakeEngine& Engine() { return *FEngines.Live; }
     // The hard level chosen with an engine that answers Reply.
     void GoHard(TChessMove Reply = E7E5Flipped) {
-        Prepare = [Reply](TFakeEngine& engine) { engine.Reply = Reply; };
-        Controller.ChooseLevel(true);
-        ASSERT_TRUE(Window.Hard);
-        ASSERT_TRUE(Controller.Engine);
+        FPrepare = [Reply](TFakeEngine& Made) { Made.Reply = Reply; };
+        FController.ChooseLevel(true);
+        ASSERT_TRUE(FWindow.Hard);
+        ASSERT_TRUE(FEngines.Live);
     }
-    void Tick() { Controller.TimerTimer(); }
+    void Tick() { FController.TimerTimer(); }
 };
 
 // A tick before the user has moved does nothing, whatever the pointer shows; so does a tick
@@ -144,65 +144,65 @@ TEST_F(GameControllerTest, TickWithoutUserMoveOrWhileBusyDoesNothing) {
         EXPECT_TRUE(window.BusyShown.empty());
     }
     GoHard();
-    Window.UserMoves(E2E4);
+    FWindow.UserMoves(E2E4);
     bool nestedDidNothing = false;
     Engine().DuringWait = [&] {
-        const TChessPosition before = Window.Position;
-        const std::vector<std::string> log = Window.Log;
-        const int clears = Window.Clears;
+        const TChessPosition before = FWindow.Position;
+        const std::vector<std::string> log = FWindow.Log;
+        const int clears = FWindow.Clears;
         Tick();
-        nestedDidNothing = Window.Position == before && Window.Log == log &&
-                           Window.Clears == clears && Window.ToMove && Window.Busy;
+        nestedDidNothing = FWindow.Position == before && FWindow.Log == log &&
+                           FWindow.Clears == clears && FWindow.ToMove && FWindow.Busy;
     };
     Tick();
     EXPECT_TRUE(nestedDidNothing);
-    EXPECT_EQ(Engines.Sent.size(), 1u);
-    EXPECT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
-    EXPECT_EQ(Window.BusyShown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(FEngines.Sent.size(), 1u);
+    EXPECT_EQ(FWindow.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    EXPECT_EQ(FWindow.BusyShown, (std::vector<bool>{true, false}));
 }
 
 // The busy state is the controller's own: an hourglass that the pointer already shows does
 // not hold the reply back, and the controller shows it once for the reply and hides it after.
 TEST_F(GameControllerTest, TheHourglassOnlyShowsTheBusyState) {
-    Window.Position = BoardFromFen(QueenMates);
-    Window.Busy = true;
-    Window.UserMoves(QueenG7);
-    EXPECT_FALSE(Controller.Thinking());
-    EXPECT_TRUE(Controller.TickWanted());
+    FWindow.Position = BoardFromFen(QueenMates);
+    FWindow.Busy = true;
+    FWindow.UserMoves(QueenG7);
+    EXPECT_FALSE(FController.Thinking());
+    EXPECT_TRUE(FController.TickWanted());
     bool thinkingInBox = false;
-    Window.OnMessage = [&](const std::string&) { thinkingInBox = Controller.Thinking(); };
+    FWindow.OnMessage = [&](const std::string&) { thinkingInBox = FController.Thinking(); };
     Tick();
-    EXPECT_EQ(Window.Messages, std::vector<std::string>{"Белые выиграли."});
-    EXPECT_FALSE(Window.ToMove);
+    EXPECT_EQ(FWindow.Messages, std::vector<std::string>{"Белые выиграли."});
+    EXPECT_FALSE(FWindow.ToMove);
     EXPECT_TRUE(thinkingInBox);
-    EXPECT_FALSE(Controller.Thinking());
-    EXPECT_FALSE(Window.Busy);
-    EXPECT_EQ(Window.BusyShown, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(FController.Thinking());
+    EXPECT_FALSE(FWindow.Busy);
+    EXPECT_EQ(FWindow.BusyShown, (std::vector<bool>{true, false}));
 }
 
 // A tick is wanted from the user's move until the reply begins: not while the user is to
 // move, not during the engine's wait, not while the game-end box is open.
 TEST_F(GameControllerTest, TickIsWantedOnlyWhileAReplyIsPending) {
-    EXPECT_FALSE(Controller.TickWanted());
+    EXPECT_FALSE(FController.TickWanted());
     GoHard();
-    Window.UserMoves(E2E4);
-    EXPECT_TRUE(Controller.TickWanted());
+    FWindow.UserMoves(E2E4);
+    EXPECT_TRUE(FController.TickWanted());
     bool wantedInWait = true;
-    Engine().DuringWait = [&] { wantedInWait = Controller.TickWanted(); };
+    Engine().DuringWait = [&] { wantedInWait = FController.TickWanted(); };
     Tick();
     EXPECT_FALSE(wantedInWait);
-    EXPECT_FALSE(Controller.TickWanted());
-    Controller.ChooseLevel(true);
+    EXPECT_FALSE(FController.TickWanted());
+    FController.ChooseLevel(true);
     Engine().Reply = QueenH4Flipped;
     Engine().DuringWait = nullptr;
-    Window.Position = BoardFromFen(FoolsMate);
-    Window.UserMoves(G2G4);
+    FWindow.Position = BoardFromFen(FoolsMate);
+    FWindow.UserMoves(G2G4);
     bool wantedInBox = true;
-    Window.OnMessage = [&](const std::string&) { wantedInBox = Controller.TickWanted(); };
+    FWindow.OnMessage = [&](const std::string&) { wantedInBox = FController.TickWanted(); };
     Tick();
-    ASSERT_EQ(Window.Messages, std::vector<std::string>{"Чёрные выиграли."});
+    ASSERT_EQ(FWindow.Messages, std::vector<std::string>{"Чёрные выиграли."});
     EXPECT_FALSE(wantedInBox);
-    EXPECT_FALSE(Controller.TickWanted());
+    EXPECT_FALSE(FController.TickWanted());
 }
 
 TEST(TickGridTest, DelayReachesTheNextTickOfTheGrid) {
@@ -217,48 +217,48 @@ TEST(TickGridTest, DelayReachesTheNextTickOfTheGrid) {
 }
 
 TEST_F(GameControllerTest, EasyLevelAnswersE2E4WithE7E5OnAFreshStart) {
-    Controller.NewGame();
-    Window.UserMoves(E2E4);
-    const TChessPosition beforeReply = Window.Position;
+    FController.NewGame();
+    FWindow.UserMoves(E2E4);
+    const TChessPosition beforeReply = FWindow.Position;
     bool busyDuringReply = false;
-    Window.OnMessage = [&](const std::string&) { busyDuringReply = true; };
+    FWindow.OnMessage = [&](const std::string&) { busyDuringReply = true; };
     Tick();
-    ASSERT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    ASSERT_EQ(FWindow.Log, std::vector<std::string>{"E2-E4 E7-E5"});
     // The reply's news: the position it was made from and the move as the board shows it.
-    ASSERT_EQ(Window.Replies.size(), 1u);
-    EXPECT_EQ(Window.Replies[0].first, beforeReply);
-    EXPECT_TRUE(SameSquares(Window.Replies[0].second, Move(4, 6, 4, 4)));
-    const TChessSquare e5 = Window.Position.GetSquare({4, 4});
+    ASSERT_EQ(FWindow.Replies.size(), 1u);
+    EXPECT_EQ(FWindow.Replies[0].first, beforeReply);
+    EXPECT_TRUE(SameSquares(FWindow.Replies[0].second, Move(4, 6, 4, 4)));
+    const TChessSquare e5 = FWindow.Position.GetSquare({4, 4});
     EXPECT_EQ(e5.Piece, cpPawn);
     EXPECT_EQ(e5.Color, 0);
-    EXPECT_EQ(Window.Position.GetSquare({4, 6}).Piece, cpEmpty);
-    EXPECT_TRUE(Window.Messages.empty());
+    EXPECT_EQ(FWindow.Position.GetSquare({4, 6}).Piece, cpEmpty);
+    EXPECT_TRUE(FWindow.Messages.empty());
     EXPECT_FALSE(busyDuringReply);
-    EXPECT_FALSE(Window.Busy);
-    EXPECT_FALSE(Window.ToMove);
-    EXPECT_EQ(Window.LastMove, Move(-1, -1, -1, -1));
-    Controller.NewGameCommand();
-    EXPECT_TRUE(Window.Messages.empty()) << "a message was left waiting";
+    EXPECT_FALSE(FWindow.Busy);
+    EXPECT_FALSE(FWindow.ToMove);
+    EXPECT_EQ(FWindow.LastMove, Move(-1, -1, -1, -1));
+    FController.NewGameCommand();
+    EXPECT_TRUE(FWindow.Messages.empty()) << "a message was left waiting";
 }
 
 TEST_F(GameControllerTest, HardLevelSendsTheUserMoveAndLogsTheEngineReply) {
     GoHard();
-    Window.UserMoves(E2E4);
+    FWindow.UserMoves(E2E4);
     Tick();
-    ASSERT_EQ(Engines.Sent.size(), 1u);
-    EXPECT_EQ(Engines.Sent[0], E2E4);
-    EXPECT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
-    EXPECT_EQ(Window.Position.GetSquare({4, 4}).Piece, cpPawn);
-    EXPECT_TRUE(Window.Hard);
-    EXPECT_TRUE(Window.Messages.empty());
+    ASSERT_EQ(FEngines.Sent.size(), 1u);
+    EXPECT_EQ(FEngines.Sent[0], E2E4);
+    EXPECT_EQ(FWindow.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    EXPECT_EQ(FWindow.Position.GetSquare({4, 4}).Piece, cpPawn);
+    EXPECT_TRUE(FWindow.Hard);
+    EXPECT_TRUE(FWindow.Messages.empty());
 }
 
 TEST_F(GameControllerTest, LogMarksCapturesOnlyInTheEasyLevelsReply) {
-    struct Case {
+    struct TCase {
         bool Hard;
         const char* Line;
     };
-    for (const Case c : {Case{false, "D1-D8 E7:D8"}, Case{true, "D1-D8 E7-D8"}}) {
+    for (const TCase c : {TCase{false, "D1-D8 E7:D8"}, TCase{true, "D1-D8 E7-D8"}}) {
         TFakeWindow window;
         TEngineLog log;
         TGameController controller(window, [&] {
@@ -278,13 +278,13 @@ TEST_F(GameControllerTest, LogMarksCapturesOnlyInTheEasyLevelsReply) {
 }
 
 TEST_F(GameControllerTest, UserMoveThatEndsTheGameIsAnnouncedWithoutALogLine) {
-    struct Case {
+    struct TCase {
         const char* Name;
         TChessMove UserMove;
         const char* Message;
     };
-    for (const Case c : {Case{"mate", QueenG7, "Белые выиграли."},
-                         Case{"stalemate", Move(6, 0, 6, 5), "Ничья."}}) {
+    for (const TCase c : {TCase{"mate", QueenG7, "Белые выиграли."},
+                          TCase{"stalemate", Move(6, 0, 6, 5), "Ничья."}}) {
         TFakeWindow window;
         TGameController controller(window, nullptr);
         window.Log.clear();
@@ -309,7 +309,7 @@ TEST_F(GameControllerTest, UserMoveThatEndsTheGameIsAnnouncedWithoutALogLine) {
 }
 
 TEST_F(GameControllerTest, ReplyThatEndsTheGameIsLoggedThenAnnounced) {
-    struct Case {
+    struct TCase {
         const char* Name;
         const char* Fen;
         TChessMove UserMove;
@@ -318,10 +318,10 @@ TEST_F(GameControllerTest, ReplyThatEndsTheGameIsLoggedThenAnnounced) {
         const char* Message;
     };
     // White: Ka1, Pb2; Black: Kc2, Qb8. 1.b3 Qxb3 leaves White no move and not in check.
-    for (const Case& c :
-         {Case{"mate", FoolsMate, G2G4, QueenH4Flipped, "G2-G4 D8-H4", "Чёрные выиграли."},
-          Case{"stalemate", "1q6/8/8/8/8/8/1Pk5/K7 w - - 0 1", Move(1, 1, 1, 2), Move(1, 0, 1, 5),
-               "B2-B3 B8-B3", "Ничья."}}) {
+    for (const TCase& c :
+         {TCase{"mate", FoolsMate, G2G4, QueenH4Flipped, "G2-G4 D8-H4", "Чёрные выиграли."},
+          TCase{"stalemate", "1q6/8/8/8/8/8/1Pk5/K7 w - - 0 1", Move(1, 1, 1, 2), Move(1, 0, 1, 5),
+                "B2-B3 B8-B3", "Ничья."}}) {
         TFakeWindow window;
         TEngineLog log;
         TGameController controller(window, [&] {
@@ -347,42 +347,42 @@ TEST_F(GameControllerTest, ReplyThatEndsTheGameIsLoggedThenAnnounced) {
 
 TEST_F(GameControllerTest, NewGameResetsTheGameAndTellsAnEngineOnEitherLevel) {
     GoHard();
-    Controller.ChooseLevel(false);
-    ASSERT_TRUE(Controller.Engine) << "the engine outlives a return to the easy level";
-    Window.UserMoves(E2E4);
-    Window.Log = {"E2-E4 E7-E5"};
-    const int repaints = Window.Repaints, told = Engines.NewGames;
-    Controller.NewGameCommand();
-    EXPECT_EQ(Window.Position, TChessPosition());
-    EXPECT_TRUE(Window.Log.empty());
-    EXPECT_EQ(Window.Repaints, repaints + 1);
-    EXPECT_EQ(Engines.NewGames, told + 1);
-    EXPECT_EQ(Window.LastMove, E2E4) << "a new game leaves the hand-off alone";
-    EXPECT_TRUE(Window.ToMove);
-    EXPECT_FALSE(Window.Hard);
+    FController.ChooseLevel(false);
+    ASSERT_TRUE(FEngines.Live) << "the engine outlives a return to the easy level";
+    FWindow.UserMoves(E2E4);
+    FWindow.Log = {"E2-E4 E7-E5"};
+    const int repaints = FWindow.Repaints, told = FEngines.NewGames;
+    FController.NewGameCommand();
+    EXPECT_EQ(FWindow.Position, TChessPosition());
+    EXPECT_TRUE(FWindow.Log.empty());
+    EXPECT_EQ(FWindow.Repaints, repaints + 1);
+    EXPECT_EQ(FEngines.NewGames, told + 1);
+    EXPECT_EQ(FWindow.LastMove, E2E4) << "a new game leaves the hand-off alone";
+    EXPECT_TRUE(FWindow.ToMove);
+    EXPECT_FALSE(FWindow.Hard);
 }
 
 TEST_F(GameControllerTest, ChoosingTheHardLevelTwiceMakesOneEngineAndTwoNewGames) {
-    Controller.ChooseLevel(true);
-    Controller.ChooseLevel(true);
-    EXPECT_EQ(Engines.Made, 1);
-    EXPECT_EQ(Engines.NewGames, 2);
-    EXPECT_TRUE(Window.Hard);
-    Controller.ReleaseEngine();
-    EXPECT_EQ(Engines.Ended, 1);
+    FController.ChooseLevel(true);
+    FController.ChooseLevel(true);
+    EXPECT_EQ(FEngines.Made, 1);
+    EXPECT_EQ(FEngines.NewGames, 2);
+    EXPECT_TRUE(FWindow.Hard);
+    FController.ReleaseEngine();
+    EXPECT_EQ(FEngines.Ended, 1);
 }
 
 // Engine replies that are not Black's legal moves after E2-E4, flipped orientation: the one
 // check of the answer, with its one message; the engine ends and the easy level answers.
 TEST_F(GameControllerTest, IllegalEngineReplyHandsTheMoveToTheEasyLevel) {
-    struct Case {
+    struct TCase {
         const char* Name;
         TChessMove Reply;
     };
-    for (const Case c :
-         {Case{"unparsed answer", Move(0, 0, 1, 1)}, Case{"White's pawn", Move(4, 6, 4, 4)},
-          Case{"off the board", Move(9, 9, -1, 3)},
-          Case{"knight to an own pawn", Move(1, 0, 3, 1)}}) {
+    for (const TCase c :
+         {TCase{"unparsed answer", Move(0, 0, 1, 1)}, TCase{"White's pawn", Move(4, 6, 4, 4)},
+          TCase{"off the board", Move(9, 9, -1, 3)},
+          TCase{"knight to an own pawn", Move(1, 0, 3, 1)}}) {
         RandSeed = 0;
         TFakeWindow window;
         TEngineLog log;
@@ -404,7 +404,7 @@ TEST_F(GameControllerTest, IllegalEngineReplyHandsTheMoveToTheEasyLevel) {
         EXPECT_FALSE(window.Hard) << c.Name;
         EXPECT_FALSE(window.Busy) << c.Name;
         EXPECT_FALSE(window.ToMove) << c.Name;
-        EXPECT_FALSE(controller.Engine) << c.Name << ": an engine off the game is kept";
+        EXPECT_FALSE(log.Live) << c.Name << ": an engine off the game is kept";
         EXPECT_EQ(log.Ended, 1) << c.Name;
     }
 }
@@ -428,7 +428,7 @@ TEST_F(GameControllerTest, EngineErrorHandsTheMoveToTheEasyLevelAndAFreshEngineF
                                                             std::string(Ending)})
             << where;
         EXPECT_FALSE(window.Hard) << where;
-        EXPECT_FALSE(controller.Engine) << where;
+        EXPECT_FALSE(log.Live) << where;
         EXPECT_EQ(log.Ended, 1) << where;
         failIn.clear();
         controller.ChooseLevel(true);
@@ -444,11 +444,11 @@ TEST_F(GameControllerTest, EngineErrorHandsTheMoveToTheEasyLevelAndAFreshEngineF
 }
 
 TEST_F(GameControllerTest, EngineThatCannotStartOrTakeANewGameLeavesTheEasyLevel) {
-    struct Case {
+    struct TCase {
         const char* Name;
         bool FactoryThrows;
     };
-    for (const Case c : {Case{"start", true}, Case{"new game", false}}) {
+    for (const TCase c : {TCase{"start", true}, TCase{"new game", false}}) {
         TFakeWindow window;
         TEngineLog log;
         TGameController controller(window, [&]() -> std::unique_ptr<THardOpponent> {
@@ -460,7 +460,7 @@ TEST_F(GameControllerTest, EngineThatCannotStartOrTakeANewGameLeavesTheEasyLevel
         window.Position.MakeMove(E2E4);
         controller.ChooseLevel(true);
         EXPECT_FALSE(window.Hard) << c.Name;
-        EXPECT_FALSE(controller.Engine) << c.Name;
+        EXPECT_FALSE(log.Live) << c.Name;
         EXPECT_EQ(log.Made, log.Ended) << c.Name;
         EXPECT_EQ(window.Position, TChessPosition()) << c.Name;
         ASSERT_EQ(window.Messages.size(), 1u) << c.Name;
@@ -469,10 +469,10 @@ TEST_F(GameControllerTest, EngineThatCannotStartOrTakeANewGameLeavesTheEasyLevel
 }
 
 TEST_F(GameControllerTest, FactoryWithoutEngineLeavesTheEasyLevel) {
-    TGameController controller(Window, [] { return std::unique_ptr<THardOpponent>(); });
+    TGameController controller(FWindow, [] { return std::unique_ptr<THardOpponent>(); });
     controller.ChooseLevel(true);
-    EXPECT_FALSE(Window.Hard);
-    EXPECT_EQ(Window.Messages,
+    EXPECT_FALSE(FWindow.Hard);
+    EXPECT_EQ(FWindow.Messages,
               std::vector<std::string>{"Шахматная программа недоступна.\n" + std::string(Ending)});
 }
 
@@ -480,36 +480,36 @@ TEST_F(GameControllerTest, FactoryWithoutEngineLeavesTheEasyLevel) {
 TEST_F(GameControllerTest, CommandsDuringTheEnginesWaitAreRefused) {
     GoHard();
     Engine().DuringWait = [this] {
-        EXPECT_TRUE(Controller.Thinking());
-        Controller.NewGameCommand();
-        Controller.ChooseLevel(false);
-        Controller.ChooseLevel(true);
+        EXPECT_TRUE(FController.Thinking());
+        FController.NewGameCommand();
+        FController.ChooseLevel(false);
+        FController.ChooseLevel(true);
         Tick();
     };
-    Window.UserMoves(E2E4);
-    const int told = Engines.NewGames;
+    FWindow.UserMoves(E2E4);
+    const int told = FEngines.NewGames;
     Tick();
-    EXPECT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
-    EXPECT_EQ(Engines.Sent.size(), 1u);
-    EXPECT_EQ(Engines.NewGames, told);
-    EXPECT_TRUE(Window.Hard);
-    EXPECT_EQ(Window.Position.GetSquare({4, 4}).Piece, cpPawn);
-    EXPECT_FALSE(Controller.Thinking());
-    Controller.NewGameCommand();
-    EXPECT_EQ(Engines.NewGames, told + 1);
+    EXPECT_EQ(FWindow.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    EXPECT_EQ(FEngines.Sent.size(), 1u);
+    EXPECT_EQ(FEngines.NewGames, told);
+    EXPECT_TRUE(FWindow.Hard);
+    EXPECT_EQ(FWindow.Position.GetSquare({4, 4}).Piece, cpPawn);
+    EXPECT_FALSE(FController.Thinking());
+    FController.NewGameCommand();
+    EXPECT_EQ(FEngines.NewGames, told + 1);
 }
 
 // A close asked for during the engine's wait cuts the wait short: the engine ends, nothing
 // answers in its place, the log and the board stay, and the window closes once. A wait
 // cancelled without a close (the application quits) leaves the window to the application.
 TEST_F(GameControllerTest, ACancelledWaitEndsTheEngineWithoutAReply) {
-    EXPECT_TRUE(Controller.RequestClose()) << "an idle window closes at once";
+    EXPECT_TRUE(FController.RequestClose()) << "an idle window closes at once";
     for (const bool closing : {true, false}) {
         TFakeWindow window;
         TEngineLog log;
         TGameController controller(window, [&] { return std::make_unique<TFakeEngine>(log); });
         controller.ChooseLevel(true);
-        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        auto& engine = *log.Live;
         bool refused = false;
         engine.DuringWait = [&] {
             if (closing)
@@ -523,7 +523,7 @@ TEST_F(GameControllerTest, ACancelledWaitEndsTheEngineWithoutAReply) {
         EXPECT_EQ(refused, closing);
         EXPECT_EQ(log.Cancels, 1) << closing;
         EXPECT_EQ(log.Ended, 1) << closing;
-        EXPECT_FALSE(controller.Engine) << closing;
+        EXPECT_FALSE(log.Live) << closing;
         EXPECT_TRUE(window.Log.empty()) << closing;
         EXPECT_EQ(window.Position, afterUser) << closing;
         EXPECT_TRUE(window.Messages.empty()) << closing;
@@ -536,48 +536,48 @@ TEST_F(GameControllerTest, ACancelledWaitEndsTheEngineWithoutAReply) {
 }
 
 TEST_F(GameControllerTest, CloseWhileTheEndMessageIsShownFollowsTheBox) {
-    Window.Position = BoardFromFen(QueenMates);
-    Window.UserMoves(QueenG7);
-    Window.OnMessage = [this](const std::string&) { EXPECT_FALSE(Controller.RequestClose()); };
+    FWindow.Position = BoardFromFen(QueenMates);
+    FWindow.UserMoves(QueenG7);
+    FWindow.OnMessage = [this](const std::string&) { EXPECT_FALSE(FController.RequestClose()); };
     Tick();
-    EXPECT_EQ(Window.Messages.size(), 1u);
-    EXPECT_EQ(Window.Closes, 1);
+    EXPECT_EQ(FWindow.Messages.size(), 1u);
+    EXPECT_EQ(FWindow.Closes, 1);
 }
 
 // An engine that fails on its own (its end, an engine that does not read) hands the game to
 // the easy level at once when nothing else is under way; during a reply or a box the news
 // waits until that is over; a failure the reply has met already is told once.
 TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay) {
-    const std::string Failed = "Шахматная программа завершила работу.";
-    const std::string Shown = Failed + "\n" + Ending;
-    struct Case {
+    const std::string failed = "Шахматная программа завершила работу.";
+    const std::string told = failed + "\n" + Ending;
+    struct TCase {
         const char* Name;
         // When the failure comes: "idle", "wait" (inside the reply), "box" (in the game-end box).
         const char* When;
         // The reply meets the failure as well.
         bool ReplyFails;
     };
-    for (const Case c : {Case{"idle", "idle", false}, Case{"during the wait", "wait", false},
-                         Case{"and the reply", "wait", true}, Case{"in a box", "box", false}}) {
+    for (const TCase c : {TCase{"idle", "idle", false}, TCase{"during the wait", "wait", false},
+                          TCase{"and the reply", "wait", true}, TCase{"in a box", "box", false}}) {
         TFakeWindow window;
         TEngineLog log;
         TGameController controller(window, [&] { return std::make_unique<TFakeEngine>(log); });
         controller.ChooseLevel(true);
-        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        auto& engine = *log.Live;
         const auto fail = [&] {
             const std::size_t shown = window.Messages.size();
-            engine.OnFailed(Failed);
+            engine.OnFailed(failed);
             EXPECT_EQ(window.Messages.size(), shown) << c.Name << ": shown at once";
-            EXPECT_TRUE(controller.Engine) << c.Name << ": ended at once";
+            EXPECT_TRUE(log.Live) << c.Name << ": ended at once";
         };
         const std::string when = c.When;
         if (when == "idle") {
-            engine.OnFailed(Failed);
+            engine.OnFailed(failed);
             EXPECT_TRUE(window.Messages.empty()) << "shown inside the engine's own call";
-            EXPECT_TRUE(controller.Engine) << "ended inside its own call";
+            EXPECT_TRUE(log.Live) << "ended inside its own call";
             window.RunLater();
-            EXPECT_EQ(window.Messages, std::vector<std::string>{Shown}) << c.Name;
-            EXPECT_FALSE(controller.Engine) << c.Name;
+            EXPECT_EQ(window.Messages, std::vector<std::string>{told}) << c.Name;
+            EXPECT_FALSE(log.Live) << c.Name;
             EXPECT_FALSE(window.Hard) << c.Name;
             continue;
         }
@@ -585,7 +585,7 @@ TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay)
             engine.DuringWait = fail;
             if (c.ReplyFails) {
                 engine.FailIn = "ReadReply";
-                engine.Failure = Failed;
+                engine.Failure = failed;
             }
             window.UserMoves(E2E4);
         } else {
@@ -598,10 +598,10 @@ TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay)
         }
         controller.TimerTimer();
         window.RunLater();
-        std::vector<std::string> expected{Shown};
+        std::vector<std::string> expected{told};
         if (when == "box") expected.insert(expected.begin(), "Белые выиграли.");
         EXPECT_EQ(window.Messages, expected) << c.Name;
-        EXPECT_FALSE(controller.Engine) << c.Name;
+        EXPECT_FALSE(log.Live) << c.Name;
         EXPECT_EQ(log.Ended, 1) << c.Name;
         EXPECT_FALSE(window.Hard) << c.Name;
         EXPECT_FALSE(window.Busy) << c.Name;
@@ -611,37 +611,37 @@ TEST_F(GameControllerTest, AFailureOnItsOwnIsShownOnceWhenNothingElseIsUnderWay)
 // The engine's notes come in one box, the level staying hard; during a reply they wait for
 // it, and notes of an engine that has failed meanwhile are not shown.
 TEST_F(GameControllerTest, NotesAreShownInOneBoxAndTheLevelStaysHard) {
-    const std::vector<std::string> Notes{"no option Skill, left out", "Hash = 9999 is too big"};
-    const std::string Box = "Замечания шахматной программы:\nno option Skill, left out\nHash "
+    const std::vector<std::string> notes{"no option Skill, left out", "Hash = 9999 is too big"};
+    const std::string box = "Замечания шахматной программы:\nno option Skill, left out\nHash "
                             "= 9999 is too big\nИгра продолжается на уровне «Сложный (Crafty)».";
     GoHard();
-    Engine().OnNotes(Notes);
-    EXPECT_TRUE(Window.Messages.empty()) << "shown inside the engine's own call";
-    Window.RunLater();
-    EXPECT_EQ(Window.Messages, std::vector<std::string>{Box});
-    EXPECT_TRUE(Window.Hard);
-    EXPECT_TRUE(Controller.Engine);
-    Window.Messages.clear();
+    Engine().OnNotes(notes);
+    EXPECT_TRUE(FWindow.Messages.empty()) << "shown inside the engine's own call";
+    FWindow.RunLater();
+    EXPECT_EQ(FWindow.Messages, std::vector<std::string>{box});
+    EXPECT_TRUE(FWindow.Hard);
+    EXPECT_TRUE(FEngines.Live);
+    FWindow.Messages.clear();
     std::size_t shownInWait = 1;
     Engine().DuringWait = [&] {
-        Engine().OnNotes(Notes);
-        shownInWait = Window.Messages.size();
+        Engine().OnNotes(notes);
+        shownInWait = FWindow.Messages.size();
     };
-    Window.UserMoves(E2E4);
+    FWindow.UserMoves(E2E4);
     Tick();
     EXPECT_EQ(shownInWait, 0u);
-    EXPECT_EQ(Window.Messages, std::vector<std::string>{Box});
-    EXPECT_EQ(Window.Log, std::vector<std::string>{"E2-E4 E7-E5"});
-    Window.Messages.clear();
+    EXPECT_EQ(FWindow.Messages, std::vector<std::string>{box});
+    EXPECT_EQ(FWindow.Log, std::vector<std::string>{"E2-E4 E7-E5"});
+    FWindow.Messages.clear();
     Engine().DuringWait = [&] {
-        Engine().OnNotes(Notes);
+        Engine().OnNotes(notes);
         Engine().OnFailed("Шахматная программа завершила работу.");
     };
-    Window.UserMoves(Move(3, 1, 3, 3));
+    FWindow.UserMoves(Move(3, 1, 3, 3));
     Tick();
-    Window.RunLater();
-    ASSERT_EQ(Window.Messages.size(), 1u);
-    EXPECT_EQ(Window.Messages[0].find("Замечания"), std::string::npos);
+    FWindow.RunLater();
+    ASSERT_EQ(FWindow.Messages.size(), 1u);
+    EXPECT_EQ(FWindow.Messages[0].find("Замечания"), std::string::npos);
 }
 
 // What waits is shown by kind, not as it came: the engine's notes, those that come while
@@ -652,17 +652,17 @@ TEST_F(GameControllerTest, TheEnginesNotesAreShownBeforeTheGamesEnd) {
         return "Замечания шахматной программы:\n" + Note +
                "\nИгра продолжается на уровне «Сложный (Crafty)».";
     };
-    struct Case {
+    struct TCase {
         const char* Name;
         // The box whose opening brings the note "later"; none when empty.
         const char* NoteIn;
         std::vector<std::string> Shown;
     };
     const std::string end = "Чёрные выиграли.";
-    for (const Case& c :
-         {Case{"notes of the wait", "", {notesBox("wait"), end}},
-          Case{"more in the notes box", "Замечания", {notesBox("wait"), notesBox("later"), end}},
-          Case{"more in the end's box", "Чёрные", {notesBox("wait"), end, notesBox("later")}}}) {
+    for (const TCase& c :
+         {TCase{"notes of the wait", "", {notesBox("wait"), end}},
+          TCase{"more in the notes box", "Замечания", {notesBox("wait"), notesBox("later"), end}},
+          TCase{"more in the end's box", "Чёрные", {notesBox("wait"), end, notesBox("later")}}}) {
         TFakeWindow window;
         TEngineLog log;
         TGameController controller(window, [&] {
@@ -671,7 +671,7 @@ TEST_F(GameControllerTest, TheEnginesNotesAreShownBeforeTheGamesEnd) {
             return engine;
         });
         controller.ChooseLevel(true);
-        auto& engine = static_cast<TFakeEngine&>(*controller.Engine);
+        auto& engine = *log.Live;
         engine.DuringWait = [&] { engine.OnNotes({"wait"}); };
         const std::string noteIn = c.NoteIn;
         bool told = false;
@@ -693,11 +693,11 @@ TEST_F(GameControllerTest, TheEnginesNotesAreShownBeforeTheGamesEnd) {
 // follows that box.
 TEST_F(GameControllerTest, CloseDuringANotesBoxFollowsTheBox) {
     GoHard();
-    Window.OnMessage = [this](const std::string&) { EXPECT_FALSE(Controller.RequestClose()); };
+    FWindow.OnMessage = [this](const std::string&) { EXPECT_FALSE(FController.RequestClose()); };
     Engine().OnNotes({"a note"});
-    Window.RunLater();
-    EXPECT_EQ(Window.Messages.size(), 1u);
-    EXPECT_EQ(Window.Closes, 1);
+    FWindow.RunLater();
+    EXPECT_EQ(FWindow.Messages.size(), 1u);
+    EXPECT_EQ(FWindow.Closes, 1);
 }
 
 } // namespace

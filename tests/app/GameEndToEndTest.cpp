@@ -22,6 +22,7 @@
 #include "CraftyThinker.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "ProcessScan.h"
 #include "Random.h"
 #include "RetiredEngine.h"
@@ -43,15 +44,35 @@ bool StockfishInstalled() {
            QFile::exists(QStringLiteral("/usr/games/stockfish"));
 }
 
+// The Crafty driver that keeps Live, the count of the drivers that exist, up to date.
+class TCountedThinker : public TCraftyThinker {
+  public:
+    TCountedThinker(const TCraftySettings& Settings, int& ALive)
+        : TCraftyThinker(Settings), FLive(ALive) {
+        ++FLive;
+    }
+    ~TCountedThinker() override { --FLive; }
+    TCountedThinker(const TCountedThinker&) = delete;
+    TCountedThinker& operator=(const TCountedThinker&) = delete;
+
+  private:
+    int& FLive;
+};
+
 // The hard level with the engine at crafty/crafty, waiting at most Bound for each answer
-// and letting an engine go for QuitWait.
-void UseEngine(TMainForm& Window, int Bound, int QuitWait = 2000) {
-    Window.Controller.SetEngineFactory([Bound, QuitWait] {
+// and letting an engine go for QuitWait; Live counts the drivers that exist.
+THardOpponentFactory EngineAt(int& Live, int Bound, int QuitWait = 2000) {
+    return [&Live, Bound, QuitWait] {
         TCraftySettings settings;
         settings.ReplyTimeout = std::chrono::milliseconds(Bound);
         settings.QuitWait = std::chrono::milliseconds(QuitWait);
-        return std::make_unique<TCraftyThinker>(settings);
-    });
+        return std::make_unique<TCountedThinker>(settings, Live);
+    };
+}
+
+// A message box that adds each text to Boxes and returns at once.
+TMainFormServices::TMessageBox BoxesInto(QStringList& Boxes) {
+    return [&Boxes](const QString& Text) { Boxes << Text; };
 }
 
 // True when process Pid has ended (a zombie not yet reaped counts as ended).
@@ -88,7 +109,7 @@ QList<pid_t> PidsOf(const QString& File) {
 class GameEndToEndTest : public QObject {
     Q_OBJECT
   private:
-    QTemporaryDir Folder;
+    QTemporaryDir FFolder;
 
     // True once no process started by the test is left, within a few seconds of handled
     // events (engines let go are ended from the event loop).
@@ -102,22 +123,21 @@ class GameEndToEndTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(Folder.isValid()); }
+    void initTestCase() { QVERIFY(FFolder.isValid()); }
 
-    void easyLevelAnswersTheUsersDrag() {
-        TFolderGuard here(Folder.path().toStdString());
+    void EasyLevelAnswersTheUsersDrag() {
+        TFolderGuard here(FFolder.path().toStdString());
         RandSeed = 0;
-        TMainForm window;
         QStringList boxes;
-        window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+        TMainForm window({.MessageBox = BoxesInto(boxes)});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Drag(*window.Board, {4, 1}, {4, 3});
+        Drag(*BoardOf(window), {4, 1}, {4, 3});
         QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
-        QTRY_VERIFY(!window.Board->ComputerToMove());
-        QCOMPARE(window.Board->Position().GetSquare({4, 3}).Piece, cpPawn);
-        QCOMPARE(window.Board->Position().GetSquare({4, 4}).Piece, cpPawn);
-        QCOMPARE(window.Board->LastMove().FromX, -1);
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
+        QCOMPARE(BoardOf(window)->Position().GetSquare({4, 3}).Piece, cpPawn);
+        QCOMPARE(BoardOf(window)->Position().GetSquare({4, 4}).Piece, cpPawn);
+        QCOMPARE(BoardOf(window)->LastMove().FromX, -1);
         QVERIFY(boxes.isEmpty());
     }
 
@@ -125,7 +145,7 @@ class GameEndToEndTest : public QObject {
     // level, which answers the same move and keeps the game; no wait outlasts its bound,
     // the window's events go on meanwhile, and nothing the engine started is left. An
     // engine that cannot start is told as soon as the level is chosen (Moves 0).
-    void brokenEngineHandsTheGameToTheEasyLevel_data() {
+    void BrokenEngineHandsTheGameToTheEasyLevel_data() {
         QTest::addColumn<QByteArray>("Script");
         QTest::addColumn<int>("Moves");
         QTest::addColumn<QString>("Message");
@@ -164,7 +184,7 @@ class GameEndToEndTest : public QObject {
             << ScriptEngine("printf 'Black(1): zz99\\n'", "exit 0", "sleep 600 &") << 1
             << unreadable << bound;
     }
-    void brokenEngineHandsTheGameToTheEasyLevel() {
+    void BrokenEngineHandsTheGameToTheEasyLevel() {
         QFETCH(QByteArray, Script);
         QFETCH(int, Moves);
         QFETCH(QString, Message);
@@ -176,10 +196,10 @@ class GameEndToEndTest : public QObject {
         RandSeed = 0;
         bool lingeredWithEvents = false;
         {
-            TMainForm window;
             QStringList boxes;
-            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-            UseEngine(window, Bound, 300);
+            int engines = 0;
+            TMainForm window(
+                {.EngineFactory = EngineAt(engines, Bound, 300), .MessageBox = BoxesInto(boxes)});
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             // The events go on while an engine that ignores "quit" is let go.
@@ -195,8 +215,8 @@ class GameEndToEndTest : public QObject {
             hard->trigger();
             const TPoint userMoves[][2] = {{{4, 1}, {4, 3}}, {{3, 1}, {3, 3}}};
             for (int i = 0; i < Moves && hard->isChecked(); ++i) {
-                Drag(*window.Board, userMoves[i][0], userMoves[i][1]);
-                QTRY_VERIFY_WITH_TIMEOUT(!window.Board->ComputerToMove(), 30000);
+                Drag(*BoardOf(window), userMoves[i][0], userMoves[i][1]);
+                QTRY_VERIFY_WITH_TIMEOUT(!BoardOf(window)->ComputerToMove(), 30000);
             }
             QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 30000);
             QVERIFY(easy->isChecked());
@@ -204,9 +224,9 @@ class GameEndToEndTest : public QObject {
             QVERIFY2(boxes[0].contains(Message), qPrintable(boxes[0]));
             QVERIFY(boxes[0].endsWith(
                 QStringLiteral("\nИгра продолжается на уровне «Простой (Tervix)».")));
-            QCOMPARE(window.Controller.Engine, nullptr);
-            if (!window.Board->ComputerToMove() && LogText(window).isEmpty())
-                Drag(*window.Board, {4, 1}, {4, 3});
+            QCOMPARE(engines, 0);
+            if (!BoardOf(window)->ComputerToMove() && LogText(window).isEmpty())
+                Drag(*BoardOf(window), {4, 1}, {4, 3});
             QTRY_VERIFY(LogText(window).startsWith(QStringLiteral("E2-E4 E7-E5")));
             QCOMPARE(LogText(window).count(u'\n'), std::max(Moves, 1) - 1);
             QCOMPARE(boxes.size(), 1);
@@ -218,7 +238,7 @@ class GameEndToEndTest : public QObject {
     // Answers in the forms engines really use: a complete line wins over the nine-character
     // window, attribute codes around the move, a line ended by a bare CR, and a stale
     // answer sent unasked after the right one, which is passed over.
-    void answerFormsAreRead_data() {
+    void AnswerFormsAreRead_data() {
         QTest::addColumn<QByteArray>("Move");
         QTest::addColumn<QString>("Log");
         const QString opening = QStringLiteral("E2-E4 E7-E5\nD2-D4 D7-D6");
@@ -238,7 +258,7 @@ class GameEndToEndTest : public QObject {
                           "printf 'Black(2): d7d6\\n'; fi")
             << opening;
     }
-    void answerFormsAreRead() {
+    void AnswerFormsAreRead() {
         QFETCH(QByteArray, Move);
         QFETCH(QString, Log);
         QTemporaryDir folder;
@@ -246,17 +266,17 @@ class GameEndToEndTest : public QObject {
         TFolderGuard here(folder.path().toStdString());
         const TProcessMarker marker;
         {
-            TMainForm window;
             QStringList boxes;
-            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-            UseEngine(window, 5000);
+            int engines = 0;
+            TMainForm window(
+                {.EngineFactory = EngineAt(engines, 5000), .MessageBox = BoxesInto(boxes)});
             window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
-            Drag(*window.Board, {4, 1}, {4, 3});
-            QTRY_VERIFY_WITH_TIMEOUT(!window.Board->ComputerToMove(), 10000);
+            Drag(*BoardOf(window), {4, 1}, {4, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!BoardOf(window)->ComputerToMove(), 10000);
             // The stale answer comes while the user thinks.
             QTest::qWait(400);
-            Drag(*window.Board, {3, 1}, {3, 3});
-            QTRY_VERIFY_WITH_TIMEOUT(!window.Board->ComputerToMove(), 10000);
+            Drag(*BoardOf(window), {3, 1}, {3, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!BoardOf(window)->ComputerToMove(), 10000);
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
             QCOMPARE(LogText(window), Log);
             QVERIFY(window.findChild<QAction*>(QStringLiteral("miLvlHard"))->isChecked());
@@ -266,7 +286,7 @@ class GameEndToEndTest : public QObject {
 
     // The engine's notes come once, in one box, as soon as the level is chosen; the game goes
     // on at the hard level, and each note is also on the game's standard error.
-    void theEnginesNotesAreShownAndTheLevelStays() {
+    void TheEnginesNotesAreShownAndTheLevelStays() {
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"),
                         ScriptEngine(Answering("e7e5"), "exit 0",
@@ -279,10 +299,10 @@ class GameEndToEndTest : public QObject {
         std::ostringstream said;
         std::streambuf* const previous = std::cerr.rdbuf(said.rdbuf());
         {
-            TMainForm window;
             QStringList boxes;
-            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-            UseEngine(window, 5000);
+            int engines = 0;
+            TMainForm window(
+                {.EngineFactory = EngineAt(engines, 5000), .MessageBox = BoxesInto(boxes)});
             QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
             hard->trigger();
             QTRY_COMPARE(boxes.size(), 1);
@@ -291,7 +311,7 @@ class GameEndToEndTest : public QObject {
                                               "Hash = 9999 is above 1024, left out\n"
                                               "Игра продолжается на уровне «Сложный (Crafty)»."));
             QVERIFY(hard->isChecked());
-            Drag(*window.Board, {4, 1}, {4, 3});
+            Drag(*BoardOf(window), {4, 1}, {4, 3});
             QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
             QCOMPARE(boxes.size(), 1);
         }
@@ -306,7 +326,7 @@ class GameEndToEndTest : public QObject {
     // The stand-in for today's Crafty at crafty/crafty: a whole game to Black's mate with a
     // resignation line on the way, then a new game from the initial position, which starts
     // the engine afresh since it refuses "new".
-    void todaysCraftyPlaysWholeGamesAndNewGames() {
+    void TodaysCraftyPlaysWholeGamesAndNewGames() {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("crafty")));
         QVERIFY(QFile::link(QStringLiteral(CHESS_FAKE_CRAFTY),
@@ -316,26 +336,25 @@ class GameEndToEndTest : public QObject {
         TFolderGuard here(folder.path().toStdString());
         const TProcessMarker marker;
         {
-            TMainForm window;
             QStringList boxes;
-            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            TMainForm window({.MessageBox = BoxesInto(boxes)});
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
             hard->trigger();
             QVERIFY(hard->isChecked());
-            Drag(*window.Board, {5, 1}, {5, 2});
+            Drag(*BoardOf(window), {5, 1}, {5, 2});
             QTRY_COMPARE_WITH_TIMEOUT(LogText(window), QStringLiteral("F2-F3 E7-E5"), 10000);
-            QTRY_VERIFY(!window.Board->ComputerToMove());
-            Drag(*window.Board, {6, 1}, {6, 3});
+            QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
+            Drag(*BoardOf(window), {6, 1}, {6, 3});
             QTRY_COMPARE_WITH_TIMEOUT(boxes, QStringList{QStringLiteral("Чёрные выиграли.")},
                                       10000);
             QCOMPARE(LogText(window), QStringLiteral("F2-F3 E7-E5\nG2-G4 D8-H4"));
-            QCOMPARE(window.Board->Position().GetSquare({7, 3}).Piece, cpQueen);
+            QCOMPARE(BoardOf(window)->Position().GetSquare({7, 3}).Piece, cpQueen);
             window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
             QVERIFY(LogText(window).isEmpty());
-            QVERIFY(window.Board->Position() == TChessPosition());
-            Drag(*window.Board, {4, 1}, {4, 3});
+            QVERIFY(BoardOf(window)->Position() == TChessPosition());
+            Drag(*BoardOf(window), {4, 1}, {4, 3});
             QTRY_COMPARE_WITH_TIMEOUT(LogText(window), QStringLiteral("E2-E4 E7-E5"), 10000);
             QCOMPARE(boxes.size(), 1);
             QVERIFY(hard->isChecked());
@@ -348,25 +367,25 @@ class GameEndToEndTest : public QObject {
     // Closing the window, or the application's quit (which closes the window first), while a
     // silent engine thinks ends the wait at once, well before its 30 s bound: the engine
     // ends, nothing answers in its place, and the program ends.
-    void endingDuringTheWaitEndsTheProgram_data() {
+    void EndingDuringTheWaitEndsTheProgram_data() {
         QTest::addColumn<bool>("Close");
         QTest::newRow("close") << true;
         QTest::newRow("quit") << false;
     }
-    void endingDuringTheWaitEndsTheProgram() {
+    void EndingDuringTheWaitEndsTheProgram() {
         QFETCH(bool, Close);
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"),
                         ScriptEngine(":", "exec sleep 60"), true));
         TFolderGuard here(folder.path().toStdString());
         const TProcessMarker marker;
-        TMainForm window;
-        window.SetMessageBox([](const QString&) {});
-        UseEngine(window, 30000, 200);
+        int engines = 0;
+        TMainForm window(
+            {.EngineFactory = EngineAt(engines, 30000, 200), .MessageBox = [](const QString&) {}});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
-        Drag(*window.Board, {4, 1}, {4, 3});
+        Drag(*BoardOf(window), {4, 1}, {4, 3});
         QTimer ender;
         connect(&ender, &QTimer::timeout, [&] {
             QFile log(QStringLiteral("input.log"));
@@ -383,16 +402,16 @@ class GameEndToEndTest : public QObject {
         QCOMPARE(QCoreApplication::exec(), 0);
         // The application's quit asks its windows to close first.
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.Controller.Engine, nullptr);
+        QCOMPARE(engines, 0);
         QVERIFY(LogText(window).isEmpty());
-        QVERIFY(window.Board->Position() != TChessPosition());
+        QVERIFY(BoardOf(window)->Position() != TChessPosition());
         QVERIFY2(NoneLeft(marker), "an engine process is left");
     }
 
     // Commands given while an engine let go is still ending (it refuses "new" and ignores
     // "quit"), and after an engine's end, act at once: no command waits for an engine, none
     // starts a second one, and "Выйти" closes the window at once.
-    void commandsDuringAnEngineStopAndAfterItsEnd() {
+    void CommandsDuringAnEngineStopAndAfterItsEnd() {
         QTemporaryDir folder;
         const QByteArray refuses =
             "printf 'NOTICE:  new command not implemented, please exit and\\n'";
@@ -400,14 +419,14 @@ class GameEndToEndTest : public QObject {
                         ScriptEngine(Answering("e7e5 d7d5"), "exec sleep 60", ":", refuses), true));
         TFolderGuard here(folder.path().toStdString());
         const TProcessMarker marker;
-        TMainForm window;
         QStringList boxes;
-        window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-        UseEngine(window, 5000, 1500);
+        int engines = 0;
+        TMainForm window(
+            {.EngineFactory = EngineAt(engines, 5000, 1500), .MessageBox = BoxesInto(boxes)});
         QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
         QAction* easy = window.findChild<QAction*>(QStringLiteral("miLvlEasy"));
         hard->trigger();
-        Drag(*window.Board, {4, 1}, {4, 3});
+        Drag(*BoardOf(window), {4, 1}, {4, 3});
         QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
         // The first "new" meets the notice; the second starts the engine afresh and lets the
         // old one go, which ignores "quit" for its grace period.
@@ -421,7 +440,7 @@ class GameEndToEndTest : public QObject {
         QCOMPARE(EngineCount(marker), std::size_t(2));
         QVERIFY(hard->isChecked());
         QVERIFY(boxes.isEmpty());
-        Drag(*window.Board, {4, 1}, {4, 3});
+        Drag(*BoardOf(window), {4, 1}, {4, 3});
         QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
         // The current engine ends, and the user's next move meets the broken pipe before its
         // end is handled: the end is told once, the easy level answers the move, and the hard
@@ -430,23 +449,23 @@ class GameEndToEndTest : public QObject {
         QVERIFY(current > 0);
         ::kill(current, SIGKILL);
         while (!Ended(current)) QThread::msleep(5);
-        Drag(*window.Board, {3, 1}, {3, 3});
+        Drag(*BoardOf(window), {3, 1}, {3, 3});
         QTRY_COMPARE(boxes.size(), 1);
         QTRY_COMPARE(LogText(window).count(u'\n'), 1);
         QVERIFY(boxes[0].contains(QStringLiteral("завершила работу")));
         QVERIFY(easy->isChecked());
         hard->trigger();
         QVERIFY(hard->isChecked());
-        Drag(*window.Board, {4, 1}, {4, 3});
+        Drag(*BoardOf(window), {4, 1}, {4, 3});
         QTRY_COMPARE(LogText(window), QStringLiteral("E2-E4 E7-E5"));
         window.findChild<QAction*>(QStringLiteral("N2"))->trigger();
         QVERIFY(!window.isVisible());
-        QCOMPARE(window.Controller.Engine, nullptr);
+        QCOMPARE(engines, 0);
         QVERIFY2(NoneLeft(marker), "an engine process is left");
     }
 
     // A game started in a folder whose path is longer than 4096 bytes plays the hard level.
-    void aFolderPathOver4096BytesPlays() {
+    void AFolderPathOver4096BytesPlays() {
         QTemporaryDir folder;
         TFolderGuard here(folder.path().toStdString());
         const std::string step(200, 'd');
@@ -461,14 +480,13 @@ class GameEndToEndTest : public QObject {
         std::filesystem::create_symlink(CHESS_FAKE_CRAFTY, "crafty/crafty");
         const TProcessMarker marker;
         {
-            TMainForm window;
             QStringList boxes;
-            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            TMainForm window({.MessageBox = BoxesInto(boxes)});
             QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
             QVERIFY(hard->isEnabled());
             hard->trigger();
-            Drag(*window.Board, {4, 1}, {4, 3});
-            QTRY_VERIFY_WITH_TIMEOUT(!window.Board->ComputerToMove(), 10000);
+            Drag(*BoardOf(window), {4, 1}, {4, 3});
+            QTRY_VERIFY_WITH_TIMEOUT(!BoardOf(window)->ComputerToMove(), 10000);
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
             QVERIFY(hard->isChecked());
             QVERIFY(LogText(window).startsWith(QStringLiteral("E2-E4 ")));
@@ -483,18 +501,17 @@ class GameEndToEndTest : public QObject {
         }
     }
 
-    void hardLevelAnswersThroughTheBridge() {
+    void HardLevelAnswersThroughTheBridge() {
         const QString bridge = QStringLiteral(CHESS_BUILD_DIR "/crafty/crafty");
         if (!QFile::exists(bridge)) QSKIP("the engine bridge crafty/crafty is not built");
         if (!StockfishInstalled()) QSKIP("stockfish is not installed");
         QVERIFY(QFile::link(QStringLiteral(CHESS_BUILD_DIR "/crafty"),
-                            QDir(Folder.path()).filePath(QStringLiteral("crafty"))));
-        TFolderGuard here(Folder.path().toStdString());
+                            QDir(FFolder.path()).filePath(QStringLiteral("crafty"))));
+        TFolderGuard here(FFolder.path().toStdString());
         const TProcessMarker marker;
         {
-            TMainForm window;
             QStringList boxes;
-            window.SetMessageBox([&](const QString& Text) { boxes << Text; });
+            TMainForm window({.MessageBox = BoxesInto(boxes)});
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QAction* hard = window.findChild<QAction*>(QStringLiteral("miLvlHard"));
@@ -502,18 +519,18 @@ class GameEndToEndTest : public QObject {
             hard->trigger();
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
             QVERIFY(hard->isChecked());
-            Drag(*window.Board, {4, 1}, {4, 3});
+            Drag(*BoardOf(window), {4, 1}, {4, 3});
             QTRY_VERIFY_WITH_TIMEOUT(!LogText(window).isEmpty(), 30000);
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
             const QRegularExpression line(QStringLiteral("^E2-E4 [A-H][5-8]-[A-H][1-8]$"));
             QVERIFY2(line.match(LogText(window)).hasMatch(), qPrintable(LogText(window)));
             QVERIFY(hard->isChecked());
-            QTRY_VERIFY(!window.Board->ComputerToMove());
+            QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
             int black = 0;
-            for (const TChessSquare& square : window.Board->Position().Squares)
+            for (const TChessSquare& square : BoardOf(window)->Position().Squares)
                 black += square.Piece != cpEmpty && square.Color == 0;
             QCOMPARE(black, 16);
-            QVERIFY(window.Board->Position() != TChessPosition());
+            QVERIFY(BoardOf(window)->Position() != TChessPosition());
             QVERIFY(window.close());
         }
         QVERIFY2(NoneLeft(marker), "a process of the bridge or its engine is left");

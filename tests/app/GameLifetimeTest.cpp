@@ -128,19 +128,19 @@ exec sleep 600
 
 class GameLifetimeTest : public ::testing::Test {
   protected:
-    TTempFolder Folder;
-    TChildPipes Pipes;
-    pid_t Game = -1;
+    TTempFolder FFolder;
+    TChildPipes FPipes;
+    pid_t FGame = -1;
 
     // The game's orphans come to this process, so that they can be told from running ones
     // and reaped.
     static void SetUpTestSuite() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
     ~GameLifetimeTest() override {
-        if (Game > 0) KillProcessGroup(Game);
+        if (FGame > 0) KillProcessGroup(FGame);
         while (::waitpid(-1, nullptr, WNOHANG) > 0) {
         }
-        for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
+        for (int* fd : {&FPipes.Input, &FPipes.Output, &FPipes.Error}) CloseDescriptor(*fd);
     }
 
     // Starts the game at the hard level in the folder, with Engine as crafty/crafty and a
@@ -150,35 +150,35 @@ class GameLifetimeTest : public ::testing::Test {
     void StartGame(const char* Engine, const std::vector<std::string>& Arguments = {},
                    const std::vector<std::string>& Prefix = {}, bool PipeError = false) {
         // Copies in the folder, which the engine's sandbox shows it wherever the build is.
-        std::string Text = Engine;
-        if (Text.find("@HELPER") != std::string::npos)
-            Text = std::regex_replace(Text, std::regex("@HELPER"),
-                                      ProgramCopy(HOSTILE_HELPER, Folder.Path()));
-        if (Text.find("@CRAFTY") != std::string::npos) {
-            std::filesystem::create_directory(Folder / "bridge");
-            Text = std::regex_replace(Text, std::regex("@CRAFTY"),
-                                      ProgramCopy(CRAFTY_PATH, Folder / "bridge"));
+        std::string text = Engine;
+        if (text.find("@HELPER") != std::string::npos)
+            text = std::regex_replace(text, std::regex("@HELPER"),
+                                      ProgramCopy(HOSTILE_HELPER, FFolder.Path()));
+        if (text.find("@CRAFTY") != std::string::npos) {
+            std::filesystem::create_directory(FFolder / "bridge");
+            text = std::regex_replace(text, std::regex("@CRAFTY"),
+                                      ProgramCopy(CRAFTY_PATH, FFolder / "bridge"));
         }
-        WriteFile(Folder / "crafty/crafty", Text, true);
+        WriteFile(FFolder / "crafty/crafty", text, true);
         // Runnable by every user, for a game run as another.
-        std::filesystem::permissions(Folder / "crafty/crafty",
+        std::filesystem::permissions(FFolder / "crafty/crafty",
                                      std::filesystem::perms::all &
                                          ~std::filesystem::perms::others_write &
                                          ~std::filesystem::perms::group_write);
-        std::vector<std::string> Argv = Prefix;
-        Argv.insert(Argv.end(), {GAME_PROGRAM, "--quit-wait", "100"});
-        Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-        Game = SpawnChild(Argv, TChildOptions{Folder.Path(), PipeError}, Pipes);
-        ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "engine.pid") > 0; }));
+        std::vector<std::string> argv = Prefix;
+        argv.insert(argv.end(), {GAME_PROGRAM, "--quit-wait", "100"});
+        argv.insert(argv.end(), Arguments.begin(), Arguments.end());
+        FGame = SpawnChild(argv, TChildOptions{FFolder.Path(), PipeError}, FPipes);
+        ASSERT_TRUE(WaitUntil([&] { return ReadPid(FFolder / "engine.pid") > 0; }));
     }
 
     // The game's exit status once it has ended within the wait, or -1.
     int GameStatus() {
-        if (!WaitForExit(Game, 20s)) return -1;
-        int Status = 0;
-        if (::waitpid(Game, &Status, 0) != Game) return -1;
-        Game = -1;
-        return Status;
+        if (!WaitForExit(FGame, 20s)) return -1;
+        int status = 0;
+        if (::waitpid(FGame, &status, 0) != FGame) return -1;
+        FGame = -1;
+        return status;
     }
 };
 
@@ -205,35 +205,35 @@ class GameEndTest : public GameLifetimeTest, public ::testing::WithParamInterfac
 // game's engine sandbox ends whole with it. The time from the signal to nothing left is
 // written out, for the record.
 TEST_P(GameEndTest, NothingTheGameStartedOutlivesIt) {
-    const TEndCase& Case = GetParam();
-    std::vector<std::string> Prefix;
-    if (Case.As == TRunAs::Nobody) {
+    const TEndCase& c = GetParam();
+    std::vector<std::string> prefix;
+    if (c.As == TRunAs::Nobody) {
         if (::geteuid() != 0) GTEST_SKIP() << "only root can run the game as another user";
-        ::chmod(Folder.Path().c_str(), 0777);
-        Prefix = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        ::chmod(FFolder.Path().c_str(), 0777);
+        prefix = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
     }
-    if (Case.As == TRunAs::ErrorClosed) Prefix = {"sh", "-c", "exec \"$0\" \"$@\" 2>&-"};
-    if (Case.BridgeEngine != nullptr) {
-        WriteFile(Folder / "thinker", Case.BridgeEngine, true);
-        Prefix = {"env", "CHESSTERVIX_ENGINE=" + (Folder / "thinker"),
+    if (c.As == TRunAs::ErrorClosed) prefix = {"sh", "-c", "exec \"$0\" \"$@\" 2>&-"};
+    if (c.BridgeEngine != nullptr) {
+        WriteFile(FFolder / "thinker", c.BridgeEngine, true);
+        prefix = {"env", "CHESSTERVIX_ENGINE=" + (FFolder / "thinker"),
                   "CHESSTERVIX_ENGINE_PROTOCOL=uci"};
     }
-    const TProcessMarker Marker;
-    StartGame(Case.Engine, Case.Arguments, Prefix);
-    ASSERT_GE(Marker.Marked().size(), 3u) << "the game, its sandbox and its engine";
-    const auto Sent = steady_clock::now();
-    ASSERT_EQ(::kill(Game, Case.Signal), 0);
-    const int Status = GameStatus();
-    if (Case.Signal == SIGKILL) {
-        EXPECT_TRUE(WIFSIGNALED(Status)) << "status " << Status;
+    const TProcessMarker marker;
+    StartGame(c.Engine, c.Arguments, prefix);
+    ASSERT_GE(marker.Marked().size(), 3u) << "the game, its sandbox and its engine";
+    const auto sent = steady_clock::now();
+    ASSERT_EQ(::kill(FGame, c.Signal), 0);
+    const int status = GameStatus();
+    if (c.Signal == SIGKILL) {
+        EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
     } else {
-        ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
-        EXPECT_EQ(WEXITSTATUS(Status), 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    EXPECT_TRUE(Marker.NoneLeftWithin(10s));
-    const auto Took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - Sent);
-    std::cout << "[ figure ] " << Case.Name << ": nothing left " << Took.count()
+    EXPECT_TRUE(marker.NoneLeftWithin(10s));
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - sent);
+    std::cout << "[ figure ] " << c.Name << ": nothing left " << took.count()
               << " ms after the signal\n";
 }
 
@@ -277,15 +277,15 @@ class GameCloseTest : public GameLifetimeTest, public ::testing::WithParamInterf
 // deletes its files.
 TEST_P(GameCloseTest, ARequestToEndClosesTheGameAndItsEngineInOrder) {
     StartGame(Stubborn, GetParam().Arguments);
-    const pid_t Engine = ReadPid(Folder / "engine.pid");
-    ASSERT_EQ(::kill(Game, GetParam().Signal), 0);
-    const int Status = GameStatus();
-    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
-    EXPECT_EQ(WEXITSTATUS(Status), 0);
-    EXPECT_EQ(SplitAtLf(ReadFile(Folder / "seen.txt")).back(), "quit\r");
-    EXPECT_FALSE(ProcessRunning(Engine));
-    EXPECT_FALSE(FileExists(Folder / "log.001"));
-    EXPECT_FALSE(FileExists(Folder / "game.001"));
+    const pid_t engine = ReadPid(FFolder / "engine.pid");
+    ASSERT_EQ(::kill(FGame, GetParam().Signal), 0);
+    const int status = GameStatus();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(SplitAtLf(ReadFile(FFolder / "seen.txt")).back(), "quit\r");
+    EXPECT_FALSE(ProcessRunning(engine));
+    EXPECT_FALSE(FileExists(FFolder / "log.001"));
+    EXPECT_FALSE(FileExists(FFolder / "game.001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,31 +301,31 @@ INSTANTIATE_TEST_SUITE_P(
 // request to end still closes it in order. A write that waited for room would hang the game
 // at its first move. The move is made once the engine has filled its pipe.
 TEST_F(GameLifetimeTest, AnEngineThatTakesNoInputFailsAndTheGameGoesOn) {
-    const TProcessMarker Marker;
-    StartGame(Jammed, {"--play-after", Folder / "engine.pid", "--reply-timeout", "1000",
-                       "--record", Folder / "record.txt"});
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "record.txt"); }));
+    const TProcessMarker marker;
+    StartGame(Jammed, {"--play-after", FFolder / "engine.pid", "--reply-timeout", "1000",
+                       "--record", FFolder / "record.txt"});
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "record.txt"); }));
     // The easy level's reply comes at the next tick after the box.
     std::this_thread::sleep_for(1500ms);
-    ASSERT_EQ(::kill(Game, SIGTERM), 0);
-    const int Status = GameStatus();
-    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
-    EXPECT_EQ(WEXITSTATUS(Status), 0);
-    const std::vector<std::string> Record = SplitAtLf(ReadFile(Folder / "record.txt"));
-    ASSERT_GE(Record.size(), 3u) << ReadFile(Folder / "record.txt");
-    EXPECT_EQ(Record[0], "box: Шахматная программа не принимает команды: за 1 с она не прочла "
+    ASSERT_EQ(::kill(FGame, SIGTERM), 0);
+    const int status = GameStatus();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> record = SplitAtLf(ReadFile(FFolder / "record.txt"));
+    ASSERT_GE(record.size(), 3u) << ReadFile(FFolder / "record.txt");
+    EXPECT_EQ(record[0], "box: Шахматная программа не принимает команды: за 1 с она не прочла "
                          "ни одной.");
-    EXPECT_EQ(Record[1], "Игра продолжается на уровне «Простой (Tervix)».");
-    EXPECT_TRUE(std::regex_match(Record[2], std::regex("log: E2-E4 [A-H][1-8]-[A-H][1-8]")))
-        << Record[2];
-    EXPECT_TRUE(Marker.NoneLeftWithin(10s));
+    EXPECT_EQ(record[1], "Игра продолжается на уровне «Простой (Tervix)».");
+    EXPECT_TRUE(std::regex_match(record[2], std::regex("log: E2-E4 [A-H][1-8]-[A-H][1-8]")))
+        << record[2];
+    EXPECT_TRUE(marker.NoneLeftWithin(10s));
 }
 
 // The game is stopped (SIGSTOP) while the engine thinks, past the reply bound, and the
 // answer comes meanwhile, after much output that takes many reads: once the game runs again
 // it reads all that waits in the pipe rather than reporting a timeout.
 TEST_F(GameLifetimeTest, AnAnswerWaitingAfterASuspendIsReadBeforeTheTimeout) {
-    const TProcessMarker Marker;
+    const TProcessMarker marker;
     StartGame(R"(#!/bin/sh
 echo $$ > engine.pid
 while read -r line; do
@@ -335,17 +335,17 @@ while read -r line; do
     esac
 done
 )",
-              {"--play", "--reply-timeout", "1000", "--record", Folder / "record.txt"});
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "asked"); }));
-    ASSERT_EQ(::kill(Game, SIGSTOP), 0);
+              {"--play", "--reply-timeout", "1000", "--record", FFolder / "record.txt"});
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "asked"); }));
+    ASSERT_EQ(::kill(FGame, SIGSTOP), 0);
     std::this_thread::sleep_for(2500ms);
-    ASSERT_EQ(::kill(Game, SIGCONT), 0);
+    ASSERT_EQ(::kill(FGame, SIGCONT), 0);
     std::this_thread::sleep_for(1000ms);
-    ASSERT_EQ(::kill(Game, SIGTERM), 0);
-    const int Status = GameStatus();
-    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
-    EXPECT_EQ(ReadFile(Folder / "record.txt"), "log: E2-E4 E7-E5\n");
-    EXPECT_TRUE(Marker.NoneLeftWithin(10s));
+    ASSERT_EQ(::kill(FGame, SIGTERM), 0);
+    const int status = GameStatus();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(ReadFile(FFolder / "record.txt"), "log: E2-E4 E7-E5\n");
+    EXPECT_TRUE(marker.NoneLeftWithin(10s));
 }
 
 // The marker's value with a prefix: a word for a test's script to name a process by.
@@ -357,22 +357,22 @@ std::string WordOf(const TProcessMarker& Marker, const std::string& Prefix) {
 // bound is over the game lets the engine go, and the worker ends with it while the game goes
 // on at the easy level.
 TEST_F(GameLifetimeTest, ADroppedEnginesWorkerEndsWithItWhileTheGameGoesOn) {
-    const TProcessMarker Marker;
-    const std::string Worker = WordOf(Marker, "worker-");
-    const std::string Engine = "#!/bin/sh\n"
+    const TProcessMarker marker;
+    const std::string worker = WordOf(marker, "worker-");
+    const std::string engine = "#!/bin/sh\n"
                                "setsid -f /bin/sh -c 'touch daemon; while :; do :; done' " +
-                               Worker +
+                               worker +
                                "\n"
                                "while [ ! -e daemon ]; do sleep 0.01; done\n"
                                "echo $$ > engine.pid\n"
                                "exec sleep 600\n";
-    StartGame(Engine.c_str(),
-              {"--play", "--reply-timeout", "500", "--record", Folder / "record.txt"});
-    ASSERT_EQ(ProcessesNamedBy(Worker).size(), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "record.txt"); }));
-    EXPECT_TRUE(WaitUntil([&] { return ProcessesNamedBy(Worker).empty(); }));
-    EXPECT_FALSE(WaitForExit(Game, 0ms)) << "the game goes on";
-    ASSERT_EQ(::kill(Game, SIGTERM), 0);
+    StartGame(engine.c_str(),
+              {"--play", "--reply-timeout", "500", "--record", FFolder / "record.txt"});
+    ASSERT_EQ(ProcessesNamedBy(worker).size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "record.txt"); }));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesNamedBy(worker).empty(); }));
+    EXPECT_FALSE(WaitForExit(FGame, 0ms)) << "the game goes on";
+    ASSERT_EQ(::kill(FGame, SIGTERM), 0);
     EXPECT_TRUE(WIFEXITED(GameStatus()));
 }
 
@@ -386,17 +386,17 @@ class TXServer {
         } catch (const std::system_error&) {
             return;
         }
-        std::string Number;
-        char Byte;
-        while (::read(FPipes.Output, &Byte, 1) == 1 && Byte != '\n') Number += Byte;
-        FDisplay = Number.empty() ? "" : ":" + Number;
+        std::string number;
+        char byte;
+        while (::read(FPipes.Output, &byte, 1) == 1 && byte != '\n') number += byte;
+        FDisplay = number.empty() ? "" : ":" + number;
     }
     ~TXServer() {
         if (FPid > 0) {
             KillProcessGroup(FPid);
             ReapChild(FPid);
         }
-        for (int* Fd : {&FPipes.Input, &FPipes.Output, &FPipes.Error}) CloseDescriptor(*Fd);
+        for (int* fd : {&FPipes.Input, &FPipes.Output, &FPipes.Error}) CloseDescriptor(*fd);
     }
     // The display, such as ":5"; empty when the server did not start.
     const std::string& Display() const { return FDisplay; }
@@ -410,37 +410,37 @@ class TXServer {
 // The advert clicked three times opens the site three times through xdg-open: each browser
 // outlives the game, and neither xdg-open nor what it started is left a zombie of the game.
 TEST_F(GameLifetimeTest, WhatTheAdvertOpensOutlivesTheGameAndLeavesNoZombie) {
-    const TXServer Server;
-    if (Server.Display().empty()) GTEST_SKIP() << "no X server (Debian package xvfb)";
-    const TProcessMarker Marker;
-    const std::string Browser = WordOf(Marker, "browser-");
-    WriteFile(Folder / "bin/xdg-open",
+    const TXServer server;
+    if (server.Display().empty()) GTEST_SKIP() << "no X server (Debian package xvfb)";
+    const TProcessMarker marker;
+    const std::string browser = WordOf(marker, "browser-");
+    WriteFile(FFolder / "bin/xdg-open",
               "#!/bin/sh\n"
               "sleep 0.1 &\n"
               "/bin/sh -c 'sleep 60; :' " +
-                  Browser +
+                  browser +
                   " </dev/null >/dev/null 2>&1 &\n"
                   "echo \"$1\" >> " +
-                  (Folder / "opened") + "\n",
+                  (FFolder / "opened") + "\n",
               true);
     StartGame(Helper, {"--click-advert", "3"},
-              {"env", "PATH=" + (Folder / "bin") + ":" + std::getenv("PATH"), "QT_QPA_PLATFORM=xcb",
-               "DISPLAY=" + Server.Display()});
-    ASSERT_TRUE(WaitUntil([&] { return SplitAtLf(ReadFile(Folder / "opened")).size() == 3; }));
-    ASSERT_TRUE(WaitUntil([&] { return ProcessesNamedBy(Browser).size() == 3; }));
+              {"env", "PATH=" + (FFolder / "bin") + ":" + std::getenv("PATH"),
+               "QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.Display()});
+    ASSERT_TRUE(WaitUntil([&] { return SplitAtLf(ReadFile(FFolder / "opened")).size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return ProcessesNamedBy(browser).size() == 3; }));
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(ZombieChildren(Game).size(), 0u);
-    ASSERT_EQ(::kill(Game, SIGTERM), 0);
-    const int Status = GameStatus();
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
-    EXPECT_EQ(ProcessesNamedBy(Browser).size(), 3u);
-    for (const pid_t Pid : ProcessesNamedBy(Browser)) ::kill(Pid, SIGKILL);
+    EXPECT_EQ(ZombieChildren(FGame).size(), 0u);
+    ASSERT_EQ(::kill(FGame, SIGTERM), 0);
+    const int status = GameStatus();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ProcessesNamedBy(browser).size(), 3u);
+    for (const pid_t pid : ProcessesNamedBy(browser)) ::kill(pid, SIGKILL);
 }
 
 // With no bwrap on PATH the game still plays at the hard level, and says on standard error,
 // once, that the engine runs without a sandbox, and why; the engine is then no sandbox's.
 TEST_F(GameLifetimeTest, WithoutBubblewrapTheGamePlaysAndSaysWhy) {
-    const TPathWithout Path("bwrap");
+    const TPathWithout path("bwrap");
     StartGame(R"(#!/bin/sh
 echo $$ > engine.pid
 while read -r line; do
@@ -450,24 +450,24 @@ while read -r line; do
     esac
 done
 )",
-              {"--play", "--record", Folder / "record.txt"}, {"env", "PATH=" + Path.Path()}, true);
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "asked"); }));
-    const pid_t Engine = pid_t(std::atoi(ReadFile(Folder / "engine.pid").c_str()));
-    EXPECT_EQ(HostPid(Engine), Engine);
+              {"--play", "--record", FFolder / "record.txt"}, {"env", "PATH=" + path.Path()}, true);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "asked"); }));
+    const pid_t engine = pid_t(std::atoi(ReadFile(FFolder / "engine.pid").c_str()));
+    EXPECT_EQ(HostPid(engine), engine);
     std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(::kill(Game, SIGTERM), 0);
-    const int Status = GameStatus();
-    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
-    EXPECT_EQ(ReadFile(Folder / "record.txt"), "log: E2-E4 E7-E5\n");
-    std::string Said;
-    char Buffer[4096];
-    ::fcntl(Pipes.Error, F_SETFL, O_NONBLOCK);
-    for (ssize_t Got; (Got = ::read(Pipes.Error, Buffer, sizeof Buffer)) > 0;)
-        Said.append(Buffer, std::size_t(Got));
-    const std::string Why =
+    ASSERT_EQ(::kill(FGame, SIGTERM), 0);
+    const int status = GameStatus();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(ReadFile(FFolder / "record.txt"), "log: E2-E4 E7-E5\n");
+    std::string said;
+    char buffer[4096];
+    ::fcntl(FPipes.Error, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = ::read(FPipes.Error, buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(got));
+    const std::string why =
         "Шахматная программа работает без песочницы: bubblewrap (bwrap) не найден.\n";
-    ASSERT_NE(Said.find(Why), std::string::npos) << Said;
-    EXPECT_EQ(Said.find(Why, Said.find(Why) + 1), std::string::npos) << "said once";
+    ASSERT_NE(said.find(why), std::string::npos) << said;
+    EXPECT_EQ(said.find(why, said.find(why) + 1), std::string::npos) << "said once";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Linked into a copy of the program for the tests of its end: as soon as the event loop
+// A copy of the program for the tests of its end, run as the program runs (RunGame) with
+// the engine maker and the message box its arguments ask for: as soon as the event loop
 // runs, the main window's "Сложный (Crafty)" is chosen, which starts the engine. Then the
 // argument --open-about shows the About box over the window, and --report-error shows the
 // program's report of an error raised while engine output was handled. With --play the
@@ -20,98 +21,113 @@
 #include "BoardDrag.h"
 #include "ConsoleIO.h"
 #include "CraftyThinker.h"
+#include "GameProgram.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 
 namespace {
 
-// The value after the argument Name, or "".
+// The value after the argument Name in Arguments, or "".
+QString ArgumentAfter(const QStringList& Arguments, const QString& Name) {
+    const qsizetype at = Arguments.indexOf(Name);
+    return at >= 0 && at + 1 < Arguments.size() ? Arguments[at + 1] : QString();
+}
+
+// The value after the argument Name of the running program, or "".
 QString ArgumentAfter(const QString& Name) {
-    const QStringList Arguments = QCoreApplication::arguments();
-    const qsizetype At = Arguments.indexOf(Name);
-    return At >= 0 && At + 1 < Arguments.size() ? Arguments[At + 1] : QString();
+    return ArgumentAfter(QCoreApplication::arguments(), Name);
 }
 
 // Appends Text and a line end to the file Path.
 void Record(const QString& Path, const QString& Text) {
-    QFile File(Path);
-    if (File.open(QIODevice::Append)) File.write((Text + QLatin1Char('\n')).toUtf8());
+    QFile file(Path);
+    if (file.open(QIODevice::Append)) file.write((Text + QLatin1Char('\n')).toUtf8());
 }
 
 // The main window, once it exists.
 TMainForm* MainWindow() {
-    for (QWidget* Window : QApplication::topLevelWidgets())
-        if (auto* Main = qobject_cast<TMainForm*>(Window)) return Main;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TMainForm*>(window)) return main;
     return nullptr;
 }
 
 // Triggers the action named Name of the main window.
 void Trigger(const char* Name) {
-    if (TMainForm* Window = MainWindow())
-        if (auto* Action = Window->findChild<QAction*>(QString::fromLatin1(Name)))
-            Action->trigger();
+    if (TMainForm* window = MainWindow())
+        if (auto* action = window->findChild<QAction*>(QString::fromLatin1(Name)))
+            action->trigger();
 }
 
 // Clicks the advert strip of Window with the left button, as the user does.
 void ClickAdvert(TMainForm& Window) {
-    QWidget* Advert = Window.findChild<QWidget*>(QStringLiteral("pnAD"));
-    if (Advert == nullptr) return;
-    const QPointF Middle = QRectF(Advert->rect()).center();
-    for (const QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent Click(Type, Middle, Advert->mapToGlobal(Middle), Qt::LeftButton,
-                          Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+    QWidget* advert = Window.findChild<QWidget*>(QStringLiteral("pnAD"));
+    if (advert == nullptr) return;
+    const QPointF middle = QRectF(advert->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, middle, advert->mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                           Qt::NoModifier);
-        QCoreApplication::sendEvent(Advert, &Click);
+        QCoreApplication::sendEvent(advert, &click);
     }
 }
 
-// Sets the window up as the arguments ask, before the level is chosen.
-void Prepare(TMainForm& Window) {
-    const QString Timeout = ArgumentAfter(QStringLiteral("--reply-timeout"));
-    const QString Grace = ArgumentAfter(QStringLiteral("--quit-wait"));
-    TCraftySettings Settings;
-    if (!Timeout.isEmpty()) Settings.ReplyTimeout = std::chrono::milliseconds(Timeout.toInt());
-    if (!Grace.isEmpty()) Settings.QuitWait = std::chrono::milliseconds(Grace.toInt());
-    if (!Timeout.isEmpty() || !Grace.isEmpty())
-        Window.Controller.SetEngineFactory(
-            [Settings] { return std::make_unique<TCraftyThinker>(Settings); });
-    const QString Path = ArgumentAfter(QStringLiteral("--record"));
-    if (Path.isEmpty()) return;
-    Window.SetMessageBox(
-        [Path](const QString& Text) { Record(Path, QStringLiteral("box: ") + Text); });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [Path, &Window] {
-        const auto* Log = Window.findChild<QPlainTextEdit*>(QStringLiteral("mmLog"));
-        Record(Path, QStringLiteral("log: ") + Log->toPlainText());
+// The services Arguments ask for: with --reply-timeout or --quit-wait the Crafty driver
+// with those bounds, with --record a message box that writes each text to that file.
+TMainFormServices ServicesFor(const QStringList& Arguments) {
+    TMainFormServices services;
+    const QString timeout = ArgumentAfter(Arguments, QStringLiteral("--reply-timeout"));
+    const QString grace = ArgumentAfter(Arguments, QStringLiteral("--quit-wait"));
+    TCraftySettings settings;
+    if (!timeout.isEmpty()) settings.ReplyTimeout = std::chrono::milliseconds(timeout.toInt());
+    if (!grace.isEmpty()) settings.QuitWait = std::chrono::milliseconds(grace.toInt());
+    if (!timeout.isEmpty() || !grace.isEmpty())
+        services.EngineFactory = [settings] { return std::make_unique<TCraftyThinker>(settings); };
+    const QString path = ArgumentAfter(Arguments, QStringLiteral("--record"));
+    if (!path.isEmpty())
+        services.MessageBox = [path](const QString& Text) {
+            Record(path, QStringLiteral("box: ") + Text);
+        };
+    return services;
+}
+
+// With --record, writes Window's move log to that file when the program ends.
+void RecordLogAtQuit(TMainForm& Window) {
+    const QString path = ArgumentAfter(QStringLiteral("--record"));
+    if (path.isEmpty()) return;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [path, &Window] {
+        const auto* log = Window.findChild<QPlainTextEdit*>(QStringLiteral("mmLog"));
+        Record(path, QStringLiteral("log: ") + log->toPlainText());
     });
 }
 
 // Plays E2-E4 on Window's board once the file Path exists, looking every 10 ms.
 void PlayOnceThere(TMainForm& Window, const QString& Path) {
-    auto* Look = new QTimer(&Window);
-    QObject::connect(Look, &QTimer::timeout, &Window, [Look, Path, &Window] {
+    auto* look = new QTimer(&Window);
+    QObject::connect(look, &QTimer::timeout, &Window, [look, Path, &Window] {
         if (!QFile::exists(Path)) return;
-        Look->stop();
-        Look->deleteLater();
-        DragMove(*Window.Board, TChessMove{4, 1, 4, 3, 0});
+        look->stop();
+        look->deleteLater();
+        DragMove(*BoardOf(Window), TChessMove{4, 1, 4, 3, 0});
     });
-    Look->start(10);
+    look->start(10);
 }
 
 // Runs at the application object's construction, before the main window exists.
 void ChooseHardLevelOnceRunning() {
     QTimer::singleShot(0, [] {
-        TMainForm* Window = MainWindow();
-        if (Window == nullptr) return;
-        Prepare(*Window);
+        TMainForm* window = MainWindow();
+        if (window == nullptr) return;
+        RecordLogAtQuit(*window);
         Trigger("miLvlHard");
-        const QStringList Arguments = QCoreApplication::arguments();
-        if (Arguments.contains(QStringLiteral("--play")))
-            DragMove(*Window->Board, TChessMove{4, 1, 4, 3, 0});
-        const QString PlayAfter = ArgumentAfter(QStringLiteral("--play-after"));
-        if (!PlayAfter.isEmpty()) PlayOnceThere(*Window, PlayAfter);
-        const int Clicks = ArgumentAfter(QStringLiteral("--click-advert")).toInt();
-        for (int Click = 0; Click < Clicks; ++Click) ClickAdvert(*Window);
-        if (Arguments.contains(QStringLiteral("--open-about"))) Trigger("aAbout");
-        if (Arguments.contains(QStringLiteral("--report-error")) && TConsoleIO::ExceptionReport)
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.contains(QStringLiteral("--play")))
+            DragMove(*BoardOf(*window), TChessMove{4, 1, 4, 3, 0});
+        const QString playAfter = ArgumentAfter(QStringLiteral("--play-after"));
+        if (!playAfter.isEmpty()) PlayOnceThere(*window, playAfter);
+        const int clicks = ArgumentAfter(QStringLiteral("--click-advert")).toInt();
+        for (int click = 0; click < clicks; ++click) ClickAdvert(*window);
+        if (arguments.contains(QStringLiteral("--open-about"))) Trigger("aAbout");
+        if (arguments.contains(QStringLiteral("--report-error")) && TConsoleIO::ExceptionReport)
             TConsoleIO::ExceptionReport("Ошибка при разборе ответа");
     });
 }
@@ -119,3 +135,10 @@ void ChooseHardLevelOnceRunning() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(ChooseHardLevelOnceRunning)
+
+// The program with the services its arguments ask for.
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return RunGame(argc, argv, ServicesFor(arguments));
+}

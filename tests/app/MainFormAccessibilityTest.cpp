@@ -32,6 +32,7 @@
 #include "FenReader.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ namespace {
 class TE7E5Engine : public THardOpponent {
   public:
     TE7E5Engine() = default;
-    explicit TE7E5Engine(TChessMove AReply) : Reply(AReply) {}
+    explicit TE7E5Engine(TChessMove AReply) : FReply(AReply) {}
     void NewGame() override {}
     void SendMove(TChessMove) override {}
     // Runs inside ReadReply, while the window waits for the answer.
@@ -47,14 +48,14 @@ class TE7E5Engine : public THardOpponent {
 
     bool ReadReply(const TChessPosition&, TChessMove& Move) override {
         if (DuringWait) DuringWait();
-        Move.FromX = Reply.FromX, Move.FromY = Reply.FromY, Move.ToX = Reply.ToX,
-        Move.ToY = Reply.ToY;
+        Move.FromX = FReply.FromX, Move.FromY = FReply.FromY, Move.ToX = FReply.ToX,
+        Move.ToY = FReply.ToY;
         return true;
     }
     void CancelWait() override {}
 
   private:
-    TChessMove Reply{4, 1, 4, 3, 0};
+    TChessMove FReply{4, 1, 4, 3, 0};
 };
 
 // What a screen reader is told: each notice with the log's text at that moment, and the
@@ -98,17 +99,17 @@ class TBoxCloser : public QObject {
   public:
     int Closed = 0;
     TBoxCloser() {
-        connect(&Poll, &QTimer::timeout, this, [this] {
+        connect(&FPoll, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 box->done(0);
                 ++Closed;
             }
         });
-        Poll.start(10);
+        FPoll.start(10);
     }
 
   private:
-    QTimer Poll;
+    QTimer FPoll;
 };
 
 // Types Script on the board: words as typed, "Space" and "Enter" for those keys.
@@ -135,47 +136,47 @@ bool ShowActive(QWidget& Window) {
 class MainFormAccessibilityTest : public QObject {
     Q_OBJECT
   private:
-    QTemporaryDir Folder;
-    std::optional<TFolderGuard> Here;
+    QTemporaryDir FFolder;
+    std::optional<TFolderGuard> FHere;
 
   private slots:
     void initTestCase();
-    void cleanupTestCase() { Here.reset(); }
+    void cleanupTestCase() { FHere.reset(); }
     void init() {
         Spoken = {};
         WatchedLog = nullptr;
     }
-    void partsAreNamedForScreenReaders();
-    void tabGoesBetweenBoardAndLog();
-    void logIsReadLineByLine();
-    void replyIsAnnounced();
-    void easyReplyIsAnnouncedAsLogged();
-    void gameEndIsSpokenByItsBox();
-    void levelSwitchIsSpokenByItsBox();
-    void aReplyThatChecksSaysSo();
-    void newGameAndLevelAreAnnounced();
-    void keysLAndSAreAnswered();
-    void theBoardsWordsAreSpoken();
-    void aboutBoxLinkByKeyboard();
-    void greyedHardLevelSaysWhyToScreenReaders();
-    void theBoardIsReadWhileTheEngineThinks();
+    void PartsAreNamedForScreenReaders();
+    void TabGoesBetweenBoardAndLog();
+    void LogIsReadLineByLine();
+    void ReplyIsAnnounced();
+    void EasyReplyIsAnnouncedAsLogged();
+    void GameEndIsSpokenByItsBox();
+    void LevelSwitchIsSpokenByItsBox();
+    void AReplyThatChecksSaysSo();
+    void NewGameAndLevelAreAnnounced();
+    void KeysLAndSAreAnswered();
+    void TheBoardsWordsAreSpoken();
+    void AboutBoxLinkByKeyboard();
+    void GreyedHardLevelSaysWhyToScreenReaders();
+    void TheBoardIsReadWhileTheEngineThinks();
 };
 
 // A current folder with crafty/crafty, so that the hard level can be chosen (its engine
 // is a fake); screen readers' events go to Catch.
 void MainFormAccessibilityTest::initTestCase() {
-    QVERIFY(Folder.isValid());
-    QDir dir(Folder.path());
+    QVERIFY(FFolder.isValid());
+    QDir dir(FFolder.path());
     QVERIFY(dir.mkpath(QStringLiteral("crafty")));
     QFile engine(dir.filePath(QStringLiteral("crafty/crafty")));
     QVERIFY(engine.open(QIODevice::WriteOnly));
-    Here.emplace(Folder.path().toStdString());
+    FHere.emplace(FFolder.path().toStdString());
     QVERIFY(AccessibilityOn::Catch(Catch));
 }
 
-void MainFormAccessibilityTest::partsAreNamedForScreenReaders() {
+void MainFormAccessibilityTest::PartsAreNamedForScreenReaders() {
     TMainForm window;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(window.Board);
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardOf(window));
     QCOMPARE(board->role(), QAccessible::Table);
     QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Доска"));
     QAccessibleInterface* log =
@@ -186,51 +187,51 @@ void MainFormAccessibilityTest::partsAreNamedForScreenReaders() {
         QAccessible::queryAccessibleInterface(Part<QLabel>(window, "pnAD"));
     QCOMPARE(advert->text(QAccessible::Name),
              QStringLiteral("Реклама: m.example.org - игры для мобильных телефонов"));
-    QVERIFY(window.Announcer);
-    QCOMPARE(QAccessible::queryAccessibleInterface(window.Announcer)->role(),
+    QVERIFY(AnnouncerOf(window));
+    QCOMPARE(QAccessible::queryAccessibleInterface(AnnouncerOf(window))->role(),
              QAccessible::Notification);
-    QVERIFY(window.Announcer->Text().isEmpty());
+    QVERIFY(AnnouncerOf(window)->Text().isEmpty());
 }
 
 // The board has the focus at start; Tab and Shift+Tab go between it and the log, and stay
 // on the board while the log is hidden.
-void MainFormAccessibilityTest::tabGoesBetweenBoardAndLog() {
+void MainFormAccessibilityTest::TabGoesBetweenBoardAndLog() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
-    QCOMPARE(QApplication::focusWidget(), window.Board);
+    QCOMPARE(QApplication::focusWidget(), BoardOf(window));
     const struct {
-        Qt::Key key;
-        QWidget* then;
+        Qt::Key Key;
+        QWidget* Then;
     } steps[] = {{Qt::Key_Tab, log},
-                 {Qt::Key_Tab, window.Board},
+                 {Qt::Key_Tab, BoardOf(window)},
                  {Qt::Key_Backtab, log},
-                 {Qt::Key_Backtab, window.Board}};
+                 {Qt::Key_Backtab, BoardOf(window)}};
     for (const auto& step : steps) {
-        QTest::keyClick(QApplication::focusWidget(), step.key);
-        QCOMPARE(QApplication::focusWidget(), step.then);
+        QTest::keyClick(QApplication::focusWidget(), step.Key);
+        QCOMPARE(QApplication::focusWidget(), step.Then);
     }
-    QVERIFY(window.Board->FocusFrameShown());
+    QVERIFY(BoardOf(window)->FocusFrameShown());
     Part<QAction>(window, "aMoveList")->trigger();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window.Board);
+    QCOMPARE(QApplication::focusWidget(), BoardOf(window));
 }
 
 // Each log line is one line of the log's text, and the keys move the caret from line to
 // line, which is what a screen reader reads out.
-void MainFormAccessibilityTest::logIsReadLineByLine() {
+void MainFormAccessibilityTest::LogIsReadLineByLine() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
-    Keys(*window.Board, "e2 Space e4 Space");
-    QTRY_VERIFY(!window.Board->ComputerToMove());
-    Keys(*window.Board, "d2 Space d4 Space");
-    QTRY_VERIFY(!window.Board->ComputerToMove());
+    Keys(*BoardOf(window), "e2 Space e4 Space");
+    QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
+    Keys(*BoardOf(window), "d2 Space d4 Space");
+    QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
     const QStringList lines = log->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(QStringLiteral("E2-E4 ")));
     QVERIFY(lines[1].startsWith(QStringLiteral("D2-D4 ")));
-    QTest::keyClick(window.Board, Qt::Key_Tab);
+    QTest::keyClick(BoardOf(window), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), log);
     QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(log)->textInterface();
     QVERIFY(text);
@@ -252,33 +253,32 @@ void MainFormAccessibilityTest::logIsReadLineByLine() {
 
 // White's move is spoken as it is made, and the reply once, in the tick that writes its log
 // line; each names the piece and its squares.
-void MainFormAccessibilityTest::replyIsAnnounced() {
-    TMainForm window;
-    window.Controller.SetEngineFactory([] { return std::make_unique<TE7E5Engine>(); });
+void MainFormAccessibilityTest::ReplyIsAnnounced() {
+    TMainForm window({.EngineFactory = [] { return std::make_unique<TE7E5Engine>(); }});
     Part<QAction>(window, "miLvlHard")->trigger();
     QVERIFY(ShowActive(window));
     Spoken = {};
     WatchedLog = Part<QPlainTextEdit>(window, "mmLog");
-    Keys(*window.Board, "e2e4 Enter");
+    Keys(*BoardOf(window), "e2e4 Enter");
     QCOMPARE(Spoken.Notices, QStringList{QStringLiteral("Белые: пешка E2–E4")});
-    QTRY_VERIFY(!window.Board->ComputerToMove());
+    QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
     WatchedLog = nullptr;
     QCOMPARE(Spoken.Notices, (QStringList{QStringLiteral("Белые: пешка E2–E4"),
                                           QStringLiteral("Чёрные: пешка E7–E5")}));
     QCOMPARE(Spoken.LogAtNotice, (QStringList{QString(), QStringLiteral("E2-E4 E7-E5")}));
-    QCOMPARE(window.Announcer->Text(), QStringLiteral("Чёрные: пешка E7–E5"));
-    QCOMPARE(window.Board->Position().GetSquare({4, 4}).Piece, cpPawn);
+    QCOMPARE(AnnouncerOf(window)->Text(), QStringLiteral("Чёрные: пешка E7–E5"));
+    QCOMPARE(BoardOf(window)->Position().GetSquare({4, 4}).Piece, cpPawn);
 }
 
 // On the easy level each move has one notice, White's and the reply's in turn, and the
 // reply's names the squares that the log shows; the log's lines stay as they were.
-void MainFormAccessibilityTest::easyReplyIsAnnouncedAsLogged() {
+void MainFormAccessibilityTest::EasyReplyIsAnnouncedAsLogged() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     auto* log = Part<QPlainTextEdit>(window, "mmLog");
     for (const char* move : {"g1f3", "b1c3"}) {
-        Keys(*window.Board, QString::fromLatin1(move) + QStringLiteral(" Enter"));
-        QTRY_VERIFY(!window.Board->ComputerToMove());
+        Keys(*BoardOf(window), QString::fromLatin1(move) + QStringLiteral(" Enter"));
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
     }
     const QStringList lines = log->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 2);
@@ -299,15 +299,15 @@ void MainFormAccessibilityTest::easyReplyIsAnnouncedAsLogged() {
 }
 
 // The game's end is spoken by its box: an alert whose text is the end's.
-void MainFormAccessibilityTest::gameEndIsSpokenByItsBox() {
+void MainFormAccessibilityTest::GameEndIsSpokenByItsBox() {
     TMainForm window;
     QVERIFY(ShowActive(window));
     TFenPosition mate;
     std::string error;
     QVERIFY(ParseFen("7k/8/6K1/8/8/8/8/R7 w - - 0 1", mate, error));
-    window.Board->SetPosition(mate.Board);
+    BoardOf(window)->SetPosition(mate.Board);
     TBoxCloser closer;
-    Keys(*window.Board, "Ra8 Enter");
+    Keys(*BoardOf(window), "Ra8 Enter");
     QTRY_COMPARE(closer.Closed, 1);
     QCOMPARE(Spoken.Alerts.size(), 1);
     QVERIFY2(Spoken.Alerts[0].contains(QStringLiteral("Белые выиграли.")),
@@ -318,12 +318,11 @@ void MainFormAccessibilityTest::gameEndIsSpokenByItsBox() {
 }
 
 // The switch to the easy level after an engine failure is spoken by its box too.
-void MainFormAccessibilityTest::levelSwitchIsSpokenByItsBox() {
-    TMainForm window;
-    QVERIFY(ShowActive(window));
-    window.Controller.SetEngineFactory([]() -> std::unique_ptr<THardOpponent> {
+void MainFormAccessibilityTest::LevelSwitchIsSpokenByItsBox() {
+    TMainForm window({.EngineFactory = []() -> std::unique_ptr<THardOpponent> {
         throw std::runtime_error("Шахматная программа не запустилась.");
-    });
+    }});
+    QVERIFY(ShowActive(window));
     TBoxCloser closer;
     Part<QAction>(window, "miLvlHard")->trigger();
     QTRY_COMPARE(closer.Closed, 1);
@@ -339,28 +338,26 @@ void MainFormAccessibilityTest::levelSwitchIsSpokenByItsBox() {
 const char* const QueenChecks = "3qk3/8/8/8/8/8/7P/K7 w - - 0 1";
 const TChessMove QueenD8D4Flipped{3, 0, 3, 4, 0};
 
-void MainFormAccessibilityTest::aReplyThatChecksSaysSo() {
-    TMainForm window;
-    window.Controller.SetEngineFactory(
-        [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); });
+void MainFormAccessibilityTest::AReplyThatChecksSaysSo() {
+    TMainForm window(
+        {.EngineFactory = [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); }});
     Part<QAction>(window, "miLvlHard")->trigger();
     QVERIFY(ShowActive(window));
     TFenPosition check;
     std::string error;
     QVERIFY(ParseFen(QueenChecks, check, error));
-    window.Board->SetPosition(check.Board);
+    BoardOf(window)->SetPosition(check.Board);
     Spoken = {};
-    Keys(*window.Board, "h3 Enter");
-    QTRY_VERIFY(!window.Board->ComputerToMove());
+    Keys(*BoardOf(window), "h3 Enter");
+    QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
     QCOMPARE(Spoken.Notices, (QStringList{QStringLiteral("Белые: пешка H2–H3"),
                                           QStringLiteral("Чёрные: ферзь D8–D4, шах")}));
 }
 
 // "Новая" and each change of level are announced; the game the window starts with is not.
-void MainFormAccessibilityTest::newGameAndLevelAreAnnounced() {
-    TMainForm window;
+void MainFormAccessibilityTest::NewGameAndLevelAreAnnounced() {
+    TMainForm window({.EngineFactory = [] { return std::make_unique<TE7E5Engine>(); }});
     QVERIFY(Spoken.Notices.isEmpty());
-    window.Controller.SetEngineFactory([] { return std::make_unique<TE7E5Engine>(); });
     Part<QAction>(window, "N6")->trigger();
     Part<QAction>(window, "miLvlHard")->trigger();
     Part<QAction>(window, "N6")->trigger();
@@ -375,14 +372,13 @@ void MainFormAccessibilityTest::newGameAndLevelAreAnnounced() {
 
 // l repeats the last two moves as they were spoken, s tells whose move it is, check and the
 // level, and after the end how the game ended; a new game forgets both.
-void MainFormAccessibilityTest::keysLAndSAreAnswered() {
-    TMainForm window;
-    window.Controller.SetEngineFactory(
-        [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); });
+void MainFormAccessibilityTest::KeysLAndSAreAnswered() {
+    TMainForm window(
+        {.EngineFactory = [] { return std::make_unique<TE7E5Engine>(QueenD8D4Flipped); }});
     QVERIFY(ShowActive(window));
-    auto said = [&](const char* Keys_) {
+    auto said = [&](const char* Typed) {
         Spoken = {};
-        Keys(*window.Board, QString::fromLatin1(Keys_));
+        Keys(*BoardOf(window), QString::fromLatin1(Typed));
         return Spoken.Notices;
     };
     QCOMPARE(said("l"), QStringList{QStringLiteral("ходов ещё не было")});
@@ -391,10 +387,10 @@ void MainFormAccessibilityTest::keysLAndSAreAnswered() {
     TFenPosition position;
     std::string error;
     QVERIFY(ParseFen(QueenChecks, position, error));
-    window.Board->SetPosition(position.Board);
-    Keys(*window.Board, "h2h3 Enter");
+    BoardOf(window)->SetPosition(position.Board);
+    Keys(*BoardOf(window), "h2h3 Enter");
     QCOMPARE(said("s"), QStringList{QStringLiteral("Ход компьютера, уровень «Сложный (Crafty)»")});
-    QTRY_VERIFY(!window.Board->ComputerToMove());
+    QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
     QCOMPARE(said("l"),
              QStringList{QStringLiteral("Белые: пешка H2–H3. Чёрные: ферзь D8–D4, шах")});
     QCOMPARE(said("s"),
@@ -403,22 +399,22 @@ void MainFormAccessibilityTest::keysLAndSAreAnswered() {
     QCOMPARE(said("l"), QStringList{QStringLiteral("ходов ещё не было")});
     // After White's mate, s says how the game ended.
     QVERIFY(ParseFen("7k/8/6K1/8/8/8/8/R7 w - - 0 1", position, error));
-    window.Board->SetPosition(position.Board);
+    BoardOf(window)->SetPosition(position.Board);
     TBoxCloser closer;
-    Keys(*window.Board, "a1a8 Enter");
+    Keys(*BoardOf(window), "a1a8 Enter");
     QTRY_COMPARE(closer.Closed, 1);
     QCOMPARE(said("s"), QStringList{QStringLiteral("Партия окончена: мат, белые выиграли")});
 }
 
 // What the board says reaches screen readers as notices: a pick, a refusal, p.
-void MainFormAccessibilityTest::theBoardsWordsAreSpoken() {
+void MainFormAccessibilityTest::TheBoardsWordsAreSpoken() {
     TMainForm window;
     QVERIFY(ShowActive(window));
-    Keys(*window.Board, "e2 Space e5 Space");
+    Keys(*BoardOf(window), "e2 Space e5 Space");
     QCOMPARE(Spoken.Notices, (QStringList{QStringLiteral("взята фигура: E2, белая пешка"),
                                           QStringLiteral("пешка E2 туда не ходит")}));
     Spoken = {};
-    Keys(*window.Board, "p");
+    Keys(*BoardOf(window), "p");
     QCOMPARE(Spoken.Notices.size(), 1);
     QVERIFY(Spoken.Notices[0].startsWith(QStringLiteral("Белые: король E1, ферзь D1")));
 }
@@ -436,7 +432,7 @@ class TUrlCatcher : public QObject {
 
 // Tab goes from "OK" to the link, which a screen reader reads as the address; Enter and
 // Space there open the site, and the box stays open.
-void MainFormAccessibilityTest::aboutBoxLinkByKeyboard() {
+void MainFormAccessibilityTest::AboutBoxLinkByKeyboard() {
     TUrlCatcher catcher;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         TAboutForm about;
@@ -456,7 +452,7 @@ void MainFormAccessibilityTest::aboutBoxLinkByKeyboard() {
 
 // Without its engine the hard level's item is greyed, and a screen reader finds the reason,
 // the tooltip's text, as its description; the item is otherwise the menu's item as before.
-void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
+void MainFormAccessibilityTest::GreyedHardLevelSaysWhyToScreenReaders() {
     QTemporaryDir empty;
     TFolderGuard there(empty.path().toStdString());
     TMainForm window;
@@ -485,14 +481,14 @@ void MainFormAccessibilityTest::greyedHardLevelSaysWhyToScreenReaders() {
 
 // During the engine's wait the focus moves and p answers; a pick is refused aloud, and the
 // board is left as it was.
-void MainFormAccessibilityTest::theBoardIsReadWhileTheEngineThinks() {
-    TMainForm window;
-    TBoardControl& board = *window.Board;
+void MainFormAccessibilityTest::TheBoardIsReadWhileTheEngineThinks() {
     TPoint focusMeanwhile{-1, -1};
     QStringList heardMeanwhile;
-    window.Controller.SetEngineFactory([&] {
+    // The engine's wait uses the window's board, which exists by the time it is made.
+    TMainForm window({.EngineFactory = [&] {
         auto engine = std::make_unique<TE7E5Engine>();
         engine->DuringWait = [&] {
+            TBoardControl& board = *BoardOf(window);
             const qsizetype before = Spoken.Notices.size();
             Keys(board, "Space");
             QTest::keyClick(&board, Qt::Key_Up);
@@ -501,7 +497,8 @@ void MainFormAccessibilityTest::theBoardIsReadWhileTheEngineThinks() {
             heardMeanwhile = Spoken.Notices.mid(before);
         };
         return engine;
-    });
+    }});
+    TBoardControl& board = *BoardOf(window);
     Part<QAction>(window, "miLvlHard")->trigger();
     QVERIFY(ShowActive(window));
     Keys(board, "e2e4 Enter");

@@ -33,6 +33,7 @@
 #include "FenBoard.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "ModalWatch.h"
 #include "Random.h"
 
@@ -44,7 +45,7 @@ class TUrlCatcher : public QObject {
   public:
     QList<QUrl> Opened;
   public slots:
-    void open(const QUrl& Url) { Opened.append(Url); }
+    void Open(const QUrl& Url) { Opened.append(Url); }
 };
 
 template <class T> T* Part(QWidget& Window, const char* Name) {
@@ -99,12 +100,12 @@ std::pair<QString, QString> HardLevelReason() {
 class MainFormTest : public QObject {
     Q_OBJECT
   private:
-    QTemporaryDir Folder;
-    std::optional<TFolderGuard> Here;
+    QTemporaryDir FFolder;
+    std::optional<TFolderGuard> FHere;
 
     // The test's folder, with crafty/crafty in it or without.
     void EnterFolder(bool WithEngine) {
-        QDir dir(Folder.path());
+        QDir dir(FFolder.path());
         if (WithEngine) {
             QVERIFY(dir.mkpath(QStringLiteral("crafty")));
             QFile file(dir.filePath(QStringLiteral("crafty/crafty")));
@@ -116,12 +117,12 @@ class MainFormTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(Folder.isValid());
-        Here.emplace(Folder.path().toStdString());
+        QVERIFY(FFolder.isValid());
+        FHere.emplace(FFolder.path().toStdString());
     }
-    void cleanupTestCase() { Here.reset(); }
+    void cleanupTestCase() { FHere.reset(); }
 
-    void startUpState() {
+    void StartUpState() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -139,16 +140,16 @@ class MainFormTest : public QObject {
         QVERIFY(Part<QAction>(window, "miLvlEasy")->isChecked());
         QVERIFY(Part<QAction>(window, "aMoveList")->isChecked());
         QVERIFY(Part<QFrame>(window, "pnTools")->isVisible());
-        QVERIFY2(!window.Timer->isActive(), "nothing to do, so no timer is set");
-        QVERIFY(window.Board);
-        QCOMPARE(window.Board->parentWidget(), Part<QWidget>(window, "pnBoard"));
-        QCOMPARE(window.Board->size(), Part<QWidget>(window, "pnBoard")->size());
-        QCOMPARE(window.Board->Position(), TChessPosition());
+        QVERIFY2(!TimerOf(window)->isActive(), "nothing to do, so no timer is set");
+        QVERIFY(BoardOf(window));
+        QCOMPARE(BoardOf(window)->parentWidget(), Part<QWidget>(window, "pnBoard"));
+        QCOMPARE(BoardOf(window)->size(), Part<QWidget>(window, "pnBoard")->size());
+        QCOMPARE(BoardOf(window)->Position(), TChessPosition());
         QCOMPARE(Part<QLabel>(window, "pnAD")->text(),
                  QStringLiteral("m.example.org - игры для мобильных телефонов"));
     }
 
-    void menuReadsAsDesignedWithoutAccelerators() {
+    void MenuReadsAsDesignedWithoutAccelerators() {
         EnterFolder(false);
         TMainForm window;
         QStringList titles;
@@ -172,7 +173,7 @@ class MainFormTest : public QObject {
 
     // Below the menu bar, whatever its height: the board panel 361 x 325, the log panel at
     // its right, the advert strip across the bottom 38 lines.
-    void storedLayoutPlacesThePanels() {
+    void StoredLayoutPlacesThePanels() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -180,24 +181,24 @@ class MainFormTest : public QObject {
         QCOMPARE(window.centralWidget()->size(), QSize(546, 363));
         QCOMPARE(window.centralWidget()->y(), Part<QMenuBar>(window, "MainMenu")->height());
         const struct {
-            const char* name;
-            QRect place;
+            const char* Name;
+            QRect Place;
         } parts[] = {{"pnBoard", {0, 0, 361, 325}},
                      {"pnTools", {361, 0, 185, 325}},
                      {"mmLog", {1, 1, 183, 323}},
                      {"pnAD", {0, 325, 546, 38}}};
         for (const auto& part : parts) {
-            QWidget* widget = Part<QWidget>(window, part.name);
+            QWidget* widget = Part<QWidget>(window, part.Name);
             const QRect place =
-                part.name == QStringLiteral("mmLog")
+                part.Name == QStringLiteral("mmLog")
                     ? widget->geometry()
                     : QRect(widget->mapTo(window.centralWidget(), QPoint(0, 0)), widget->size());
-            QVERIFY2(place == part.place, part.name);
+            QVERIFY2(place == part.Place, part.Name);
         }
-        QCOMPARE(window.Board->size(), QSize(361, 325));
+        QCOMPARE(BoardOf(window)->size(), QSize(361, 325));
     }
 
-    void partsCarryTheirSettings() {
+    void PartsCarryTheirSettings() {
         EnterFolder(false);
         TMainForm window;
         QCOMPARE(window.font().family(), QStringLiteral("MS Sans Serif"));
@@ -225,11 +226,11 @@ class MainFormTest : public QObject {
         QCOMPARE(log->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(log->font().pointSize(), 9);
         QVERIFY(log->font().bold());
-        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
     }
 
     // Each menu's items in order, "-" for a separator line, with their names and marks.
-    void menuTreeAsStored() {
+    void MenuTreeAsStored() {
         EnterFolder(false);
         TMainForm window;
         const auto items = [](QMenu* Menu) {
@@ -260,7 +261,7 @@ class MainFormTest : public QObject {
         QCOMPARE(items(Part<QMenu>(window, "N3")), (QStringList{"aAbout: О программе"}));
     }
 
-    void hidingTheLogGivesTheBoardTheWholeWidth() {
+    void HidingTheLogGivesTheBoardTheWholeWidth() {
         EnterFolder(false);
         TMainForm window;
         window.show();
@@ -272,23 +273,23 @@ class MainFormTest : public QObject {
         moveList->trigger();
         QVERIFY(!moveList->isChecked());
         QTRY_COMPARE(board->width(), client->width());
-        QTRY_COMPARE(window.Board->width(), client->width());
+        QTRY_COMPARE(BoardOf(window)->width(), client->width());
         QVERIFY(!Part<QWidget>(window, "pnTools")->isVisible());
         moveList->trigger();
         QVERIFY(moveList->isChecked());
         QTRY_COMPARE(board->width(), client->width() - 185);
-        QTRY_COMPARE(window.Board->width(), client->width() - 185);
+        QTRY_COMPARE(BoardOf(window)->width(), client->width() - 185);
         QVERIFY(Part<QWidget>(window, "pnTools")->isVisible());
     }
 
     // Shrunk as far as it goes, with the log shown or hidden, the window keeps a board of
     // squares that hold the half-size pieces, and the advert's whole caption.
-    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert_data() {
+    void ShrunkWindowKeepsAPlayableBoardAndTheWholeAdvert_data() {
         QTest::addColumn<bool>("Log");
         QTest::newRow("log shown") << true;
         QTest::newRow("log hidden") << false;
     }
-    void shrunkWindowKeepsAPlayableBoardAndTheWholeAdvert() {
+    void ShrunkWindowKeepsAPlayableBoardAndTheWholeAdvert() {
         QFETCH(bool, Log);
         EnterFolder(false);
         TMainForm window;
@@ -298,7 +299,7 @@ class MainFormTest : public QObject {
         window.resize(1, 1);
         QTRY_VERIFY(window.width() > 1);
         QCoreApplication::processEvents();
-        const QSize board = window.Board->size();
+        const QSize board = BoardOf(window)->size();
         QVERIFY2(board.width() >= 8 * 37 && board.height() >= 8 * 37,
                  qPrintable(QStringLiteral("%1x%2").arg(board.width()).arg(board.height())));
         auto* advert = Part<QLabel>(window, "pnAD");
@@ -309,16 +310,14 @@ class MainFormTest : public QObject {
         QCOMPARE(Part<QFrame>(window, "pnTools")->isVisible(), Log);
     }
 
-    void hardLevelTwiceMakesOneEngineAndTwoNewGames() {
+    void HardLevelTwiceMakesOneEngineAndTwoNewGames() {
         EnterFolder(true);
         TEngineLog log;
         {
-            TMainForm window;
-            QVERIFY(window.CraftyFound());
+            TMainForm window({.EngineFactory = [&] { return std::make_unique<TFakeEngine>(log); }});
             QAction* hard = Part<QAction>(window, "miLvlHard");
             QAction* easy = Part<QAction>(window, "miLvlEasy");
             QVERIFY(hard->isEnabled());
-            window.Controller.SetEngineFactory([&] { return std::make_unique<TFakeEngine>(log); });
             hard->trigger();
             hard->trigger();
             QCOMPARE(log.Made, 1);
@@ -335,23 +334,23 @@ class MainFormTest : public QObject {
         QCOMPARE(log.Ended, 1);
     }
 
-    void engineErrorReachesTheMessageBoxAndTheEasyLevelAnswers() {
+    void EngineErrorReachesTheMessageBoxAndTheEasyLevelAnswers() {
         EnterFolder(true);
         RandSeed = 0;
         TEngineLog log;
-        TMainForm window;
         QStringList boxes;
-        window.SetMessageBox([&](const QString& Text) { boxes << Text; });
-        window.Controller.SetEngineFactory([&] {
-            auto engine = std::make_unique<TFakeEngine>(log);
-            engine->FailIn = "ReadReply";
-            engine->Failure = "Движок Crafty завершил работу.";
-            return engine;
-        });
+        TMainForm window({.EngineFactory =
+                              [&] {
+                                  auto engine = std::make_unique<TFakeEngine>(log);
+                                  engine->FailIn = "ReadReply";
+                                  engine->Failure = "Движок Crafty завершил работу.";
+                                  return engine;
+                              },
+                          .MessageBox = [&](const QString& Text) { boxes << Text; }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
-        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
         QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                      QStringLiteral("E2-E4 E7-E5"));
         QCOMPARE(boxes.size(), 1);
@@ -360,34 +359,33 @@ class MainFormTest : public QObject {
         QVERIFY(!Part<QAction>(window, "miLvlHard")->isChecked());
         QVERIFY(Part<QAction>(window, "miLvlHard")->isEnabled());
         QCOMPARE(log.Ended, 1);
-        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
     }
 
     // A close asked for while the engine thinks hides the window at once and cuts the wait
     // short: the engine ends, nothing answers in its place, and the program ends.
-    void commandsWaitWhileTheEngineThinksAndClosingEndsIt() {
+    void CommandsWaitWhileTheEngineThinksAndClosingEndsIt() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QAction* newGame = Part<QAction>(window, "N6");
-        QAction* easy = Part<QAction>(window, "miLvlEasy");
         bool greyed = false, hiddenAtOnce = false, engineKept = false;
-        window.Controller.SetEngineFactory([&] {
+        // The engine's wait looks at the window, which exists by the time it is made.
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->DuringWait = [&] {
-                greyed = window.Board->cursor().shape() == Qt::WaitCursor &&
-                         !newGame->isEnabled() && !easy->isEnabled();
+                greyed = BoardOf(window)->cursor().shape() == Qt::WaitCursor &&
+                         !Part<QAction>(window, "N6")->isEnabled() &&
+                         !Part<QAction>(window, "miLvlEasy")->isEnabled();
                 window.close();
                 hiddenAtOnce = !window.isVisible();
                 engineKept = log.Ended == 0;
             };
             return engine;
-        });
+        }});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
         QCOMPARE(log.NewGames, 1);
-        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
         QObject guard;
         QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(2); });
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -399,40 +397,39 @@ class MainFormTest : public QObject {
         QCOMPARE(log.NewGames, 1);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
         QCOMPARE(log.Ended, 1);
-        QVERIFY(!window.Timer->isActive());
+        QVERIFY(!TimerOf(window)->isActive());
     }
 
-    void closingAnIdleWindowEndsTheEngineAtOnce() {
+    void ClosingAnIdleWindowEndsTheEngineAtOnce() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
+        TMainForm window({.EngineFactory = [&] { return std::make_unique<TFakeEngine>(log); }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.Controller.SetEngineFactory([&] { return std::make_unique<TFakeEngine>(log); });
         Part<QAction>(window, "miLvlHard")->trigger();
         Part<QAction>(window, "N2")->trigger();
         QVERIFY(!window.isVisible());
         QCOMPARE(log.Ended, 1);
-        QVERIFY(!window.Timer->isActive());
+        QVERIFY(!TimerOf(window)->isActive());
     }
 
     // The real box of a game's end: captioned "Шахматы", the text, one OK button, no icon,
     // wide enough for its caption; the board's hourglass stays until it is closed.
-    void gameEndBoxIsPlain() {
+    void GameEndBoxIsPlain() {
         EnterFolder(false);
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // White: Kf6, Qg1; Black: Kh8. Qg1-g7 mates.
-        window.Board->SetPosition(BoardFromFen("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1"));
+        BoardOf(window)->SetPosition(BoardFromFen("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1"));
         QString caption, text;
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::Critical;
         qsizetype buttons = 0;
         int width = 0;
         Qt::CursorShape boardCursor = Qt::BlankCursor;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             caption = box->windowTitle();
             text = box->text();
@@ -440,10 +437,10 @@ class MainFormTest : public QObject {
             icon = box->icon();
             buttons = box->buttons().size();
             width = box->width();
-            boardCursor = window.Board->cursor().shape();
+            boardCursor = BoardOf(window)->cursor().shape();
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
         });
-        QVERIFY(UserMoves(*window.Board, TChessMove{6, 0, 6, 6, 0}));
+        QVERIFY(UserMoves(*BoardOf(window), TChessMove{6, 0, 6, 6, 0}));
         QTRY_VERIFY(watch.Seen);
         QCOMPARE(caption, QStringLiteral("Шахматы"));
         QCOMPARE(text, QStringLiteral("Белые выиграли."));
@@ -460,29 +457,29 @@ class MainFormTest : public QObject {
             width >= captionWidth + 120,
             qPrintable(QStringLiteral("box %1 px, caption %2 px").arg(width).arg(captionWidth)));
         QCOMPARE(boardCursor, Qt::WaitCursor);
-        QTRY_COMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
+        QTRY_COMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(Part<QPlainTextEdit>(window, "mmLog")->toPlainText().isEmpty());
     }
 
     // An idle game sets no timer and gets no tick; the user's move sets one single shot for
     // the next tick of the grid, and the reply leaves none set.
-    void timerIsSetOnlyWhileAReplyIsPending() {
+    void TimerIsSetOnlyWhileAReplyIsPending() {
         EnterFolder(false);
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TTickCounter counter(window.Timer);
+        TTickCounter counter(TimerOf(window));
         QTest::qWait(250);
         QCOMPARE(counter.Ticks, 0);
-        QVERIFY(!window.Timer->isActive());
-        QVERIFY(UserMoves(*window.Board, E2E4));
-        QVERIFY(window.Timer->isActive());
-        QVERIFY(window.Timer->isSingleShot());
-        QCOMPARE(window.Timer->timerType(), Qt::PreciseTimer);
-        QVERIFY(window.Timer->remainingTime() <= 100);
+        QVERIFY(!TimerOf(window)->isActive());
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
+        QVERIFY(TimerOf(window)->isActive());
+        QVERIFY(TimerOf(window)->isSingleShot());
+        QCOMPARE(TimerOf(window)->timerType(), Qt::PreciseTimer);
+        QVERIFY(TimerOf(window)->remainingTime() <= 100);
         QTRY_COMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                      QStringLiteral("E2-E4 E7-E5"));
-        QVERIFY(!window.Timer->isActive());
+        QVERIFY(!TimerOf(window)->isActive());
         const int ticks = counter.Ticks;
         QCOMPARE(ticks, 1);
         QTest::qWait(250);
@@ -492,41 +489,40 @@ class MainFormTest : public QObject {
     // The replies keep to one 100 ms grid, on either level: two moves made at different
     // points between two ticks are answered a whole number of periods apart, each within a
     // period of its drop.
-    void repliesKeepToTheTickGrid_data() {
+    void RepliesKeepToTheTickGrid_data() {
         QTest::addColumn<bool>("Hard");
         QTest::newRow("easy") << false;
         QTest::newRow("hard") << true;
     }
-    void repliesKeepToTheTickGrid() {
+    void RepliesKeepToTheTickGrid() {
         QFETCH(bool, Hard);
         EnterFolder(Hard);
         TEngineLog log;
-        TMainForm window;
-        window.Controller.SetEngineFactory([&] {
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             // E7-E5, then D7-D5 (flipped orientation).
             engine->DuringWait = [&log, &engine = *engine] {
                 if (log.Replies == 2) engine.Reply = TChessMove{3, 1, 3, 3, 0};
             };
             return engine;
-        });
+        }});
         if (Hard) Part<QAction>(window, "miLvlHard")->trigger();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(UserMoves(*window.Board, E2E4));
-        const qint64 firstDue = clock.elapsed() + window.Timer->remainingTime();
-        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
+        const qint64 firstDue = clock.elapsed() + TimerOf(window)->remainingTime();
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
         // 37 ms past a tick, whatever the machine's load has made of the wait.
         QTest::qWait(int(std::max<qint64>(0, firstDue + 237 - clock.elapsed())));
-        QVERIFY(UserMoves(*window.Board, TChessMove{3, 1, 3, 3, 0}));
-        const int remaining = window.Timer->remainingTime();
+        QVERIFY(UserMoves(*BoardOf(window), TChessMove{3, 1, 3, 3, 0}));
+        const int remaining = TimerOf(window)->remainingTime();
         const qint64 secondDue = clock.elapsed() + remaining;
         QVERIFY(remaining >= 0 && remaining <= 100);
         const qint64 offGrid = (secondDue - firstDue) % 100;
         QVERIFY2(offGrid <= 3 || offGrid >= 97, qPrintable(QString::number(offGrid)));
-        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
         const QString moves = Part<QPlainTextEdit>(window, "mmLog")->toPlainText();
         if (Hard)
             QCOMPARE(moves, QStringLiteral("E2-E4 E7-E5\nD2-D4 D7-D5"));
@@ -539,66 +535,66 @@ class MainFormTest : public QObject {
     // No timer is set while the engine is awaited, and a tick delivered then finds the reply
     // under way by the controller's own flag, even with the board's pointer reset: the reply
     // lands once.
-    void nestedTickDuringTheEngineWaitDoesNothing() {
+    void NestedTickDuringTheEngineWaitDoesNothing() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool thinking = false, timerSet = true;
-        window.Controller.SetEngineFactory([&] {
+        // The engine's wait looks at the window, which exists by the time it is made.
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->DuringWait = [&] {
                 if (log.Replies > 1) return; // a nested reply: the guard has failed
-                window.Board->unsetCursor();
+                BoardOf(window)->unsetCursor();
                 QTest::qWait(250);
-                timerSet = window.Timer->isActive();
-                thinking = window.Controller.Thinking();
+                timerSet = TimerOf(window)->isActive();
+                // The controller's thinking state, as the window shows it: "Новая" greyed.
+                thinking = !Part<QAction>(window, "N6")->isEnabled();
                 QMetaObject::invokeMethod(&window, "TimerTimer", Qt::DirectConnection);
             };
             return engine;
-        });
+        }});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
-        QVERIFY(UserMoves(*window.Board, E2E4));
-        QTRY_VERIFY(!window.Board->ComputerToMove());
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
         QVERIFY(thinking);
         QVERIFY(!timerSet);
         QCOMPARE(log.Replies, 1);
         QCOMPARE(Part<QPlainTextEdit>(window, "mmLog")->toPlainText(),
                  QStringLiteral("E2-E4 E7-E5"));
-        QCOMPARE(window.Board->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(!window.Timer->isActive());
+        QCOMPARE(BoardOf(window)->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!TimerOf(window)->isActive());
     }
 
     // What an engine printed reaches the box as it stands: plain text, never markup.
-    void engineTextIsShownAsPlainText() {
+    void EngineTextIsShownAsPlainText() {
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
         const std::string markup = "<h1><font color=red>WARNING</font></h1><a "
                                    "href=\"https://example.org/fix\">Click</a><img width=3000 "
                                    "height=3000>";
-        window.Controller.SetEngineFactory([&] {
+        TMainForm window({.EngineFactory = [&] {
             auto engine = std::make_unique<TFakeEngine>(log);
             engine->FailIn = "ReadReply";
             engine->Failure = markup;
             return engine;
-        });
+        }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
         QString text;
         Qt::TextFormat format = Qt::AutoText;
         int height = 0;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             text = box->text();
             format = box->textFormat();
             height = box->sizeHint().height();
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
         });
-        QVERIFY(UserMoves(*window.Board, E2E4));
+        QVERIFY(UserMoves(*BoardOf(window), E2E4));
         QTRY_VERIFY(watch.Seen);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(text, QString::fromStdString(markup) +
@@ -609,7 +605,7 @@ class MainFormTest : public QObject {
     // However many notes the engine has, the box shows a few lines whole, counts the rest
     // and keeps OK on the screen; the details hold every note. A box of few lines has no
     // details.
-    void notesBoxShowsAFewAndKeepsTheRestInItsDetails_data() {
+    void NotesBoxShowsAFewAndKeepsTheRestInItsDetails_data() {
         QTest::addColumn<int>("Notes");
         QTest::addColumn<int>("Shown");
         QTest::addColumn<bool>("Details");
@@ -618,19 +614,18 @@ class MainFormTest : public QObject {
         QTest::newRow("eleven") << 11 << 12 << true;
         QTest::newRow("three thousand") << 3000 << 12 << true;
     }
-    void notesBoxShowsAFewAndKeepsTheRestInItsDetails() {
+    void NotesBoxShowsAFewAndKeepsTheRestInItsDetails() {
         QFETCH(int, Notes);
         QFETCH(int, Shown);
         QFETCH(bool, Details);
         EnterFolder(true);
         TEngineLog log;
-        TMainForm window;
         TFakeEngine* engine = nullptr;
-        window.Controller.SetEngineFactory([&] {
+        TMainForm window({.EngineFactory = [&] {
             auto made = std::make_unique<TFakeEngine>(log);
             engine = made.get();
             return made;
-        });
+        }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Part<QAction>(window, "miLvlHard")->trigger();
@@ -640,8 +635,8 @@ class MainFormTest : public QObject {
             notes.push_back("the engine has no option \"Option" + std::to_string(i) + "\"");
         QString text, details;
         QSize size;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             text = box->text();
             details = box->detailedText();
@@ -671,10 +666,10 @@ class MainFormTest : public QObject {
 
     // A crafty/crafty that is a link to nothing greys the hard level out, and the item and
     // the standard error say why, naming the link and where else the game looked.
-    void aDanglingEngineLinkSaysWhy() {
+    void ADanglingEngineLinkSaysWhy() {
         EnterFolder(false);
-        QDir(Folder.path()).mkpath(QStringLiteral("crafty"));
-        const QString link = QDir(Folder.path()).filePath(QStringLiteral("crafty/crafty"));
+        QDir(FFolder.path()).mkpath(QStringLiteral("crafty"));
+        const QString link = QDir(FFolder.path()).filePath(QStringLiteral("crafty/crafty"));
         QVERIFY(QFile::link(QStringLiteral("/nonexistent/engine"), link));
         std::ostringstream said;
         std::streambuf* const previous = std::cerr.rdbuf(said.rdbuf());
@@ -701,7 +696,7 @@ class MainFormTest : public QObject {
 
     // A folder name or link target with markup in it shows in the tooltip as the text it is,
     // and one with control characters reaches the tooltip and standard error escaped.
-    void hardLevelReasonIsPlainAndPrintable_data() {
+    void HardLevelReasonIsPlainAndPrintable_data() {
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QString>("Target");
         QTest::addColumn<QString>("Shown");
@@ -724,12 +719,12 @@ class MainFormTest : public QObject {
             << plain << QStringLiteral("/tmp/\x1b]0;title\x07")
             << QStringLiteral("/tmp/\\x1b]0;title\\x07.");
     }
-    void hardLevelReasonIsPlainAndPrintable() {
+    void HardLevelReasonIsPlainAndPrintable() {
         QFETCH(QString, Name);
         QFETCH(QString, Target);
         QFETCH(QString, Shown);
         EnterFolder(false);
-        const QString folder = QDir(Folder.path()).filePath(Name);
+        const QString folder = QDir(FFolder.path()).filePath(Name);
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/crafty")));
         QVERIFY(QFile::link(Target, folder + QStringLiteral("/crafty/crafty")));
         std::pair<QString, QString> reason;
@@ -747,32 +742,32 @@ class MainFormTest : public QObject {
             QVERIFY2(c >= u' ' && c != QChar(0x7f), qPrintable(said));
     }
 
-    void skinsSwitchWithoutMarks() {
+    void SkinsSwitchWithoutMarks() {
         EnterFolder(false);
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage marble = window.Board->grab().toImage();
+        const QImage marble = BoardOf(window)->grab().toImage();
         Part<QAction>(window, "oboe1")->trigger();
-        const QImage wood = window.Board->grab().toImage();
+        const QImage wood = BoardOf(window)->grab().toImage();
         Part<QAction>(window, "Alexa1")->trigger();
-        QCOMPARE(window.Board->grab().toImage(), marble);
+        QCOMPARE(BoardOf(window)->grab().toImage(), marble);
         Part<QAction>(window, "Alexa1")->trigger();
-        QCOMPARE(window.Board->grab().toImage(), marble);
+        QCOMPARE(BoardOf(window)->grab().toImage(), marble);
         QVERIFY(wood != marble);
         QVERIFY(!Part<QAction>(window, "Alexa1")->isChecked());
         QVERIFY(!Part<QAction>(window, "oboe1")->isChecked());
     }
 
-    void aboutBoxOpensAndCloses() {
+    void AboutBoxOpensAndCloses() {
         EnterFolder(false);
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString title, label;
         bool isDefault = false, openAfterEscape = false, closedByReturn = false;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* about = qobject_cast<TAboutForm*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* about = qobject_cast<TAboutForm*>(Modal);
             if (!about) return;
             title = about->windowTitle();
             if (auto* label2 = about->findChild<QLabel*>(QStringLiteral("Label2")))
@@ -794,7 +789,7 @@ class MainFormTest : public QObject {
         QVERIFY(window.findChildren<TAboutForm*>().isEmpty());
     }
 
-    void aboutBoxPartsAsStored() {
+    void AboutBoxPartsAsStored() {
         EnterFolder(false);
         TAboutForm about;
         QCOMPARE(about.minimumSize(), about.maximumSize());
@@ -830,26 +825,26 @@ class MainFormTest : public QObject {
     }
 
     // The box stands in the middle of the screen even when the main window has been moved.
-    void aboutBoxStartsCentredOnTheScreen() {
+    void AboutBoxStartsCentredOnTheScreen() {
         EnterFolder(false);
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.move(window.screen()->availableGeometry().topLeft() + QPoint(3, 5));
         QPoint offCentre(1000, 1000);
-        TModalWatch watch([&](QWidget* about) {
+        TModalWatch watch([&](QWidget* About) {
             offCentre =
-                about->frameGeometry().center() - window.screen()->availableGeometry().center();
+                About->frameGeometry().center() - window.screen()->availableGeometry().center();
         });
         Part<QAction>(window, "aAbout")->trigger();
         QVERIFY(watch.Seen);
         QVERIFY2(offCentre.manhattanLength() <= 8, "the About box starts centred on the screen");
     }
 
-    void advertAndAboutLinkOpenTheSameAddress() {
+    void AdvertAndAboutLinkOpenTheSameAddress() {
         EnterFolder(false);
         TUrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

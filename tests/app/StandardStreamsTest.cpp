@@ -60,8 +60,8 @@ int FillInChild(const std::vector<int>& Closed) {
 
 // Each pattern of closed standard descriptors is filled with /dev/null; open ones stay.
 TEST(StandardStreams, ClosedOnesBecomeNullAndOpenOnesStay) {
-    const std::vector<std::vector<int>> Cases = {{}, {0}, {1}, {2}, {0, 2}, {1, 2}, {0, 1, 2}};
-    for (const auto& closed : Cases) {
+    const std::vector<std::vector<int>> cases = {{}, {0}, {1}, {2}, {0, 2}, {1, 2}, {0, 1, 2}};
+    for (const auto& closed : cases) {
         std::string name;
         for (const int fd : closed) name += std::to_string(fd) + " ";
         EXPECT_EQ(FillInChild(closed), 0) << "closed: " << name;

@@ -30,6 +30,7 @@
 #include "FenReader.h"
 #include "FolderGuard.h"
 #include "MainForm.h"
+#include "MainFormParts.h"
 #include "ModalWatch.h"
 #include "Random.h"
 #include "ScriptEngine.h"
@@ -271,31 +272,31 @@ int InkRight(QWidget& Widget) {
 class TranslationTest : public QObject {
     Q_OBJECT
   private:
-    QString Language;
-    bool English = false;
+    QString FLanguage;
+    bool FEnglish = false;
 
     // Text in the language under test.
     QString Expected(const TShownText& Text) const {
-        return QString::fromUtf8(English ? Text.English : Text.Russian);
+        return QString::fromUtf8(FEnglish ? Text.English : Text.Russian);
     }
 
   private slots:
     // Chooses and installs the language from the environment, as the program does at
     // start-up, and runs the tests from a folder without crafty/crafty.
     void initTestCase() {
-        Language = AppLanguage::InstallForUser();
-        English = Language == QLatin1String("en");
+        FLanguage = AppLanguage::InstallForUser();
+        FEnglish = FLanguage == QLatin1String("en");
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 
     // The language chosen is the one CTest's environment for this run expects.
-    void languageFromEnvironment() {
+    void LanguageFromEnvironment() {
         const QString expected = qEnvironmentVariable("CHESS_EXPECTED_LANGUAGE");
         QVERIFY2(!expected.isEmpty(), "CHESS_EXPECTED_LANGUAGE names the language to expect");
-        QCOMPARE(Language, expected);
+        QCOMPARE(FLanguage, expected);
     }
 
-    void choice_data() {
+    void Choice_data() {
         QTest::addColumn<QString>("messages");
         QTest::addColumn<QStringList>("ui");
         QTest::addColumn<QStringList>("builtIn");
@@ -326,7 +327,7 @@ class TranslationTest : public QObject {
             << "ru_RU.UTF-8@petr1708" << QStringList{"ru@petr1708"} << en << "ru";
     }
 
-    void choice() {
+    void Choice() {
         QFETCH(QString, messages);
         QFETCH(QStringList, ui);
         QFETCH(QStringList, builtIn);
@@ -336,7 +337,7 @@ class TranslationTest : public QObject {
 
     // The program carries a translation for each .ts file of the build; Russian is the
     // source and needs none.
-    void builtInTranslations() {
+    void BuiltInTranslations() {
         QStringList expected = QStringLiteral(CHESS_TRANSLATED_LANGUAGES).split(u',');
         expected.sort();
         QVERIFY(expected.contains(QStringLiteral("en")));
@@ -346,7 +347,7 @@ class TranslationTest : public QObject {
     // The main window and the About box show exactly the table's texts in the language
     // under test: none is missing, none is left in another language, and none is shown
     // that the table lacks.
-    void windowAndAboutBoxTexts() {
+    void WindowAndAboutBoxTexts() {
         TMainForm window;
         TAboutForm about;
         QStringList expected;
@@ -357,7 +358,7 @@ class TranslationTest : public QObject {
                  qPrintable(u'\n' + Differences(expected, found)));
     }
 
-    void gameEndBox_data() {
+    void GameEndBox_data() {
         QTest::addColumn<QString>("fen");
         QTest::addColumn<int>("row");
         for (int row = 0; row < int(std::size(GameEnds)); ++row)
@@ -365,7 +366,7 @@ class TranslationTest : public QObject {
     }
 
     // The real box of each game's end: its caption, its text and Qt's own button.
-    void gameEndBox() {
+    void GameEndBox() {
         QFETCH(QString, fen);
         QFETCH(int, row);
         const TGameEnd& end = GameEnds[row];
@@ -376,17 +377,17 @@ class TranslationTest : public QObject {
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.Board->SetPosition(position.Board);
+        BoardOf(window)->SetPosition(position.Board);
         QString caption, text, button;
-        TModalWatch watch([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
+        TModalWatch watch([&](QWidget* Modal) {
+            auto* box = qobject_cast<QMessageBox*>(Modal);
             if (!box) return;
             caption = box->windowTitle();
             text = box->text();
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) button = ok->text();
             box->accept();
         });
-        TBoardControl& board = *window.Board;
+        TBoardControl& board = *BoardOf(window);
         const TChessMove& move = end.Move;
         QTest::mouseClick(&board, Qt::LeftButton, {},
                           board.SquareRect(move.FromX, move.FromY).center());
@@ -395,11 +396,11 @@ class TranslationTest : public QObject {
         QVERIFY(board.ComputerToMove());
         QTRY_VERIFY(watch.Seen);
         QCOMPARE(caption, Expected(BoxCaption));
-        QCOMPARE(text, QString::fromUtf8(English ? end.English : end.Russian));
+        QCOMPARE(text, QString::fromUtf8(FEnglish ? end.English : end.Russian));
         QCOMPARE(button, QStringLiteral("OK"));
     }
 
-    void engineBox_data() {
+    void EngineBox_data() {
         QTest::addColumn<int>("row");
         for (int row = 0; row < int(std::size(EngineBoxes)); ++row)
             QTest::newRow(EngineBoxes[row].Name) << row;
@@ -407,43 +408,42 @@ class TranslationTest : public QObject {
 
     // The real box about the hard level's engine, with the engine at crafty/crafty: the
     // failure or the notes in the window's language, the engine's own words as they came.
-    void engineBox() {
+    void EngineBox() {
         QFETCH(int, row);
         const TEngineBox& box = EngineBoxes[row];
         QTemporaryDir folder;
         QVERIFY(PutFile(folder.path(), QStringLiteral("crafty/crafty"), box.Script, box.Runnable));
         TFolderGuard here(folder.path().toStdString());
-        TMainForm window;
-        window.Controller.SetEngineFactory([] {
+        TMainForm window({.EngineFactory = [] {
             TCraftySettings settings;
             settings.ReplyTimeout = EngineReplyTimeout;
             settings.QuitWait = EngineQuitWait;
             return std::make_unique<TCraftyThinker>(settings);
-        });
+        }});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString caption, text;
-        TModalWatch watch([&](QWidget* modal) {
-            if (auto* shown = qobject_cast<QMessageBox*>(modal)) {
+        TModalWatch watch([&](QWidget* Modal) {
+            if (auto* shown = qobject_cast<QMessageBox*>(Modal)) {
                 caption = shown->windowTitle();
                 text = shown->text();
             }
         });
         window.findChild<QAction*>(QStringLiteral("miLvlHard"))->trigger();
         if (box.Moves > 0) {
-            TBoardControl& board = *window.Board;
+            TBoardControl& board = *BoardOf(window);
             QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
             QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
         }
         QTRY_VERIFY_WITH_TIMEOUT(watch.Seen, 10000);
         QCOMPARE(caption, Expected(BoxCaption));
-        QString expected = QString::fromUtf8(English ? box.English : box.Russian);
+        QString expected = QString::fromUtf8(FEnglish ? box.English : box.Russian);
         if (!box.Runnable) expected = expected.arg(QString::fromLocal8Bit(std::strerror(EACCES)));
         QCOMPARE(text, expected);
     }
 
     // Without an engine the hard level is greyed, and its item says why.
-    void unavailableHardLevelSaysWhy() {
+    void UnavailableHardLevelSaysWhy() {
         QTemporaryDir folder;
         TFolderGuard here(folder.path().toStdString());
         TMainForm window;
@@ -451,9 +451,9 @@ class TranslationTest : public QObject {
         QVERIFY(!hard->isEnabled());
         const QString local = QDir::currentPath() + QStringLiteral("/crafty/crafty");
         const QString start =
-            English ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
-                    : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни ");
-        const QString end = English ? QStringLiteral(" exists.") : QStringLiteral(".");
+            FEnglish ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
+                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: нет ни %1, ни ");
+        const QString end = FEnglish ? QStringLiteral(" exists.") : QStringLiteral(".");
         // The tooltip is the reason as plain text, wrapped as rich text.
         const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
         QVERIFY2(tip.startsWith(start.arg(local)) && tip.endsWith(end), qPrintable(tip));
@@ -461,7 +461,7 @@ class TranslationTest : public QObject {
 
     // With something else than a program at crafty/crafty, the greyed hard level's item says
     // what stands there.
-    void unusableHardLevelSaysWhatStandsThere() {
+    void UnusableHardLevelSaysWhatStandsThere() {
         const struct {
             const char* Kind;
             const char* Russian;
@@ -488,10 +488,10 @@ class TranslationTest : public QObject {
             QVERIFY(!hard->isEnabled());
             const QString local = QDir::currentPath() + QStringLiteral("/crafty/crafty");
             const QString start =
-                English
+                FEnglish
                     ? QStringLiteral("The level “Hard (Crafty)” is not available: neither %1 nor ")
                     : QStringLiteral("Уровень «Сложный (Crafty)» недоступен: ни %1, ни ");
-            const QString what = local + QString::fromUtf8(English ? each.English : each.Russian);
+            const QString what = local + QString::fromUtf8(FEnglish ? each.English : each.Russian);
             // The tooltip is the reason as plain text, wrapped as rich text.
             const QString tip = QTextDocumentFragment::fromHtml(hard->toolTip()).toPlainText();
             QVERIFY2(tip.startsWith(start.arg(local)) && tip.contains(what), qPrintable(tip));
@@ -500,88 +500,87 @@ class TranslationTest : public QObject {
 
     // What screen readers are told: the board's name, a square's, and the easy level's
     // reply to E2-E4.
-    void screenReaderTexts() {
+    void ScreenReaderTexts() {
         RandSeed = 0;
         TMainForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TBoardControl& board = *window.Board;
+        TBoardControl& board = *BoardOf(window);
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&board);
         QVERIFY(table);
         QCOMPARE(table->text(QAccessible::Name),
-                 English ? QStringLiteral("Board") : QStringLiteral("Доска"));
+                 FEnglish ? QStringLiteral("Board") : QStringLiteral("Доска"));
         QCOMPARE(SquareNames::Cell({4, 0}, board.Position().GetSquare({4, 0})),
-                 English ? QStringLiteral("E1, white king") : QStringLiteral("E1, белый король"));
+                 FEnglish ? QStringLiteral("E1, white king") : QStringLiteral("E1, белый король"));
         QCOMPARE(SquareNames::Cell({4, 3}, board.Position().GetSquare({4, 3})),
-                 English ? QStringLiteral("E4, empty") : QStringLiteral("E4, пусто"));
+                 FEnglish ? QStringLiteral("E4, empty") : QStringLiteral("E4, пусто"));
         QCOMPARE(SquareNames::Cell({3, 7}, board.Position().GetSquare({3, 7})),
-                 English ? QStringLiteral("D8, black queen") : QStringLiteral("D8, чёрный ферзь"));
+                 FEnglish ? QStringLiteral("D8, black queen") : QStringLiteral("D8, чёрный ферзь"));
         QStringList said;
         QObject::connect(&board, &TBoardControl::Say, &board,
                          [&said](const QString& Text) { said << Text; });
         const auto ask = [&](TBoardCommand Command) {
             emit board.Asked(Command);
-            return window.Announcer->Text();
+            return AnnouncerOf(window)->Text();
         };
         QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
-                 English ? QStringLiteral("no moves yet") : QStringLiteral("ходов ещё не было"));
+                 FEnglish ? QStringLiteral("no moves yet") : QStringLiteral("ходов ещё не было"));
         QCOMPARE(ask(TBoardCommand::SpeakState),
-                 English ? QStringLiteral("Your move, White, level “Easy (Tervix)”")
-                         : QStringLiteral("Ваш ход, белые, уровень «Простой (Tervix)»"));
+                 FEnglish ? QStringLiteral("Your move, White, level “Easy (Tervix)”")
+                          : QStringLiteral("Ваш ход, белые, уровень «Простой (Tervix)»"));
         board.ClickSquare({4, 1});
         board.ClickSquare({4, 1});
         const QStringList pickAndPutBack =
-            English ? QStringList{QStringLiteral("picked up: E2, white pawn"),
-                                  QStringLiteral("put back: E2, white pawn")}
-                    : QStringList{QStringLiteral("взята фигура: E2, белая пешка"),
-                                  QStringLiteral("фигура возвращена: E2, белая пешка")};
+            FEnglish ? QStringList{QStringLiteral("picked up: E2, white pawn"),
+                                   QStringLiteral("put back: E2, white pawn")}
+                     : QStringList{QStringLiteral("взята фигура: E2, белая пешка"),
+                                   QStringLiteral("фигура возвращена: E2, белая пешка")};
         QCOMPARE(said, pickAndPutBack);
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 1).center());
         QTest::mouseClick(&board, Qt::LeftButton, {}, board.SquareRect(4, 3).center());
-        QCOMPARE(window.Announcer->Text(), English ? QStringLiteral("White: pawn E2–E4")
-                                                   : QStringLiteral("Белые: пешка E2–E4"));
+        QCOMPARE(AnnouncerOf(window)->Text(), FEnglish ? QStringLiteral("White: pawn E2–E4")
+                                                       : QStringLiteral("Белые: пешка E2–E4"));
         QCOMPARE(ask(TBoardCommand::SpeakState),
-                 English ? QStringLiteral("Computer's move, level “Easy (Tervix)”")
-                         : QStringLiteral("Ход компьютера, уровень «Простой (Tervix)»"));
+                 FEnglish ? QStringLiteral("Computer's move, level “Easy (Tervix)”")
+                          : QStringLiteral("Ход компьютера, уровень «Простой (Tervix)»"));
         said.clear();
         board.ClickSquare({3, 1});
-        QCOMPARE(said, QStringList{English ? QStringLiteral("computer's move")
-                                           : QStringLiteral("ход компьютера")});
+        QCOMPARE(said, QStringList{FEnglish ? QStringLiteral("computer's move")
+                                            : QStringLiteral("ход компьютера")});
         QTRY_VERIFY(!board.ComputerToMove());
-        QCOMPARE(window.Announcer->Text(), English ? QStringLiteral("Black: pawn E7–E5")
-                                                   : QStringLiteral("Чёрные: пешка E7–E5"));
+        QCOMPARE(AnnouncerOf(window)->Text(), FEnglish ? QStringLiteral("Black: pawn E7–E5")
+                                                       : QStringLiteral("Чёрные: пешка E7–E5"));
         QCOMPARE(ask(TBoardCommand::SpeakLastMoves),
-                 English ? QStringLiteral("White: pawn E2–E4. Black: pawn E7–E5")
-                         : QStringLiteral("Белые: пешка E2–E4. Чёрные: пешка E7–E5"));
+                 FEnglish ? QStringLiteral("White: pawn E2–E4. Black: pawn E7–E5")
+                          : QStringLiteral("Белые: пешка E2–E4. Чёрные: пешка E7–E5"));
         QTest::keyClicks(&board, QStringLiteral("Nf"));
         QTest::keyClick(&board, Qt::Key_Escape);
-        QCOMPARE(said.last(), English ? QStringLiteral("typed move cleared")
-                                      : QStringLiteral("набранный ход стёрт"));
+        QCOMPARE(said.last(), FEnglish ? QStringLiteral("typed move cleared")
+                                       : QStringLiteral("набранный ход стёрт"));
         window.findChild<QAction*>(QStringLiteral("N6"))->trigger();
-        QCOMPARE(window.Announcer->Text(), English
-                                               ? QStringLiteral("New game, you play White")
-                                               : QStringLiteral("Новая партия, вы играете белыми"));
+        QCOMPARE(AnnouncerOf(window)->Text(),
+                 FEnglish ? QStringLiteral("New game, you play White")
+                          : QStringLiteral("Новая партия, вы играете белыми"));
     }
 
     // How the game ended, for the key s, in the window's language.
-    void gameOverState() {
-        TMainForm window;
-        window.SetMessageBox([](const QString&) {});
+    void GameOverState() {
+        TMainForm window({.MessageBox = [](const QString&) {}});
         TFenPosition mate;
         std::string error;
         QVERIFY(ParseFen("7k/8/6K1/8/8/8/8/R7 w - - 0 1", mate, error));
-        window.Board->SetPosition(mate.Board);
-        window.Board->ClickSquare({0, 0});
-        window.Board->ClickSquare({0, 7});
-        QTRY_VERIFY(!window.Board->ComputerToMove());
-        emit window.Board->Asked(TBoardCommand::SpeakState);
-        QCOMPARE(window.Announcer->Text(),
-                 English ? QStringLiteral("The game is over: checkmate, White wins")
-                         : QStringLiteral("Партия окончена: мат, белые выиграли"));
+        BoardOf(window)->SetPosition(mate.Board);
+        BoardOf(window)->ClickSquare({0, 0});
+        BoardOf(window)->ClickSquare({0, 7});
+        QTRY_VERIFY(!BoardOf(window)->ComputerToMove());
+        emit BoardOf(window)->Asked(TBoardCommand::SpeakState);
+        QCOMPARE(AnnouncerOf(window)->Text(),
+                 FEnglish ? QStringLiteral("The game is over: checkmate, White wins")
+                          : QStringLiteral("Партия окончена: мат, белые выиграли"));
     }
 
     // Qt's own texts in the window follow the language: the move log's context menu.
-    void qtOwnTextsFollowTheLanguage() {
+    void QtOwnTextsFollowTheLanguage() {
         const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         QVERIFY2(QFile::exists(qtTranslations + QStringLiteral("/qtbase_ru.qm")),
                  "Qt's translations are installed (Debian's qt6-translations-l10n)");
@@ -593,14 +592,14 @@ class TranslationTest : public QObject {
         for (const QAction* action : menu->actions())
             if (!action->isSeparator()) items << action->text().section(u'\t', 0, 0);
         const QString selectAll =
-            English ? QStringLiteral("Select All") : QStringLiteral("Выделить всё");
+            FEnglish ? QStringLiteral("Select All") : QStringLiteral("Выделить всё");
         QVERIFY2(items.contains(selectAll), qPrintable(items.join(QStringLiteral(", "))));
     }
 
     // The About box holds its texts whole in either language: each label as wide as its
     // text, none over another or over the icon and the button, all inside the box, and the
     // caption of the link right before it.
-    void aboutBoxFitsItsTexts() {
+    void AboutBoxFitsItsTexts() {
         TAboutForm about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
