@@ -9,7 +9,7 @@
 
 #include "ChessThinker.h"
 #include "CraftyThinker.h"
-#include "DriverAccess.h"
+#include "DriverSupport.h"
 #include "RetiredEngine.h"
 #include "TestSupport.h"
 
@@ -197,8 +197,7 @@ TEST_F(CraftyBridgeTest, PromotesBothWays) {
     // White's c-pawn promotes without check; Black's only moves are then b2-b1 promotions.
     const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
     TChessPosition Game = BoardFromFen(Fen);
-    TCraftyThinker Engine(WithMoveTime("0.05"));
-    TCraftyThinkerAccess::SetBoard(Engine, Fen);
+    TCraftyThinker Engine(FromPosition(Fen, WithMoveTime("0.05")));
     const TChessMove User{2, 6, 2, 7, 0};
     Game.MakeMove(User);
     Engine.SendMove(User);

@@ -15,7 +15,7 @@
 
 #include "CraftyThinker.h"
 #include "CraftyToday.h"
-#include "DriverAccess.h"
+#include "DriverSupport.h"
 #include "MemoryEngine.h"
 #include "ProcessScan.h"
 #include "RetiredEngine.h"
@@ -85,7 +85,7 @@ TEST_P(CraftyTodayGameTest, PlaysWholeGamesWithoutAnyEscCode) {
     std::vector<TChessMove> Expected;
     for (const std::string& Move : EngineMoves) Expected.push_back(Flipped(Move));
     EXPECT_EQ(Play(Engine, UserMoves), Expected);
-    EXPECT_NE(TCraftyThinkerAccess::Output(Engine).find("Black(6): O-O\n"), std::string::npos);
+    EXPECT_NE(Memory.Last().Output.find("Black(6): O-O\n"), std::string::npos);
     EXPECT_EQ(Memory.Runs.size(), 1u);
     // The notice came in pieces after the first "new": the engine is started afresh.
     Engine.NewGame();
@@ -118,7 +118,7 @@ TEST_F(CraftyDriverTest, AMatingAnswerEndsTheGame) {
     TCraftyThinker Engine({}, Memory.Factory());
     Engine.NewGame();
     EXPECT_EQ(Play(Engine, {"f2f3", "g2g4"}).back(), Flipped("d8h4"));
-    EXPECT_NE(TCraftyThinkerAccess::Output(Engine).find("Black(2): Qd8h4#\n"), std::string::npos);
+    EXPECT_NE(Memory.Last().Output.find("Black(2): Qd8h4#\n"), std::string::npos);
 }
 
 TEST_F(CraftyDriverTest, AResigningEngineStillAnswers) {
@@ -127,7 +127,7 @@ TEST_F(CraftyDriverTest, AResigningEngineStillAnswers) {
     TCraftyThinker Engine({}, Memory.Factory());
     Engine.NewGame();
     EXPECT_EQ(Play(Engine, {"e2e4", "g1f3"}).back(), Flipped("b8c6"));
-    EXPECT_NE(TCraftyThinkerAccess::Output(Engine).find("1-0 {Black resigns}"), std::string::npos);
+    EXPECT_NE(Memory.Last().Output.find("1-0 {Black resigns}"), std::string::npos);
 }
 
 TEST_F(CraftyDriverTest, TheFirstNewGoesOutAndStartsNothing) {
@@ -178,9 +178,8 @@ TEST_F(CraftyDriverTest, ANoticeAfterALateNewStillGivesAFreshEngine) {
         TCraftyThinker Engine({}, Memory.Factory());
         Play(Engine, {"e2e4"});
         Engine.NewGame();
-        ASSERT_TRUE(PumpUntil([&] {
-            return TCraftyThinkerAccess::Output(Engine).find("NOTICE") != std::string::npos;
-        }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return Memory.Last().Output.find("NOTICE") != std::string::npos; }));
         if (News == 2) Engine.NewGame();
         EXPECT_EQ(Memory.Runs.size(), std::size_t(News)) << News;
         EXPECT_EQ(Play(Engine, {"e2e4"}), std::vector<TChessMove>{Flipped("e7e5")}) << News;
@@ -481,9 +480,8 @@ TEST_F(CraftyDriverTest, FilesAreCleanedOnceEveryRunHasEnded) {
         Engine.SetQuitWait(milliseconds(100));
         Play(Engine, {"e2e4"});
         Engine.NewGame();
-        ASSERT_TRUE(PumpUntil([&] {
-            return TCraftyThinkerAccess::Output(Engine).find("NOTICE") != std::string::npos;
-        }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return Memory.Last().Output.find("NOTICE") != std::string::npos; }));
         Play(Engine, {"e2e4"});
         ASSERT_EQ(Runs, 2);
     }

@@ -14,7 +14,8 @@
 #include <QCoreApplication>
 
 #include "CraftyThinker.h"
-#include "DriverAccess.h"
+#include "DriverSupport.h"
+#include "OutputTap.h"
 #include "PipeSize.h"
 #include "RetiredEngine.h"
 #include "TestSupport.h"
@@ -91,10 +92,10 @@ TEST_F(CraftyThinkerTest, SetsUpPlaysAndQuits) {
 
 TEST_F(CraftyThinkerTest, OutputBeforeTheMoveIsDropped) {
     Fake(R"sh(other() { [ "$1" = new ] && printf 'Black(1): a7a6 \033[0m\n'; })sh", "e7e5\n");
-    TCraftyThinker Engine;
+    const TOutputTap tap;
+    TCraftyThinker Engine({}, tap.Factory());
     Engine.NewGame();
-    ASSERT_TRUE(PumpUntil(
-        [&] { return TCraftyThinkerAccess::Output(Engine).find("a7a6") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return tap.Output().find("a7a6") != std::string::npos; }));
     EXPECT_EQ(Play(Engine, {"e2e4"}), std::vector<TChessMove>{Flipped("e7e5")});
 }
 
@@ -116,9 +117,10 @@ class CraftyReplyScriptTest : public CraftyThinkerTest,
 // What the engine writes around its answer, in pieces and at length, does not hide it.
 TEST_P(CraftyReplyScriptTest, FindsTheAnswerInWhatTheEngineWrites) {
     Fake(GetParam().Reply, GetParam().Replies);
-    TCraftyThinker Engine;
+    const TOutputTap tap;
+    TCraftyThinker Engine({}, tap.Factory());
     EXPECT_EQ(Play(Engine, {"e2e4"}), std::vector<TChessMove>{Flipped(GetParam().Move)});
-    EXPECT_NE(TCraftyThinkerAccess::Output(Engine).find(GetParam().Seen), std::string::npos);
+    EXPECT_NE(tap.Output().find(GetParam().Seen), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,8 +297,7 @@ TEST_F(CraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
 TEST_F(CraftyThinkerTest, SetBoardStartsTheGameFromThatPosition) {
     Fake(R"sh(reply() { printf 'Black(1): a7a6\nBlack(41): b2b1q\n'; })sh");
     const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 41";
-    TCraftyThinker Engine;
-    TCraftyThinkerAccess::SetBoard(Engine, Fen);
+    TCraftyThinker Engine(FromPosition(Fen));
     EXPECT_EQ(Play(Engine, {"c7c8"}), (std::vector<TChessMove>{{1, 6, 1, 7, 0}}));
     const std::vector<std::string> Sent = Input();
     const std::vector<std::string> Last(Sent.end() - 2, Sent.end());

@@ -63,7 +63,9 @@ class TMemoryConsole : public TConsoleIO {
             const std::size_t Piece = FEngine.PieceSize ? FEngine.PieceSize : Chunk.size();
             for (std::size_t At = 0; At < Chunk.size(); At += Piece)
                 Post([this, Text = Chunk.substr(At, Piece)] {
-                    if (OnReceiveOutput) OnReceiveOutput(this, Text);
+                    if (!OnReceiveOutput) return;
+                    FRun->Output += Text;
+                    OnReceiveOutput(this, Text);
                 });
         }
         if (!Answer.End) return;
