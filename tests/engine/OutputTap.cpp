@@ -12,10 +12,10 @@ class TTappedConsole : public TConsoleIO {
 
     // Starts the child as the console does, with its output copied to the tap first.
     void Start(const std::string& CommandLine, const std::string& Folder, bool Visible) override {
-        OnReceiveOutput = [Output = FOutput, Pass = std::move(OnReceiveOutput)](
+        OnReceiveOutput = [output = FOutput, pass = std::move(OnReceiveOutput)](
                               TConsoleIO* Sender, const std::string& Chunk) {
-            *Output += Chunk;
-            if (Pass) Pass(Sender, Chunk);
+            *output += Chunk;
+            if (pass) pass(Sender, Chunk);
         };
         TConsoleIO::Start(CommandLine, Folder, Visible);
     }
@@ -29,5 +29,5 @@ class TTappedConsole : public TConsoleIO {
 TOutputTap::TOutputTap() : FOutput(std::make_shared<std::string>()) {}
 
 TConsoleFactory TOutputTap::Factory() const {
-    return [Output = FOutput] { return std::make_unique<TTappedConsole>(Output); };
+    return [output = FOutput] { return std::make_unique<TTappedConsole>(output); };
 }
