@@ -28,8 +28,8 @@ class TCraftyConversation {
     std::chrono::milliseconds MoveTime() const;
 
     // A fresh start of the engine: the set-up's game, nothing read. The game is the initial
-    // one unless the set-up's last "setboard <FEN>" line, White to move, puts it on another
-    // position; the answers are then numbered from the FEN's move number on.
+    // one unless a "setboard <FEN>" line of the set-up reads with White to move: the last
+    // such line gives the position, and the answers are numbered from its move number on.
     void Restarted();
     // The line that starts a new game ("new"); the game is the initial one from then on.
     std::string NewGameLine();
