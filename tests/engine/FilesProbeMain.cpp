@@ -90,8 +90,9 @@ int CleanAFullFolder(const char* Folder) {
 } // namespace
 
 // Under ThreadSanitizer: the exit() with the channel's workers still running is the point of
-// "exit", not a leak.
-extern "C" const char* TsanDefaultOptions() {
+// "exit", not a leak. The sanitizer looks the hook up by this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
+extern "C" const char* __tsan_default_options() {
     return "report_thread_leaks=0";
 }
 
