@@ -2,6 +2,8 @@
 #include "CraftyConversation.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QString>
@@ -21,6 +23,18 @@ constexpr std::chrono::milliseconds DefaultMoveTime{3000};
 
 const char* const UnreadableText =
     QT_TRANSLATE_NOOP("TCraftyThinker", "Не удалось разобрать ответ шахматной программы: «%1».");
+
+// The position of a "setboard <FEN>" line with White to move, or none.
+std::optional<TFenPosition> SetBoardPosition(const std::string& Line) {
+    const std::string word = "setboard ";
+    if (Line.rfind(word, 0) != 0) return std::nullopt;
+    TFenPosition position;
+    std::string error;
+    if (!ParseFen(std::string_view(Line).substr(word.size()), position, error) ||
+        position.BlackToMove)
+        return std::nullopt;
+    return position;
+}
 
 } // namespace
 
@@ -43,6 +57,12 @@ void TCraftyConversation::Restarted() {
     FScanAt = {};
     FTail.clear();
     FOutOfStep = false;
+    for (const std::string& line : FSetup)
+        if (const std::optional<TFenPosition> position = SetBoardPosition(line)) {
+            FGame = position->Board;
+            FMoves = position->MoveNumber - 1;
+            FStage = TGameStage::Begun;
+        }
 }
 
 std::string TCraftyConversation::NewGameLine() {

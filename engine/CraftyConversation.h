@@ -10,7 +10,8 @@
 #include "ChessPosition.h"
 #include "CraftyReply.h"
 
-// Where the engine's game stands since its start or its last "new".
+// Where the engine's game stands since its start or its last "new": the initial game
+// untouched, a game begun (moves played, or another position set up), or "new" after one.
 enum class TGameStage { Fresh, Begun, Renewed };
 
 // The driver's side of the conversation, for one engine at a time. It follows the game the
@@ -26,7 +27,9 @@ class TCraftyConversation {
     // The move time of the last "st" line of the set-up (3 s when there is none).
     std::chrono::milliseconds MoveTime() const;
 
-    // A fresh start of the engine: the initial game, nothing read.
+    // A fresh start of the engine: the set-up's game, nothing read. The game is the initial
+    // one unless a "setboard <FEN>" line of the set-up reads with White to move: the last
+    // such line gives the position, and the answers are numbered from its move number on.
     void Restarted();
     // The line that starts a new game ("new"); the game is the initial one from then on.
     std::string NewGameLine();
@@ -55,8 +58,6 @@ class TCraftyConversation {
     TChessMove Answer(const std::string& Text);
 
   private:
-    friend struct TCraftyThinkerAccess;
-
     std::vector<std::string> FSetup;
     TChessPosition FGame;
     TGameStage FStage = TGameStage::Fresh;

@@ -25,7 +25,8 @@
 struct TCraftySettings {
     // The engine's program: crafty/crafty below the current folder, or another path.
     std::string Program = "crafty/crafty";
-    // The lines each start of the engine is set up with; the last "st" gives the move time.
+    // The lines each start of the engine is set up with; the last "st" gives the move time, and
+    // a "setboard <FEN>" (White to move) the position the engine's game starts from.
     std::vector<std::string> Setup = {"log off",    "hash 64m",  "egtb",         "st 3",
                                       "ponder off", "alarm off", "draw nooffer", "output long"};
     // How long ReadReply waits at most; unset: the move time and 12 s (30 s at most).
@@ -79,8 +80,6 @@ class TCraftyThinker : public THardOpponent {
     std::chrono::milliseconds QuitWait() const { return FRun.QuitWait(); }
 
   private:
-    friend struct TCraftyThinkerAccess;
-
     // What has gone wrong with the engine, if anything.
     enum class TFault { None, Ended, NotReading, InputClosed };
 

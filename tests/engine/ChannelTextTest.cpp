@@ -32,26 +32,26 @@ void PrintTo(const TSplitCase& Case, std::ostream* Out) {
 
 // Appends each chunk and takes every complete line, as the channel does on each arrival.
 std::vector<std::string> CutLines(const TSplitCase& Case, std::string& Buffer) {
-    std::vector<std::string> Lines;
-    std::string Line;
-    for (const std::string& Chunk : Case.Chunks) {
-        Buffer += Chunk;
-        while (TakeLine(Buffer, LineEnd(Case.Mode, Case.SplitChar), Line)) Lines.push_back(Line);
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& chunk : Case.Chunks) {
+        Buffer += chunk;
+        while (TakeLine(Buffer, LineEnd(Case.Mode, Case.SplitChar), line)) lines.push_back(line);
     }
-    return Lines;
+    return lines;
 }
 
-class LineSplitTest : public ::testing::TestWithParam<TSplitCase> {};
+class TLineSplitTest : public ::testing::TestWithParam<TSplitCase> {};
 
-TEST_P(LineSplitTest, CutsChunkSequencesIntoLines) {
-    const TSplitCase& Case = GetParam();
-    std::string Buffer;
-    EXPECT_EQ(CutLines(Case, Buffer), Case.Lines);
-    EXPECT_EQ(Buffer, Case.Rest);
+TEST_P(TLineSplitTest, CutsChunkSequencesIntoLines) {
+    const TSplitCase& testCase = GetParam();
+    std::string buffer;
+    EXPECT_EQ(CutLines(testCase, buffer), testCase.Lines);
+    EXPECT_EQ(buffer, testCase.Rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LineSplitTest,
+    Cases, TLineSplitTest,
     ::testing::Values(
         TSplitCase{
             "CrLfAcrossChunks", sm0D0A, '\n', {"ab\r", "\ncd\r\n\r\n"}, {"ab", "cd", ""}, ""},
@@ -72,9 +72,9 @@ TEST(LineEndTest, FollowsTheMode) {
 TEST(OSErrorTest, CarriesCodeAndSystemText) {
     EXPECT_EQ(OSErrorMessage(ENOENT), "System Error.  Code: 2.\r\nNo such file or directory");
     EXPECT_EQ(OSErrorMessage(0), "A call to an OS function failed");
-    const EOSError Error(EPIPE);
-    EXPECT_EQ(Error.Code(), EPIPE);
-    EXPECT_STREQ(Error.what(), "System Error.  Code: 32.\r\nBroken pipe");
+    const EOSError error(EPIPE);
+    EXPECT_EQ(error.Code(), EPIPE);
+    EXPECT_STREQ(error.what(), "System Error.  Code: 32.\r\nBroken pipe");
     EXPECT_STREQ(EAssertionFailed().what(), "Assertion failure");
 }
 
@@ -87,68 +87,68 @@ struct THanded {
 // Runs ReaderLoop over scripted read results (bytes, 0 for the end, negative errno).
 std::vector<THanded> RunReader(std::vector<std::variant<std::string, long>> Reads, int& ReadCount,
                                bool Accept = true) {
-    std::vector<THanded> Handed;
+    std::vector<THanded> handed;
     ReadCount = 0;
     ReaderLoop(
         [&](char* Buffer, std::size_t Capacity) -> long {
             EXPECT_EQ(Capacity, 1025u);
-            const auto Next = ReadCount < int(Reads.size()) ? Reads[ReadCount]
+            const auto next = ReadCount < int(Reads.size()) ? Reads[ReadCount]
                                                             : std::variant<std::string, long>(-EIO);
             ++ReadCount;
-            if (const long* Result = std::get_if<long>(&Next)) return *Result;
-            const std::string& Bytes = std::get<std::string>(Next);
-            Bytes.copy(Buffer, Capacity);
-            return long(Bytes.size());
+            if (const long* result = std::get_if<long>(&next)) return *result;
+            const std::string& bytes = std::get<std::string>(next);
+            bytes.copy(Buffer, Capacity);
+            return long(bytes.size());
         },
         hkError,
         [&](THandoffKind Kind, const char* Data, std::size_t Size) {
-            Handed.push_back(
+            handed.push_back(
                 {Kind, Kind == hkFailure ? std::string(Data) : std::string(Data, Size), Size});
             return Accept;
         });
-    return Handed;
+    return handed;
 }
 
 TEST(ReaderLoopTest, HandsChunksOverUntilTheEnd) {
-    int Reads = 0;
-    const auto Handed = RunReader({std::string("ab"), std::string("c"), 0L}, Reads);
-    ASSERT_EQ(Handed.size(), 2u);
-    EXPECT_EQ(Handed[0].Kind, hkError);
-    EXPECT_EQ(Handed[0].Data, "ab");
-    EXPECT_EQ(Handed[1].Data, "c");
-    EXPECT_EQ(Reads, 3);
+    int reads = 0;
+    const auto handed = RunReader({std::string("ab"), std::string("c"), 0L}, reads);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].Kind, hkError);
+    EXPECT_EQ(handed[0].Data, "ab");
+    EXPECT_EQ(handed[1].Data, "c");
+    EXPECT_EQ(reads, 3);
 }
 
 TEST(ReaderLoopTest, AFailingReadIsReportedOnceAndEndsTheReader) {
-    int Reads = 0;
-    const auto Handed = RunReader({std::string("x"), -long(EIO), -long(EIO)}, Reads);
-    ASSERT_EQ(Handed.size(), 2u);
-    EXPECT_EQ(Handed[1].Kind, hkFailure);
-    EXPECT_EQ(Handed[1].Data, "System Error.  Code: 5.\r\nInput/output error");
-    EXPECT_EQ(Handed[1].Size, Handed[1].Data.size() + 1);
-    EXPECT_EQ(Reads, 2);
+    int reads = 0;
+    const auto handed = RunReader({std::string("x"), -long(EIO), -long(EIO)}, reads);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[1].Kind, hkFailure);
+    EXPECT_EQ(handed[1].Data, "System Error.  Code: 5.\r\nInput/output error");
+    EXPECT_EQ(handed[1].Size, handed[1].Data.size() + 1);
+    EXPECT_EQ(reads, 2);
 }
 
 TEST(ReaderLoopTest, StopsWhenTheHandOffIsRefused) {
-    int Reads = 0;
-    const auto Handed = RunReader({std::string("a"), std::string("b")}, Reads, false);
-    EXPECT_EQ(Handed.size(), 1u);
-    EXPECT_EQ(Reads, 1);
+    int reads = 0;
+    const auto handed = RunReader({std::string("a"), std::string("b")}, reads, false);
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(reads, 1);
 }
 
 // A reader whose window's budget is spent drops what its pipe holds, up to the limit, while
 // dropping is allowed (between moves); otherwise it leaves it all to be read later. Within
 // the budget it touches nothing.
 TEST(ReadBudgetTest, DropsWhatExceedsTheBudgetOnlyWhenAllowed) {
-    constexpr std::size_t Flood = 512u << 10;
+    constexpr std::size_t flood = 512u << 10;
     for (const bool allowed : {true, false}) {
         int pipe[2];
         ASSERT_EQ(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
-        ASSERT_GE(::fcntl(pipe[1], F_SETPIPE_SZ, int(Flood)), int(Flood));
-        const std::string bytes(Flood, 'x');
+        ASSERT_GE(::fcntl(pipe[1], F_SETPIPE_SZ, int(flood)), int(flood));
+        const std::string bytes(flood, 'x');
         std::size_t written = 0;
         ASSERT_EQ(WriteSome(pipe[1], bytes.data(), bytes.size(), written), 0);
-        ASSERT_EQ(written, Flood);
+        ASSERT_EQ(written, flood);
         const auto waiting = [&] {
             int count = 0;
             ::ioctl(pipe[0], FIONREAD, &count);
@@ -160,10 +160,10 @@ TEST(ReadBudgetTest, DropsWhatExceedsTheBudgetOnlyWhenAllowed) {
         budget.Pace(run, pipe[0]);
         budget.Spend(long(ReadWindowBudget - 1));
         budget.Pace(run, pipe[0]);
-        EXPECT_EQ(waiting(), Flood) << "dropped within the budget, " << allowed;
+        EXPECT_EQ(waiting(), flood) << "dropped within the budget, " << allowed;
         budget.Spend(1);
         budget.Pace(run, pipe[0]);
-        EXPECT_EQ(waiting(), allowed ? Flood - ReadDropLimit : Flood) << allowed;
+        EXPECT_EQ(waiting(), allowed ? flood - ReadDropLimit : flood) << allowed;
         ::close(pipe[0]);
         ::close(pipe[1]);
     }

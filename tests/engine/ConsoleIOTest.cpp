@@ -16,98 +16,98 @@
 
 namespace {
 
-class ConsoleIOTest : public ::testing::Test {
+class TConsoleIOTest : public ::testing::Test {
   protected:
-    TTempFolder Folder;
+    TTempFolder FFolder;
     // Every event in order: "L:" output, "E:" standard error, "F:" failure, "S:1"/"S:0" status.
-    std::vector<std::string> Events;
-    std::unique_ptr<TConsoleIO> Console = std::make_unique<TConsoleIO>();
+    std::vector<std::string> FEvents;
+    std::unique_ptr<TConsoleIO> FConsole = std::make_unique<TConsoleIO>();
 
-    ConsoleIOTest() {
-        Console->OnReceiveOutput = [this](TConsoleIO* Sender, const std::string& Cmd) {
-            EXPECT_EQ(Sender, Console.get());
-            Events.push_back("L:" + Cmd);
+    TConsoleIOTest() {
+        FConsole->OnReceiveOutput = [this](TConsoleIO* Sender, const std::string& Cmd) {
+            EXPECT_EQ(Sender, FConsole.get());
+            FEvents.push_back("L:" + Cmd);
         };
-        Console->OnReceiveError = [this](TConsoleIO*, const std::string& Cmd) {
-            Events.push_back("E:" + Cmd);
+        FConsole->OnReceiveError = [this](TConsoleIO*, const std::string& Cmd) {
+            FEvents.push_back("E:" + Cmd);
         };
-        Console->OnError = [this](TConsoleIO*, const std::string& Cmd) {
-            Events.push_back("F:" + Cmd);
+        FConsole->OnError = [this](TConsoleIO*, const std::string& Cmd) {
+            FEvents.push_back("F:" + Cmd);
         };
-        Console->OnProcessStatusChange = [this](TConsoleIO*, bool Running) {
-            Events.push_back(Running ? "S:1" : "S:0");
+        FConsole->OnProcessStatusChange = [this](TConsoleIO*, bool Running) {
+            FEvents.push_back(Running ? "S:1" : "S:0");
         };
     }
 
     // Writes an executable /bin/sh script with Body and returns its path.
     std::string Script(const std::string& Name, const std::string& Body) {
-        WriteFile(Folder / Name, "#!/bin/sh\n" + Body + "\n", true);
-        return Folder / Name;
+        WriteFile(FFolder / Name, "#!/bin/sh\n" + Body + "\n", true);
+        return FFolder / Name;
     }
 
     // Starts a script with Body and handles events until its end has been handled.
     void RunScript(const std::string& Body) {
-        Console->Start(Script("child.sh", Body), Folder.Path(), false);
-        ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
+        FConsole->Start(Script("child.sh", Body), FFolder.Path(), false);
+        ASSERT_TRUE(PumpUntil([&] { return !FConsole->IsRunning(); }));
     }
 
     std::vector<std::string> Only(char Kind) const {
-        std::vector<std::string> Found;
-        for (const std::string& Event : Events)
-            if (Event[0] == Kind) Found.push_back(Event.substr(2));
-        return Found;
+        std::vector<std::string> found;
+        for (const std::string& event : FEvents)
+            if (event[0] == Kind) found.push_back(event.substr(2));
+        return found;
     }
 };
 
-TEST_F(ConsoleIOTest, DefaultsAreThoseOfANewChannel) {
-    const TConsoleIO Fresh;
-    EXPECT_FALSE(Fresh.IsRunning());
-    EXPECT_EQ(Fresh.TerminateCommand, "quit");
-    EXPECT_TRUE(Fresh.StopProcessOnFree);
-    EXPECT_FALSE(Fresh.EnableKill);
-    EXPECT_EQ(Fresh.WaitTimeout, 1000);
-    EXPECT_EQ(Fresh.SplitMode, sm0D0A);
-    EXPECT_EQ(Fresh.SplitChar, '\n');
-    EXPECT_TRUE(Fresh.SplitReceive);
-    EXPECT_TRUE(Fresh.SplitSend);
-    EXPECT_FALSE(Fresh.OnReceiveOutput || Fresh.OnReceiveError || Fresh.OnError ||
-                 Fresh.OnProcessStatusChange);
+TEST_F(TConsoleIOTest, DefaultsAreThoseOfANewChannel) {
+    const TConsoleIO fresh;
+    EXPECT_FALSE(fresh.IsRunning());
+    EXPECT_EQ(fresh.TerminateCommand, "quit");
+    EXPECT_TRUE(fresh.StopProcessOnFree);
+    EXPECT_FALSE(fresh.EnableKill);
+    EXPECT_EQ(fresh.WaitTimeout, 1000);
+    EXPECT_EQ(fresh.SplitMode, sm0D0A);
+    EXPECT_EQ(fresh.SplitChar, '\n');
+    EXPECT_TRUE(fresh.SplitReceive);
+    EXPECT_TRUE(fresh.SplitSend);
+    EXPECT_FALSE(fresh.OnReceiveOutput || fresh.OnReceiveError || fresh.OnError ||
+                 fresh.OnProcessStatusChange);
 }
 
-TEST_F(ConsoleIOTest, DeliversLinesThenTheUnfinishedRestThenTheEnd) {
+TEST_F(TConsoleIOTest, DeliversLinesThenTheUnfinishedRestThenTheEnd) {
     RunScript("printf 'ab\\r'; sleep 0.05; printf '\\ncd\\r\\n\\r\\n'; printf 'tail'");
-    const std::vector<std::string> Expected{"S:1", "L:ab", "L:cd", "L:", "L:tail", "S:0"};
-    EXPECT_EQ(Events, Expected);
+    const std::vector<std::string> expected{"S:1", "L:ab", "L:cd", "L:", "L:tail", "S:0"};
+    EXPECT_EQ(FEvents, expected);
 }
 
-TEST_F(ConsoleIOTest, AChildWithNoOutputGetsAnEmptyFinalDelivery) {
+TEST_F(TConsoleIOTest, AChildWithNoOutputGetsAnEmptyFinalDelivery) {
     RunScript("exit 3");
-    const std::vector<std::string> Expected{"S:1", "L:", "S:0"};
-    EXPECT_EQ(Events, Expected);
+    const std::vector<std::string> expected{"S:1", "L:", "S:0"};
+    EXPECT_EQ(FEvents, expected);
 }
 
-TEST_F(ConsoleIOTest, AllOutputComesBeforeTheFinalDelivery) {
+TEST_F(TConsoleIOTest, AllOutputComesBeforeTheFinalDelivery) {
     RunScript(
         "i=0; while [ $i -lt 3000 ]; do printf 'line %d\\r\\n' $i; i=$((i+1)); done; printf last");
-    std::vector<std::string> Expected{"S:1"};
-    for (int i = 0; i < 3000; ++i) Expected.push_back("L:line " + std::to_string(i));
-    Expected.push_back("L:last");
-    Expected.push_back("S:0");
-    EXPECT_EQ(Events, Expected);
+    std::vector<std::string> expected{"S:1"};
+    for (int i = 0; i < 3000; ++i) expected.push_back("L:line " + std::to_string(i));
+    expected.push_back("L:last");
+    expected.push_back("S:0");
+    EXPECT_EQ(FEvents, expected);
 }
 
-TEST_F(ConsoleIOTest, EventsRunOnlyWhileTheOwnerHandlesEvents) {
-    Console->Start(Script("child.sh", "printf 'hello\\r\\n'; : > marker; exec cat > /dev/null"),
-                   Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "marker"); }));
-    EXPECT_EQ(Events, std::vector<std::string>{"S:1"});
-    ASSERT_TRUE(PumpUntil([&] { return Events.size() == 2; }));
-    EXPECT_EQ(Events[1], "L:hello");
-    EXPECT_TRUE(Console->IsRunning());
+TEST_F(TConsoleIOTest, EventsRunOnlyWhileTheOwnerHandlesEvents) {
+    FConsole->Start(Script("child.sh", "printf 'hello\\r\\n'; : > marker; exec cat > /dev/null"),
+                    FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "marker"); }));
+    EXPECT_EQ(FEvents, std::vector<std::string>{"S:1"});
+    ASSERT_TRUE(PumpUntil([&] { return FEvents.size() == 2; }));
+    EXPECT_EQ(FEvents[1], "L:hello");
+    EXPECT_TRUE(FConsole->IsRunning());
 }
 
-TEST_F(ConsoleIOTest, SplitCharCutsAtThatCharacterOnly) {
-    Console->SplitMode = smSplitchar;
+TEST_F(TConsoleIOTest, SplitCharCutsAtThatCharacterOnly) {
+    FConsole->SplitMode = smSplitchar;
     RunScript("printf 'a\\r\\nb\\n'");
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"a\r", "b", ""}));
 }
@@ -122,51 +122,51 @@ void PrintTo(const TUnsplitCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class ConsoleUnsplitTest : public ConsoleIOTest,
-                           public ::testing::WithParamInterface<TUnsplitCase> {};
+class TConsoleUnsplitTest : public TConsoleIOTest,
+                            public ::testing::WithParamInterface<TUnsplitCase> {};
 
-TEST_P(ConsoleUnsplitTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
-    Console->SplitReceive = GetParam().SplitReceive;
-    Console->SplitMode = GetParam().Mode;
+TEST_P(TConsoleUnsplitTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
+    FConsole->SplitReceive = GetParam().SplitReceive;
+    FConsole->SplitMode = GetParam().Mode;
     RunScript("i=0; while [ $i -lt 400 ]; do printf '%04d:abcdefghijklmnopqrstuvwxyz\\r\\n' $i; "
               "i=$((i+1)); done");
-    std::string Expected;
-    char Line[64];
+    std::string expected;
+    char line[64];
     for (int i = 0; i < 400; ++i)
-        Expected += std::string(
-            Line, std::snprintf(Line, sizeof Line, "%04d:abcdefghijklmnopqrstuvwxyz\r\n", i));
-    const std::vector<std::string> Chunks = Only('L');
-    std::string Joined;
-    for (const std::string& Chunk : Chunks) {
-        EXPECT_LE(Chunk.size(), 1025u);
-        Joined += Chunk;
+        expected += std::string(
+            line, std::snprintf(line, sizeof line, "%04d:abcdefghijklmnopqrstuvwxyz\r\n", i));
+    const std::vector<std::string> chunks = Only('L');
+    std::string joined;
+    for (const std::string& chunk : chunks) {
+        EXPECT_LE(chunk.size(), 1025u);
+        joined += chunk;
     }
-    EXPECT_EQ(Joined, Expected);
-    EXPECT_EQ(Chunks.back(), "");
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(chunks.back(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConsoleUnsplitTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TConsoleUnsplitTest,
                          ::testing::Values(TUnsplitCase{"SplitReceiveOff", false, sm0D0A},
                                            TUnsplitCase{"NoLineEnd", true, smNone}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(ConsoleIOTest, OutputWithoutAHandlerIsDroppedAtTheEnd) {
-    auto Handler = std::exchange(Console->OnReceiveOutput, nullptr);
+TEST_F(TConsoleIOTest, OutputWithoutAHandlerIsDroppedAtTheEnd) {
+    auto handler = std::exchange(FConsole->OnReceiveOutput, nullptr);
     RunScript("printf 'old\\r\\nunfinished'");
-    Console->OnReceiveOutput = Handler;
+    FConsole->OnReceiveOutput = handler;
     RunScript("printf 'new\\r\\n'");
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"new", ""}));
     EXPECT_EQ(Only('S'), (std::vector<std::string>{"1", "0", "1", "0"}));
 }
 
-TEST_F(ConsoleIOTest, StandardErrorComesApartAndUnsplit) {
+TEST_F(TConsoleIOTest, StandardErrorComesApartAndUnsplit) {
     RunScript("printf 'oops\\r\\nmore' >&2; sleep 0.05; printf 'out\\r\\n'");
     EXPECT_EQ(Only('E'), std::vector<std::string>{"oops\r\nmore"});
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"out", ""}));
 }
 
-TEST_F(ConsoleIOTest, StandardErrorWithoutAHandlerIsDropped) {
-    Console->OnReceiveError = nullptr;
+TEST_F(TConsoleIOTest, StandardErrorWithoutAHandlerIsDropped) {
+    FConsole->OnReceiveError = nullptr;
     RunScript("printf 'oops\\r\\n' >&2; printf 'out\\r\\n'");
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"out", ""}));
     EXPECT_TRUE(Only('E').empty());
@@ -184,21 +184,21 @@ void PrintTo(const TSendCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class ConsoleSendTest : public ConsoleIOTest, public ::testing::WithParamInterface<TSendCase> {};
+class TConsoleSendTest : public TConsoleIOTest, public ::testing::WithParamInterface<TSendCase> {};
 
-TEST_P(ConsoleSendTest, SendLineAddsTheLineEndOfTheSettings) {
-    const TSendCase& Case = GetParam();
-    Console->SplitMode = Case.Mode;
-    Console->SplitChar = Case.SplitChar;
-    Console->SplitSend = Case.SplitSend;
-    Console->TerminateCommand = "";
-    Console->Start(Script("child.sh", "exec cat > got.bin"), Folder.Path(), false);
-    Console->SendLine("abc");
-    Console.reset();
-    EXPECT_EQ(ReadFile(Folder / "got.bin"), Case.Bytes);
+TEST_P(TConsoleSendTest, SendLineAddsTheLineEndOfTheSettings) {
+    const TSendCase& testCase = GetParam();
+    FConsole->SplitMode = testCase.Mode;
+    FConsole->SplitChar = testCase.SplitChar;
+    FConsole->SplitSend = testCase.SplitSend;
+    FConsole->TerminateCommand = "";
+    FConsole->Start(Script("child.sh", "exec cat > got.bin"), FFolder.Path(), false);
+    FConsole->SendLine("abc");
+    FConsole.reset();
+    EXPECT_EQ(ReadFile(FFolder / "got.bin"), testCase.Bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConsoleSendTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TConsoleSendTest,
                          ::testing::Values(TSendCase{"Defaults", sm0D0A, '\n', true, "abc\r\n"},
                                            TSendCase{"None", smNone, '\n', true, "abc"},
                                            TSendCase{"NoSplitSend", sm0D0A, '\n', false, "abc"},
@@ -208,84 +208,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsoleSendTest,
 // A child that does not read fills its input pipe (one page here): each SendLine still
 // returns at once, and what did not fit waits. A write that blocked would hang the test,
 // which the alarm then ends with a failure.
-TEST_F(ConsoleIOTest, SendLineNeverBlocksOnAChildThatDoesNotRead) {
-    Console->TerminateCommand = "";
-    Console->WaitTimeout = 0;
-    Console->Start(Script("child.sh", "echo $$ > pid; exec sleep 60"), Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "pid") > 0; }));
-    ASSERT_TRUE(ShrinkChildPipe(ReadPid(Folder / "pid"), 0, 4096));
+TEST_F(TConsoleIOTest, SendLineNeverBlocksOnAChildThatDoesNotRead) {
+    FConsole->TerminateCommand = "";
+    FConsole->WaitTimeout = 0;
+    FConsole->Start(Script("child.sh", "echo $$ > pid; exec sleep 60"), FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(FFolder / "pid") > 0; }));
+    ASSERT_TRUE(ShrinkChildPipe(ReadPid(FFolder / "pid"), 0, 4096));
     ::alarm(60);
-    for (int i = 0; i < 2000; ++i) Console->SendLine("new");
+    for (int i = 0; i < 2000; ++i) FConsole->SendLine("new");
     ::alarm(0);
     // Each line goes whole into the pipe or waits: 819 lines fit into the page.
-    EXPECT_EQ(Console->Unsent(), (2000 - 819) * 5u);
-    Console.reset();
-    EXPECT_FALSE(ProcessExists(ReadPid(Folder / "pid")));
+    EXPECT_EQ(FConsole->Unsent(), (2000 - 819) * 5u);
+    FConsole.reset();
+    EXPECT_FALSE(ProcessExists(ReadPid(FFolder / "pid")));
 }
 
 // What waits goes out in order as soon as the child reads.
-TEST_F(ConsoleIOTest, WaitingInputGoesOutInOrderOnceTheChildReads) {
-    Console->TerminateCommand = "";
-    ASSERT_EQ(::mkfifo((Folder / "go.fifo").c_str(), 0600), 0);
-    Console->Start(Script("child.sh", "echo $$ > pid; read go < go.fifo; exec cat > got.bin"),
-                   Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "pid") > 0; }));
-    ASSERT_TRUE(ShrinkChildPipe(ReadPid(Folder / "pid"), 0, 4096));
-    std::string Expected;
+TEST_F(TConsoleIOTest, WaitingInputGoesOutInOrderOnceTheChildReads) {
+    FConsole->TerminateCommand = "";
+    ASSERT_EQ(::mkfifo((FFolder / "go.fifo").c_str(), 0600), 0);
+    FConsole->Start(Script("child.sh", "echo $$ > pid; read go < go.fifo; exec cat > got.bin"),
+                    FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(FFolder / "pid") > 0; }));
+    ASSERT_TRUE(ShrinkChildPipe(ReadPid(FFolder / "pid"), 0, 4096));
+    std::string expected;
     for (int i = 0; i < 1000; ++i) {
-        const std::string Line = "line " + std::to_string(i);
-        Console->SendLine(Line);
-        Expected += Line + "\r\n";
+        const std::string line = "line " + std::to_string(i);
+        FConsole->SendLine(line);
+        expected += line + "\r\n";
     }
-    EXPECT_GT(Console->Unsent(), 0u);
-    WriteFile(Folder / "go.fifo", "go\n");
-    ASSERT_TRUE(PumpUntil([&] { return Console->Unsent() == 0; }));
-    Console.reset();
-    EXPECT_EQ(ReadFile(Folder / "got.bin"), Expected);
+    EXPECT_GT(FConsole->Unsent(), 0u);
+    WriteFile(FFolder / "go.fifo", "go\n");
+    ASSERT_TRUE(PumpUntil([&] { return FConsole->Unsent() == 0; }));
+    FConsole.reset();
+    EXPECT_EQ(ReadFile(FFolder / "got.bin"), expected);
 }
 
 // Output read from the pipe is pending until the owner's thread has handled it.
-TEST_F(ConsoleIOTest, OutputIsPendingUntilItIsHandled) {
-    Console->WaitTimeout = 0;
-    Console->Start(Script("child.sh", "printf 'a\\r\\n'; sleep 0.05; printf 'b\\r\\n'; : > marker; "
-                                      "exec sleep 60"),
-                   Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "marker"); }));
-    EXPECT_TRUE(Console->OutputPending());
+TEST_F(TConsoleIOTest, OutputIsPendingUntilItIsHandled) {
+    FConsole->WaitTimeout = 0;
+    FConsole->Start(Script("child.sh",
+                           "printf 'a\\r\\n'; sleep 0.05; printf 'b\\r\\n'; : > marker; "
+                           "exec sleep 60"),
+                    FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "marker"); }));
+    EXPECT_TRUE(FConsole->OutputPending());
     ASSERT_TRUE(PumpUntil([&] { return Only('L').size() == 2; }));
-    EXPECT_FALSE(Console->OutputPending());
+    EXPECT_FALSE(FConsole->OutputPending());
 }
 
 // A child that ends on its own leaves a helper in its process group: the group goes with
 // the child when its end is handled.
-TEST_F(ConsoleIOTest, AHelperInTheChildsGroupEndsWithTheChild) {
-    Console->Start(Script("child.sh", "sleep 60 & echo $! > kid; read -r line"), Folder.Path(),
-                   false);
-    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "kid") > 0; }));
-    const pid_t Helper = ReadPid(Folder / "kid");
-    ASSERT_TRUE(ProcessRunning(Helper));
-    Console->SendLine("end");
-    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(Helper); }));
+TEST_F(TConsoleIOTest, AHelperInTheChildsGroupEndsWithTheChild) {
+    FConsole->Start(Script("child.sh", "sleep 60 & echo $! > kid; read -r line"), FFolder.Path(),
+                    false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(FFolder / "kid") > 0; }));
+    const pid_t helper = ReadPid(FFolder / "kid");
+    ASSERT_TRUE(ProcessRunning(helper));
+    FConsole->SendLine("end");
+    ASSERT_TRUE(PumpUntil([&] { return !FConsole->IsRunning(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(helper); }));
 }
 
-TEST_F(ConsoleIOTest, StopWithoutKillSendsTheCommandAndReturns) {
-    Console->Start(Script("child.sh", "read line; printf 'got:%s\\n' \"$line\""), "", false);
-    Console->Stop();
-    EXPECT_TRUE(Console->IsRunning());
-    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
+TEST_F(TConsoleIOTest, StopWithoutKillSendsTheCommandAndReturns) {
+    FConsole->Start(Script("child.sh", "read line; printf 'got:%s\\n' \"$line\""), "", false);
+    FConsole->Stop();
+    EXPECT_TRUE(FConsole->IsRunning());
+    ASSERT_TRUE(PumpUntil([&] { return !FConsole->IsRunning(); }));
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"got:quit", ""}));
 }
 
-TEST_F(ConsoleIOTest, StopWithKillAndNoCommandTerminatesAtOnce) {
-    Console->EnableKill = true;
-    Console->TerminateCommand = "";
-    Console->WaitTimeout = 60000;
-    Console->Start(Script("child.sh", "echo $$ > pid; exec sleep 60"), Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "pid") > 0; }));
-    Console->Stop();
-    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
-    EXPECT_FALSE(ProcessExists(ReadPid(Folder / "pid")));
+TEST_F(TConsoleIOTest, StopWithKillAndNoCommandTerminatesAtOnce) {
+    FConsole->EnableKill = true;
+    FConsole->TerminateCommand = "";
+    FConsole->WaitTimeout = 60000;
+    FConsole->Start(Script("child.sh", "echo $$ > pid; exec sleep 60"), FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(FFolder / "pid") > 0; }));
+    FConsole->Stop();
+    ASSERT_TRUE(PumpUntil([&] { return !FConsole->IsRunning(); }));
+    EXPECT_FALSE(ProcessExists(ReadPid(FFolder / "pid")));
 }
 
 struct TKillCase {
@@ -299,152 +300,152 @@ void PrintTo(const TKillCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class ConsoleKillTest : public ConsoleIOTest, public ::testing::WithParamInterface<TKillCase> {};
+class TConsoleKillTest : public TConsoleIOTest, public ::testing::WithParamInterface<TKillCase> {};
 
-TEST_P(ConsoleKillTest, StopWithKillWaitsForTheChildThenTerminatesIt) {
-    Console->EnableKill = true;
-    Console->WaitTimeout = GetParam().WaitTimeout;
-    Console->Start(Script("child.sh", std::string("read line; ") + GetParam().AfterQuit), "",
-                   false);
-    Console->Stop();
-    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
+TEST_P(TConsoleKillTest, StopWithKillWaitsForTheChildThenTerminatesIt) {
+    FConsole->EnableKill = true;
+    FConsole->WaitTimeout = GetParam().WaitTimeout;
+    FConsole->Start(Script("child.sh", std::string("read line; ") + GetParam().AfterQuit), "",
+                    false);
+    FConsole->Stop();
+    ASSERT_TRUE(PumpUntil([&] { return !FConsole->IsRunning(); }));
     EXPECT_EQ(Only('L'), GetParam().Lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ConsoleKillTest,
+    Cases, TConsoleKillTest,
     ::testing::Values(TKillCase{"EndsInTime", "sleep 0.2; printf 'bye\\r\\n'", 20000, {"bye", ""}},
                       TKillCase{"Stubborn", "exec sleep 60", 200, {""}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(ConsoleIOTest, StopWithNoChildDoesNothingAndSendLineFails) {
-    Console->Stop();
+TEST_F(TConsoleIOTest, StopWithNoChildDoesNothingAndSendLineFails) {
+    FConsole->Stop();
     try {
-        Console->SendLine("abc");
+        FConsole->SendLine("abc");
         FAIL() << "SendLine without a child succeeded";
-    } catch (const EOSError& Error) {
-        EXPECT_STREQ(Error.what(), "System Error.  Code: 9.\r\nBad file descriptor");
+    } catch (const EOSError& error) {
+        EXPECT_STREQ(error.what(), "System Error.  Code: 9.\r\nBad file descriptor");
     }
-    EXPECT_TRUE(Events.empty());
+    EXPECT_TRUE(FEvents.empty());
 }
 
-TEST_F(ConsoleIOTest, SendLineToAnEndedChildFailsWithoutKillingTheProgram) {
-    Console->Start(Script("child.sh", ": > marker"), Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "marker"); }));
+TEST_F(TConsoleIOTest, SendLineToAnEndedChildFailsWithoutKillingTheProgram) {
+    FConsole->Start(Script("child.sh", ": > marker"), FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "marker"); }));
     ASSERT_TRUE(WaitUntil([&] {
         try {
-            Console->SendLine("abc");
+            FConsole->SendLine("abc");
             return false;
         } catch (const EOSError& Error) {
             return Error.Code() == EPIPE;
         }
     }));
-    EXPECT_TRUE(Console->IsRunning());
+    EXPECT_TRUE(FConsole->IsRunning());
 }
 
-TEST_F(ConsoleIOTest, StartOfAMissingProgramRaisesTheSystemError) {
+TEST_F(TConsoleIOTest, StartOfAMissingProgramRaisesTheSystemError) {
     QCoreApplication::processEvents();
-    const int Files = OpenFileCount();
+    const int files = OpenFileCount();
     try {
-        Console->Start(Folder / "no-such-program", "", false);
+        FConsole->Start(FFolder / "no-such-program", "", false);
         FAIL() << "Start succeeded";
-    } catch (const EOSError& Error) {
-        EXPECT_STREQ(Error.what(), "System Error.  Code: 2.\r\nNo such file or directory");
+    } catch (const EOSError& error) {
+        EXPECT_STREQ(error.what(), "System Error.  Code: 2.\r\nNo such file or directory");
     }
-    EXPECT_THROW(Console->Start(Script("child.sh", "exit 0"), Folder / "no-such-folder", false),
+    EXPECT_THROW(FConsole->Start(Script("child.sh", "exit 0"), FFolder / "no-such-folder", false),
                  EOSError);
-    EXPECT_FALSE(Console->IsRunning());
-    EXPECT_TRUE(Events.empty());
-    EXPECT_EQ(OpenFileCount(), Files);
+    EXPECT_FALSE(FConsole->IsRunning());
+    EXPECT_TRUE(FEvents.empty());
+    EXPECT_EQ(OpenFileCount(), files);
     RunScript("printf 'fine'");
     EXPECT_EQ(Only('L'), std::vector<std::string>{"fine"});
 }
 
-TEST_F(ConsoleIOTest, ASecondChildOverAHeldOneIsRefused) {
-    Console->Start(Script("echo.sh", "while read line; do printf '%s\\n' \"$line\"; done"), "",
-                   false);
+TEST_F(TConsoleIOTest, ASecondChildOverAHeldOneIsRefused) {
+    FConsole->Start(Script("echo.sh", "while read line; do printf '%s\\n' \"$line\"; done"), "",
+                    false);
     try {
-        Console->Start(Script("child.sh", ": > started"), Folder.Path(), false);
+        FConsole->Start(Script("child.sh", ": > started"), FFolder.Path(), false);
         FAIL() << "second Start succeeded";
-    } catch (const EAssertionFailed& Error) {
-        EXPECT_STREQ(Error.what(), "Assertion failure");
+    } catch (const EAssertionFailed& error) {
+        EXPECT_STREQ(error.what(), "Assertion failure");
     }
-    Console->SendLine("still here");
+    FConsole->SendLine("still here");
     ASSERT_TRUE(PumpUntil([&] { return Only('L').size() == 1; }));
     EXPECT_EQ(Only('L')[0], "still here");
-    EXPECT_FALSE(FileExists(Folder / "started"));
+    EXPECT_FALSE(FileExists(FFolder / "started"));
 }
 
-TEST_F(ConsoleIOTest, ARelativeProgramStartsFromTheCurrentFolderInTheGivenFolder) {
+TEST_F(TConsoleIOTest, ARelativeProgramStartsFromTheCurrentFolderInTheGivenFolder) {
     Script("bin/where.sh", "pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done");
-    std::filesystem::create_directories(Folder / "work");
-    const TFolderGuard Here(Folder.Path());
-    Console->SplitMode = smSplitchar;
-    Console->Start("bin/where.sh \"a b\" c", Folder / "work", false);
-    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
-    EXPECT_EQ(Only('L'), (std::vector<std::string>{Folder / "work", "[a b]", "[c]", ""}));
-    EXPECT_FALSE(FileExists(Folder / "work/bin/where.sh"));
+    std::filesystem::create_directories(FFolder / "work");
+    const TFolderGuard here(FFolder.Path());
+    FConsole->SplitMode = smSplitchar;
+    FConsole->Start("bin/where.sh \"a b\" c", FFolder / "work", false);
+    ASSERT_TRUE(PumpUntil([&] { return !FConsole->IsRunning(); }));
+    EXPECT_EQ(Only('L'), (std::vector<std::string>{FFolder / "work", "[a b]", "[c]", ""}));
+    EXPECT_FALSE(FileExists(FFolder / "work/bin/where.sh"));
 }
 
-TEST_F(ConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {
-    std::vector<std::string> Reports;
-    TConsoleIO::ExceptionReport = [&](const std::string& Message) { Reports.push_back(Message); };
-    Console->OnReceiveOutput = [](TConsoleIO*, const std::string& Cmd) {
+TEST_F(TConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {
+    std::vector<std::string> reports;
+    TConsoleIO::ExceptionReport = [&](const std::string& Message) { reports.push_back(Message); };
+    FConsole->OnReceiveOutput = [](TConsoleIO*, const std::string& Cmd) {
         throw std::runtime_error("bad " + Cmd);
     };
     RunScript("printf 'a\\r\\n'; sleep 0.05; printf 'b'");
     TConsoleIO::ExceptionReport = nullptr;
-    EXPECT_EQ(Reports, (std::vector<std::string>{"bad a", "bad b"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"bad a", "bad b"}));
     EXPECT_EQ(Only('S'), (std::vector<std::string>{"1", "0"}));
 }
 
-TEST_F(ConsoleIOTest, AStatusHandlerMayStartTheNextChildAtOnce) {
-    const std::string Second = Script("second.sh", "read line; printf 'second:%s\\r\\n' \"$line\"");
-    Console->OnProcessStatusChange = [&](TConsoleIO* Sender, bool Running) {
-        Events.push_back(Running ? "S:1" : "S:0");
-        if (!Running && Events.size() < 6) Sender->Start(Second, Folder.Path(), false);
+TEST_F(TConsoleIOTest, AStatusHandlerMayStartTheNextChildAtOnce) {
+    const std::string second = Script("second.sh", "read line; printf 'second:%s\\r\\n' \"$line\"");
+    FConsole->OnProcessStatusChange = [&](TConsoleIO* Sender, bool Running) {
+        FEvents.push_back(Running ? "S:1" : "S:0");
+        if (!Running && FEvents.size() < 6) Sender->Start(second, FFolder.Path(), false);
     };
-    Console->Start(Script("child.sh", "printf 'first\\r\\n'"), Folder.Path(), false);
-    ASSERT_TRUE(PumpUntil([&] { return Events.size() >= 5; }));
-    Console->SendLine("hello");
-    ASSERT_TRUE(PumpUntil([&] { return !Console->IsRunning(); }));
-    EXPECT_EQ(Events, (std::vector<std::string>{"S:1", "L:first", "L:", "S:0", "S:1",
-                                                "L:second:hello\r", "L:", "S:0"}));
+    FConsole->Start(Script("child.sh", "printf 'first\\r\\n'"), FFolder.Path(), false);
+    ASSERT_TRUE(PumpUntil([&] { return FEvents.size() >= 5; }));
+    FConsole->SendLine("hello");
+    ASSERT_TRUE(PumpUntil([&] { return !FConsole->IsRunning(); }));
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"S:1", "L:first", "L:", "S:0", "S:1",
+                                                 "L:second:hello\r", "L:", "S:0"}));
 }
 
-TEST_F(ConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
+TEST_F(TConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
     QCoreApplication::processEvents();
-    const int Files = OpenFileCount();
-    Console->WaitTimeout = 100;
-    Console->Start(
+    const int files = OpenFileCount();
+    FConsole->WaitTimeout = 100;
+    FConsole->Start(
         Script("child.sh", "trap '' TERM HUP; sleep 60 & echo $! > kid; echo $$ > pid; wait"),
-        Folder.Path(), false);
+        FFolder.Path(), false);
     ASSERT_TRUE(
-        WaitUntil([&] { return ReadPid(Folder / "pid") > 0 && ReadPid(Folder / "kid") > 0; }));
-    Console.reset();
-    EXPECT_EQ(OpenFileCount(), Files);
-    EXPECT_FALSE(ProcessExists(ReadPid(Folder / "pid")));
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(ReadPid(Folder / "kid")); }));
-    EXPECT_EQ(Events, (std::vector<std::string>{"S:1", "S:0"}));
+        WaitUntil([&] { return ReadPid(FFolder / "pid") > 0 && ReadPid(FFolder / "kid") > 0; }));
+    FConsole.reset();
+    EXPECT_EQ(OpenFileCount(), files);
+    EXPECT_FALSE(ProcessExists(ReadPid(FFolder / "pid")));
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(ReadPid(FFolder / "kid")); }));
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"S:1", "S:0"}));
 }
 
-TEST_F(ConsoleIOTest, DestructionWhileWorkersWaitForTheOwnerDoesNotHang) {
-    Console->WaitTimeout = 100;
-    Console->Start(Script("child.sh", "echo $$ > pid; head -c 300000 /dev/zero | tr '\\0' x; "
-                                      "printf 'x\\n' >&2; exec sleep 60"),
-                   Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return ReadPid(Folder / "pid") > 0; }));
-    Console.reset();
-    EXPECT_FALSE(ProcessExists(ReadPid(Folder / "pid")));
+TEST_F(TConsoleIOTest, DestructionWhileWorkersWaitForTheOwnerDoesNotHang) {
+    FConsole->WaitTimeout = 100;
+    FConsole->Start(Script("child.sh", "echo $$ > pid; head -c 300000 /dev/zero | tr '\\0' x; "
+                                       "printf 'x\\n' >&2; exec sleep 60"),
+                    FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return ReadPid(FFolder / "pid") > 0; }));
+    FConsole.reset();
+    EXPECT_FALSE(ProcessExists(ReadPid(FFolder / "pid")));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(Events, (std::vector<std::string>{"S:1", "S:0"}));
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"S:1", "S:0"}));
 }
 
-TEST_F(ConsoleIOTest, DestructionAfterTheEndNeedsNoEvents) {
-    Console->Start(Script("child.sh", "printf 'x\\r\\n'; : > marker"), Folder.Path(), false);
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(Folder / "marker"); }));
-    Console.reset();
-    EXPECT_EQ(Events, (std::vector<std::string>{"S:1", "S:0"}));
+TEST_F(TConsoleIOTest, DestructionAfterTheEndNeedsNoEvents) {
+    FConsole->Start(Script("child.sh", "printf 'x\\r\\n'; : > marker"), FFolder.Path(), false);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "marker"); }));
+    FConsole.reset();
+    EXPECT_EQ(FEvents, (std::vector<std::string>{"S:1", "S:0"}));
 }
 
 } // namespace

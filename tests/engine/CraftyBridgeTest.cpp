@@ -9,7 +9,7 @@
 
 #include "ChessThinker.h"
 #include "CraftyThinker.h"
-#include "DriverAccess.h"
+#include "DriverSupport.h"
 #include "RetiredEngine.h"
 #include "TestSupport.h"
 
@@ -20,23 +20,23 @@ using std::chrono::milliseconds;
 // True when the bridge will find a UCI engine: CHESS_UCI_ENGINE, or stockfish on PATH
 // or in /usr/games.
 bool UciEngineInstalled() {
-    if (const char* Named = std::getenv("CHESS_UCI_ENGINE"); Named != nullptr && *Named != '\0')
+    if (const char* named = std::getenv("CHESS_UCI_ENGINE"); named != nullptr && *named != '\0')
         return true;
-    std::string Folders =
+    std::string folders =
         std::string(std::getenv("PATH") ? std::getenv("PATH") : "") + ":/usr/games";
-    std::istringstream In(Folders);
-    for (std::string Folder; std::getline(In, Folder, ':');)
-        if (!Folder.empty() && ::access((Folder + "/stockfish").c_str(), X_OK) == 0) return true;
+    std::istringstream in(folders);
+    for (std::string folder; std::getline(in, folder, ':');)
+        if (!folder.empty() && ::access((folder + "/stockfish").c_str(), X_OK) == 0) return true;
     return false;
 }
 
 // The legal moves of the side to move in Game (board orientation); Flipped for Black.
 TChessMoveArray LegalMoves(const TChessPosition& Game, bool Flipped) {
-    TChessThinker Rules;
-    Rules.Position.Assign(Game);
-    if (Flipped) Rules.Position.Flip();
-    Rules.LegalMoves();
-    return Rules.Moves;
+    TChessThinker rules;
+    rules.Position.Assign(Game);
+    if (Flipped) rules.Position.Flip();
+    rules.LegalMoves();
+    return rules.Moves;
 }
 
 // Applies Black's reply (flipped orientation) to Game (board orientation).
@@ -56,7 +56,7 @@ bool Contains(const TChessMoveArray& Moves, const TChessMove& Move) {
 class TEnvironmentGuard {
   public:
     TEnvironmentGuard(const char* Name, const char* Value) : FName(Name) {
-        if (const char* Old = std::getenv(Name)) FOld = Old;
+        if (const char* old = std::getenv(Name)) FOld = old;
         ::setenv(Name, Value, 1);
     }
     ~TEnvironmentGuard() {
@@ -72,22 +72,22 @@ class TEnvironmentGuard {
 
 // True when Program is on PATH or in /usr/games.
 bool Installed(const std::string& Program) {
-    std::istringstream In(std::string(std::getenv("PATH") ? std::getenv("PATH") : "") +
+    std::istringstream in(std::string(std::getenv("PATH") ? std::getenv("PATH") : "") +
                           ":/usr/games");
-    for (std::string Folder; std::getline(In, Folder, ':');)
-        if (!Folder.empty() && ::access((Folder + "/" + Program).c_str(), X_OK) == 0) return true;
+    for (std::string folder; std::getline(in, folder, ':');)
+        if (!folder.empty() && ::access((folder + "/" + Program).c_str(), X_OK) == 0) return true;
     return false;
 }
 
 // The bridge in crafty/ below a fresh working folder, with the engine choice of the test
 // alone: no engine named in the environment and no engine.conf of the user's.
-class CraftyBridgeTest : public ::testing::Test {
+class TCraftyBridgeTest : public ::testing::Test {
   protected:
-    TTempFolder Folder;
-    TFolderGuard Here{Folder.Path()};
-    TEnvironmentGuard Config{"XDG_CONFIG_HOME", Folder.Path().c_str()};
-    TEnvironmentGuard Named{"CHESSTERVIX_ENGINE", ""};
-    TEnvironmentGuard Protocol{"CHESSTERVIX_ENGINE_PROTOCOL", ""};
+    TTempFolder FFolder;
+    TFolderGuard FHere{FFolder.Path()};
+    TEnvironmentGuard FConfig{"XDG_CONFIG_HOME", FFolder.Path().c_str()};
+    TEnvironmentGuard FNamed{"CHESSTERVIX_ENGINE", ""};
+    TEnvironmentGuard FProtocol{"CHESSTERVIX_ENGINE_PROTOCOL", ""};
 
     // Engines let go by the test end before its folder goes.
     void TearDown() override { TRetiredEngine::EndAll(); }
@@ -95,81 +95,81 @@ class CraftyBridgeTest : public ::testing::Test {
     void SetUp() override {
         if (!UciEngineInstalled())
             GTEST_SKIP() << "Stockfish is not installed (Debian package stockfish)";
-        std::filesystem::create_directories(Folder / "crafty");
-        std::filesystem::create_symlink(CHESS_BRIDGE_PROGRAM, Folder / "crafty/crafty");
+        std::filesystem::create_directories(FFolder / "crafty");
+        std::filesystem::create_symlink(CHESS_BRIDGE_PROGRAM, FFolder / "crafty/crafty");
     }
 };
 
 // Plays games of random legal moves of White until Moves of them are played, checking
 // that every reply is legal; counts the games in Games and the moves in Played.
 void PlayGames(TCraftyThinker& Engine, int Moves, int& Games, int& Played) {
-    std::uint32_t Seed = 12345;
+    std::uint32_t seed = 12345;
     while (Played < Moves) {
         Engine.NewGame();
         ++Games;
-        TChessPosition Game;
+        TChessPosition game;
         for (;;) {
-            const TChessMoveArray Choices = LegalMoves(Game, false);
-            if (Choices.empty()) break;
-            Seed = Seed * 1103515245u + 12345u;
-            const TChessMove User = Choices[(Seed >> 16) % Choices.size()];
-            Game.MakeMove(User);
-            Engine.SendMove(User);
+            const TChessMoveArray choices = LegalMoves(game, false);
+            if (choices.empty()) break;
+            seed = seed * 1103515245u + 12345u;
+            const TChessMove user = choices[(seed >> 16) % choices.size()];
+            game.MakeMove(user);
+            Engine.SendMove(user);
             ++Played;
-            const TChessMoveArray Answers = LegalMoves(Game, true);
-            if (Answers.empty()) break;
-            TChessMove Reply;
-            bool Answered = false;
-            ASSERT_NO_THROW(Answered = Engine.ReadReply(Game, Reply))
+            const TChessMoveArray answers = LegalMoves(game, true);
+            if (answers.empty()) break;
+            TChessMove reply;
+            bool answered = false;
+            ASSERT_NO_THROW(answered = Engine.ReadReply(game, reply))
                 << "after " << Played << " moves";
-            ASSERT_TRUE(Answered);
-            ASSERT_TRUE(Contains(Answers, Reply));
-            PlayBlack(Game, Reply);
+            ASSERT_TRUE(answered);
+            ASSERT_TRUE(Contains(answers, reply));
+            PlayBlack(game, reply);
         }
     }
 }
 
-TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
-    TCraftyThinker Engine(WithMoveTime("0.05"));
-    int Games = 0, Played = 0;
-    PlayGames(Engine, 40, Games, Played);
-    EXPECT_GE(Played, 40);
-    EXPECT_GE(Games, 1);
+TEST_F(TCraftyBridgeTest, PlaysGamesWithoutADisagreement) {
+    TCraftyThinker engine(WithMoveTime("0.05"));
+    int games = 0, played = 0;
+    PlayGames(engine, 40, games, played);
+    EXPECT_GE(played, 40);
+    EXPECT_GE(games, 1);
 }
 
-TEST_F(CraftyBridgeTest, PlaysThroughAnXboardEngineWithoutADisagreement) {
+TEST_F(TCraftyBridgeTest, PlaysThroughAnXboardEngineWithoutADisagreement) {
     if (!Installed("fairymax"))
         GTEST_SKIP() << "fairymax is not installed (Debian package fairymax)";
-    const TEnvironmentGuard Fairymax("CHESSTERVIX_ENGINE", "fairymax");
-    TCraftyThinker Engine(WithMoveTime("0.05"));
-    int Games = 0, Played = 0;
-    PlayGames(Engine, 30, Games, Played);
-    EXPECT_GE(Played, 30);
+    const TEnvironmentGuard fairymax("CHESSTERVIX_ENGINE", "fairymax");
+    TCraftyThinker engine(WithMoveTime("0.05"));
+    int games = 0, played = 0;
+    PlayGames(engine, 30, games, played);
+    EXPECT_GE(played, 30);
 }
 
-TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
-    const TEnvironmentGuard Missing("CHESS_UCI_ENGINE", "/nonexistent/stockfish");
-    std::string Message;
+TEST_F(TCraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
+    const TEnvironmentGuard missing("CHESS_UCI_ENGINE", "/nonexistent/stockfish");
+    std::string message;
     try {
-        TCraftyThinker Engine;
-        Engine.NewGame();
-        Engine.SendMove(TChessMove{4, 1, 4, 3, 0});
-        TChessMove Reply;
-        Engine.ReadReply(TChessPosition(), Reply);
-    } catch (const EEngineError& Error) {
-        Message = Error.what();
+        TCraftyThinker engine;
+        engine.NewGame();
+        engine.SendMove(TChessMove{4, 1, 4, 3, 0});
+        TChessMove reply;
+        engine.ReadReply(TChessPosition(), reply);
+    } catch (const EEngineError& error) {
+        message = error.what();
     }
-    EXPECT_NE(Message.find("завершила работу"), std::string::npos) << Message;
+    EXPECT_NE(message.find("завершила работу"), std::string::npos) << message;
     // The bridge's reason in the window's language.
-    EXPECT_NE(Message.find("не удалось запустить шахматную программу /nonexistent/stockfish "
+    EXPECT_NE(message.find("не удалось запустить шахматную программу /nonexistent/stockfish "
                            "(UCI): No such file or directory"),
               std::string::npos)
-        << Message;
+        << message;
 }
 
 // The game stopped during a think for longer than the reply bound and its extra time: the
 // bridge's answer that reached the pipe meanwhile is read, not taken for silence.
-TEST_F(CraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
+TEST_F(TCraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     TCraftyThinker engine(WithMoveTime("0.5"));
     engine.NewGame();
     TChessPosition game;
@@ -193,34 +193,33 @@ TEST_F(CraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     EXPECT_TRUE(Contains(LegalMoves(game, true), reply));
 }
 
-TEST_F(CraftyBridgeTest, PromotesBothWays) {
+TEST_F(TCraftyBridgeTest, PromotesBothWays) {
     // White's c-pawn promotes without check; Black's only moves are then b2-b1 promotions.
-    const std::string Fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
-    TChessPosition Game = BoardFromFen(Fen);
-    TCraftyThinker Engine(WithMoveTime("0.05"));
-    TCraftyThinkerAccess::SetBoard(Engine, Fen);
-    const TChessMove User{2, 6, 2, 7, 0};
-    Game.MakeMove(User);
-    Engine.SendMove(User);
-    TChessMove Reply;
-    ASSERT_TRUE(Engine.ReadReply(Game, Reply));
-    EXPECT_EQ(Reply, (TChessMove{1, 6, 1, 7, 0}));
-    PlayBlack(Game, Reply);
-    EXPECT_EQ(Game.GetSquare(TPoint{1, 0}), (TChessSquare{cpQueen, 0}));
-    EXPECT_EQ(Game.GetSquare(TPoint{2, 7}), (TChessSquare{cpQueen, 1}));
+    const std::string fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
+    TChessPosition game = BoardFromFen(fen);
+    TCraftyThinker engine(FromPosition(fen, WithMoveTime("0.05")));
+    const TChessMove user{2, 6, 2, 7, 0};
+    game.MakeMove(user);
+    engine.SendMove(user);
+    TChessMove reply;
+    ASSERT_TRUE(engine.ReadReply(game, reply));
+    EXPECT_EQ(reply, (TChessMove{1, 6, 1, 7, 0}));
+    PlayBlack(game, reply);
+    EXPECT_EQ(game.GetSquare(TPoint{1, 0}), (TChessSquare{cpQueen, 0}));
+    EXPECT_EQ(game.GetSquare(TPoint{2, 7}), (TChessSquare{cpQueen, 1}));
     // The game goes on from the two new queens.
-    for (int Move = 0; Move < 4; ++Move) {
-        const TChessMoveArray Choices = LegalMoves(Game, false);
-        if (Choices.empty()) break;
-        Game.MakeMove(Choices.front());
-        Engine.SendMove(Choices.front());
-        const TChessMoveArray Answers = LegalMoves(Game, true);
-        if (Answers.empty()) break;
-        bool Answered = false;
-        ASSERT_NO_THROW(Answered = Engine.ReadReply(Game, Reply));
-        ASSERT_TRUE(Answered);
-        ASSERT_TRUE(Contains(Answers, Reply));
-        PlayBlack(Game, Reply);
+    for (int move = 0; move < 4; ++move) {
+        const TChessMoveArray choices = LegalMoves(game, false);
+        if (choices.empty()) break;
+        game.MakeMove(choices.front());
+        engine.SendMove(choices.front());
+        const TChessMoveArray answers = LegalMoves(game, true);
+        if (answers.empty()) break;
+        bool answered = false;
+        ASSERT_NO_THROW(answered = engine.ReadReply(game, reply));
+        ASSERT_TRUE(answered);
+        ASSERT_TRUE(Contains(answers, reply));
+        PlayBlack(game, reply);
     }
 }
 

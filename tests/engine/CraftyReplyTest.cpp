@@ -18,17 +18,17 @@ void PrintTo(const TWindowCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class ReplyWindowTest : public ::testing::TestWithParam<TWindowCase> {};
+class TReplyWindowTest : public ::testing::TestWithParam<TWindowCase> {};
 
-TEST_P(ReplyWindowTest, TakesTheNineCharactersBeforeTheBlank) {
-    const TWindowCase& Case = GetParam();
-    const std::size_t Esc = Case.Output.find(Reset);
-    ASSERT_NE(Esc, std::string::npos);
-    EXPECT_EQ(ReplyWindow(Case.Output, Esc), Case.Window);
+TEST_P(TReplyWindowTest, TakesTheNineCharactersBeforeTheBlank) {
+    const TWindowCase& testCase = GetParam();
+    const std::size_t esc = testCase.Output.find(Reset);
+    ASSERT_NE(esc, std::string::npos);
+    EXPECT_EQ(ReplyWindow(testCase.Output, esc), testCase.Window);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplyWindowTest,
+    Cases, TReplyWindowTest,
     ::testing::Values(TWindowCase{"Announcement", "Black(1): e7e5 " + Reset, "(1): e7e5"},
                       TWindowCase{"Knight", "noise\nBlack(12): Ng8-f6 " + Reset, "): Ng8-f6"},
                       TWindowCase{"FirstEndCounts",
@@ -96,7 +96,7 @@ const TScanCase ScanCases[] = {
     {"EscAfterNoMove", "Black(1): \x1b[0m\n", TReplyKind::Answer, ""},
 };
 
-class ScanReplyTest : public ::testing::TestWithParam<TScanCase> {};
+class TScanReplyTest : public ::testing::TestWithParam<TScanCase> {};
 
 // An answer that carries a move number belongs to that move: a stale one, left in the pipe
 // or sent unasked, counts for nothing in either form, and the awaited one after it is found.
@@ -106,7 +106,7 @@ TEST(ScanReplyTest, AnAnswerWithAnotherMoveNumberIsStale) {
         int Number;
         TReplyKind Kind;
         const char* Text;
-    } Cases[] = {
+    } cases[] = {
         {"Black(1): g8f6\nBlack(2): d7d6\n", 2, TReplyKind::Answer, "d7d6"},
         {"Black(1): g8f6\n", 2, TReplyKind::None, ""},
         {"Black(1): g8f6 \x1b[0m\n", 2, TReplyKind::None, ""},
@@ -116,49 +116,49 @@ TEST(ScanReplyTest, AnAnswerWithAnotherMoveNumberIsStale) {
         {"Black(1): g8f6\n", 1, TReplyKind::Answer, "g8f6"},
         {"engine): g8f6 \x1b[0m\n", 2, TReplyKind::Answer, "g8f6"},
     };
-    for (const auto& Case : Cases) {
-        TScanPoint At;
-        const TReplyScan Found = ScanReply(Case.Output, At, {"", Case.Number});
-        EXPECT_EQ(Found.Kind, Case.Kind) << Case.Output;
-        EXPECT_EQ(Found.Text, Case.Text) << Case.Output;
+    for (const auto& testCase : cases) {
+        TScanPoint at;
+        const TReplyScan found = ScanReply(testCase.Output, at, {"", testCase.Number});
+        EXPECT_EQ(found.Kind, testCase.Kind) << testCase.Output;
+        EXPECT_EQ(found.Text, testCase.Text) << testCase.Output;
     }
 }
 
 TEST(ScanReplyTest, ARefusalCountsWhenItNamesTheMoveSent) {
-    const std::string Output = "Illegal move: alarm off\nWhite(2): Illegal move: e2e5\n";
-    const std::pair<std::string, std::string> Cases[] = {
+    const std::string output = "Illegal move: alarm off\nWhite(2): Illegal move: e2e5\n";
+    const std::pair<std::string, std::string> cases[] = {
         {"", "Illegal move: alarm off"}, {"e2e5", "Illegal move: e2e5"}, {"d2d4", ""}};
-    for (const auto& [Sent, Text] : Cases) {
-        TScanPoint At;
-        EXPECT_EQ(ScanReply(Output, At, {Sent}).Text, Text) << Sent;
+    for (const auto& [Sent, Text] : cases) {
+        TScanPoint at;
+        EXPECT_EQ(ScanReply(output, at, {Sent}).Text, Text) << Sent;
     }
 }
 
-TEST_P(ScanReplyTest, FindsTheFirstAnswerOrRefusal) {
-    const TScanCase& Case = GetParam();
-    TScanPoint At;
-    const TReplyScan Found = ScanReply(Case.Output, At);
-    EXPECT_EQ(Found.Kind, Case.Kind);
-    EXPECT_EQ(Found.Text, Case.Text);
+TEST_P(TScanReplyTest, FindsTheFirstAnswerOrRefusal) {
+    const TScanCase& testCase = GetParam();
+    TScanPoint at;
+    const TReplyScan found = ScanReply(testCase.Output, at);
+    EXPECT_EQ(found.Kind, testCase.Kind);
+    EXPECT_EQ(found.Text, testCase.Text);
 }
 
 // Output arrives in pieces: whatever the cut, a scan of the first piece that goes on over
 // the whole output finds what one scan of the whole finds, and the first piece alone finds
 // nothing else.
-TEST_P(ScanReplyTest, GivesTheSameResultWhereverTheOutputIsCut) {
-    const std::string& Output = GetParam().Output;
-    TScanPoint At;
-    const TReplyScan Whole = ScanReply(Output, At);
-    for (std::size_t Cut = 0; Cut <= Output.size(); ++Cut) {
-        TScanPoint Resume;
-        const TReplyScan First = ScanReply(Output.substr(0, Cut), Resume);
-        const TReplyScan Then = First.Kind == TReplyKind::None ? ScanReply(Output, Resume) : First;
-        EXPECT_EQ(Then.Kind, Whole.Kind) << "cut at " << Cut;
-        EXPECT_EQ(Then.Text, Whole.Text) << "cut at " << Cut;
+TEST_P(TScanReplyTest, GivesTheSameResultWhereverTheOutputIsCut) {
+    const std::string& output = GetParam().Output;
+    TScanPoint at;
+    const TReplyScan whole = ScanReply(output, at);
+    for (std::size_t cut = 0; cut <= output.size(); ++cut) {
+        TScanPoint resume;
+        const TReplyScan first = ScanReply(output.substr(0, cut), resume);
+        const TReplyScan then = first.Kind == TReplyKind::None ? ScanReply(output, resume) : first;
+        EXPECT_EQ(then.Kind, whole.Kind) << "cut at " << cut;
+        EXPECT_EQ(then.Text, whole.Text) << "cut at " << cut;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScanReplyTest, ::testing::ValuesIn(ScanCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TScanReplyTest, ::testing::ValuesIn(ScanCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TTextCase {
@@ -170,13 +170,13 @@ void PrintTo(const TTextCase& Case, std::ostream* Out) {
     *Out << '"' << Case.Window << '"';
 }
 
-class ReplyMoveTextTest : public ::testing::TestWithParam<TTextCase> {};
+class TReplyMoveTextTest : public ::testing::TestWithParam<TTextCase> {};
 
-TEST_P(ReplyMoveTextTest, SkipsTheColonAndTheBlank) {
+TEST_P(TReplyMoveTextTest, SkipsTheColonAndTheBlank) {
     EXPECT_EQ(ReplyMoveText(GetParam().Window), GetParam().Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplyMoveTextTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TReplyMoveTextTest,
                          ::testing::Values(TTextCase{"(1): e7e5", "e7e5"},
                                            TTextCase{"): Ng8-f6", "Ng8-f6"},
                                            TTextCase{" e2xd1=Q+", "e2xd1=Q+"},
@@ -192,16 +192,16 @@ void PrintTo(const TParseCase& Case, std::ostream* Out) {
     *Out << '"' << Case.Text << '"';
 }
 
-class ParseReplyMoveTest : public ::testing::TestWithParam<TParseCase> {};
+class TParseReplyMoveTest : public ::testing::TestWithParam<TParseCase> {};
 
-TEST_P(ParseReplyMoveTest, GivesTheMoveInTheFlippedOrientation) {
-    const TChessMove Move = ParseReplyMove(GetParam().Text);
-    EXPECT_EQ(Move, GetParam().Move) << GetParam().Text << " gave (" << Move.FromX << ","
-                                     << Move.FromY << ")->(" << Move.ToX << "," << Move.ToY << ")";
+TEST_P(TParseReplyMoveTest, GivesTheMoveInTheFlippedOrientation) {
+    const TChessMove move = ParseReplyMove(GetParam().Text);
+    EXPECT_EQ(move, GetParam().Move) << GetParam().Text << " gave (" << move.FromX << ","
+                                     << move.FromY << ")->(" << move.ToX << "," << move.ToY << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseReplyMoveTest,
+    Cases, TParseReplyMoveTest,
     ::testing::Values(TParseCase{"e7e5", {4, 1, 4, 3, 0}}, TParseCase{"Ng8-f6", {6, 0, 5, 2, 0}},
                       TParseCase{"Qd8xh4#", {3, 0, 7, 4, 0}},
                       TParseCase{"Ke8-d7+", {4, 0, 3, 1, 0}}, TParseCase{"O-O+", {4, 0, 6, 0, 0}},
@@ -232,7 +232,7 @@ TEST(OnBoardTest, RejectsAnyCoordinateOffTheBoard) {
 
 TEST(CraftyMoveTimeTest, ReadsTheSecondsOfAnStLine) {
     using std::chrono::milliseconds;
-    const std::pair<const char*, std::optional<milliseconds>> Cases[] = {
+    const std::pair<const char*, std::optional<milliseconds>> cases[] = {
         {"st 3", milliseconds(3000)},   {"st 0.05", milliseconds(50)},
         {"st 20", milliseconds(20000)}, {"st 1.5", milliseconds(1500)},
         {"st", std::nullopt},           {"st ", std::nullopt},
@@ -240,7 +240,7 @@ TEST(CraftyMoveTimeTest, ReadsTheSecondsOfAnStLine) {
         {"st x", std::nullopt},         {"st 3s", std::nullopt},
         {"sd 3", std::nullopt},         {"new", std::nullopt},
         {"st nan", std::nullopt},       {"st inf", std::nullopt}};
-    for (const auto& [Line, Time] : Cases) EXPECT_EQ(MoveTimeOf(Line), Time) << Line;
+    for (const auto& [Line, Time] : cases) EXPECT_EQ(MoveTimeOf(Line), Time) << Line;
 }
 
 } // namespace

@@ -12,10 +12,10 @@ const char* const PieceLetters = "  RNBQK";
 
 // The legal moves of colour 1 in Position.
 std::vector<TChessMove> LegalMovesOf(const TChessPosition& Position) {
-    TChessThinker Rules;
-    Rules.Position.Assign(Position);
-    Rules.LegalMoves();
-    return Rules.Moves;
+    TChessThinker rules;
+    rules.Position.Assign(Position);
+    rules.LegalMoves();
+    return rules.Moves;
 }
 
 // Coordinate text of a board-orientation move: e2e4.
@@ -28,9 +28,9 @@ std::string Coordinates(const TChessMove& Move) {
 // orientation of the mover; false when there is none.
 bool FindMove(const TChessPosition& Position, const std::string& Text, TChessMove& Move) {
     if (Text.size() < 4 || Text.size() > 5) return false;
-    for (const TChessMove& Legal : LegalMovesOf(Position))
-        if (Coordinates(Legal) == Text.substr(0, 4)) {
-            Move = Legal;
+    for (const TChessMove& legal : LegalMovesOf(Position))
+        if (Coordinates(legal) == Text.substr(0, 4)) {
+            Move = legal;
             return true;
         }
     return false;
@@ -72,75 +72,75 @@ std::vector<std::string> TCraftyToday::Input(const std::string& Line, bool& Quit
 }
 
 std::vector<std::string> TCraftyToday::PlayUser(const std::string& Text) {
-    TChessMove User;
-    if (!FindMove(FGame, Text, User)) return {"Illegal move: " + Text + "\n", Prompt()};
-    FGame.MakeMove(User);
-    const TChessMove Reply = ChooseReply();
-    const std::string Move = LongText(Reply);
-    const std::string Number = std::to_string(FMoveNumber);
-    std::vector<std::string> Out = {"              time used:   0.40\n",
+    TChessMove user;
+    if (!FindMove(FGame, Text, user)) return {"Illegal move: " + Text + "\n", Prompt()};
+    FGame.MakeMove(user);
+    const TChessMove reply = ChooseReply();
+    const std::string move = LongText(reply);
+    const std::string number = std::to_string(FMoveNumber);
+    std::vector<std::string> out = {"              time used:   0.40\n",
                                     "        time surplus   0.00  ", "time limit " + FMoveTime,
                                     " (" + FMoveTime + ")\n",
                                     "        depth     time       score   variation (1)\n"};
-    for (const char* Try : {"a7a6", "h7h6", "c7c6"})
-        Out.push_back("         15     1.01/3.00     9/20*  " + Number + ". ... " + Try +
+    for (const char* variation : {"a7a6", "h7h6", "c7c6"})
+        out.push_back("         15     1.01/3.00     9/20*  " + number + ". ... " + variation +
                       "    (2.0Mnps)             \r");
-    Out.push_back("         ");
-    Out.push_back("15->   1.02/3.00     0.18   ");
-    Out.push_back(Number + ". ... " + Move + " " + std::to_string(FMoveNumber + 1) +
+    out.push_back("         ");
+    out.push_back("15->   1.02/3.00     0.18   ");
+    out.push_back(number + ". ... " + move + " " + std::to_string(FMoveNumber + 1) +
                   ". Ng1f3 e7e5 3. Bf1c4 Ng8f6\n");
-    Out.push_back("                                     4. Nb1c3 Bf8c5 5. O-O O-O\n");
-    Out.push_back("        time=3.00(100%)  nodes=7192260(7.2M)  fh1=92%  pred=0  nps=2.4M\n");
-    if (FMoveNumber == FResignAt) Out.push_back("1-0 {Black resigns}\n");
-    Out.push_back("Black(" + Number + "): " + Move + "\n");
-    Out.push_back("              time used:   3.01\n");
-    TChessPosition Flipped = FGame;
-    Flipped.Flip();
-    Flipped.MakeMove(TChessPosition::MirrorMove(Reply));
-    Flipped.Flip();
-    FGame = Flipped;
+    out.push_back("                                     4. Nb1c3 Bf8c5 5. O-O O-O\n");
+    out.push_back("        time=3.00(100%)  nodes=7192260(7.2M)  fh1=92%  pred=0  nps=2.4M\n");
+    if (FMoveNumber == FResignAt) out.push_back("1-0 {Black resigns}\n");
+    out.push_back("Black(" + number + "): " + move + "\n");
+    out.push_back("              time used:   3.01\n");
+    TChessPosition flipped = FGame;
+    flipped.Flip();
+    flipped.MakeMove(TChessPosition::MirrorMove(reply));
+    flipped.Flip();
+    FGame = flipped;
     ++FMoveNumber;
-    Out.push_back(Prompt());
-    return Out;
+    out.push_back(Prompt());
+    return out;
 }
 
 TChessMove TCraftyToday::ChooseReply() {
-    TChessPosition Flipped = FGame;
-    Flipped.Flip();
-    TChessMove Move;
+    TChessPosition flipped = FGame;
+    flipped.Flip();
+    TChessMove move;
     while (FNextReply < FReplies.size()) {
-        const std::string Text = FReplies[FNextReply++];
-        const TChessMove Mirrored{Text[0] - 'a', 7 - (Text[1] - '1'), Text[2] - 'a',
-                                  7 - (Text[3] - '1'), 0};
-        if (FindMove(Flipped, Coordinates(Mirrored), Move)) return TChessPosition::MirrorMove(Move);
+        const std::string text = FReplies[FNextReply++];
+        const TChessMove mirrored{text[0] - 'a', 7 - (text[1] - '1'), text[2] - 'a',
+                                  7 - (text[3] - '1'), 0};
+        if (FindMove(flipped, Coordinates(mirrored), move)) return TChessPosition::MirrorMove(move);
     }
-    const std::vector<TChessMove> Legal = LegalMovesOf(Flipped);
-    return Legal.empty() ? TChessMove{} : TChessPosition::MirrorMove(Legal.front());
+    const std::vector<TChessMove> legal = LegalMovesOf(flipped);
+    return legal.empty() ? TChessMove{} : TChessPosition::MirrorMove(legal.front());
 }
 
 std::string TCraftyToday::LongText(const TChessMove& Move) const {
-    const TChessSquare Piece = FGame.GetSquare({Move.FromX, Move.FromY});
-    std::string Text;
-    if (Piece.Piece == cpKing && std::abs(Move.ToX - Move.FromX) == 2) {
-        Text = Move.ToX > Move.FromX ? "O-O" : "O-O-O";
+    const TChessSquare piece = FGame.GetSquare({Move.FromX, Move.FromY});
+    std::string text;
+    if (piece.Piece == cpKing && std::abs(Move.ToX - Move.FromX) == 2) {
+        text = Move.ToX > Move.FromX ? "O-O" : "O-O-O";
     } else {
-        const bool Captures = FGame.GetSquare({Move.ToX, Move.ToY}).Piece != cpEmpty ||
-                              (Piece.Piece == cpPawn && Move.ToX != Move.FromX);
-        if (Piece.Piece != cpPawn) Text += PieceLetters[Piece.Piece];
-        Text += std::string{char('a' + Move.FromX), char('1' + Move.FromY)};
-        if (Captures) Text += 'x';
-        Text += std::string{char('a' + Move.ToX), char('1' + Move.ToY)};
-        if (Piece.Piece == cpPawn && Move.ToY == 0) Text += "=Q";
+        const bool captures = FGame.GetSquare({Move.ToX, Move.ToY}).Piece != cpEmpty ||
+                              (piece.Piece == cpPawn && Move.ToX != Move.FromX);
+        if (piece.Piece != cpPawn) text += PieceLetters[piece.Piece];
+        text += std::string{char('a' + Move.FromX), char('1' + Move.FromY)};
+        if (captures) text += 'x';
+        text += std::string{char('a' + Move.ToX), char('1' + Move.ToY)};
+        if (piece.Piece == cpPawn && Move.ToY == 0) text += "=Q";
     }
-    TChessPosition After = FGame;
-    After.Flip();
-    After.MakeMove(TChessPosition::MirrorMove(Move));
-    After.Flip();
-    TChessThinker Rules;
-    Rules.Position.Assign(After);
-    if (Rules.IsCheckmate())
-        Text += '#';
-    else if (Rules.InCheck())
-        Text += '+';
-    return Text;
+    TChessPosition after = FGame;
+    after.Flip();
+    after.MakeMove(TChessPosition::MirrorMove(Move));
+    after.Flip();
+    TChessThinker rules;
+    rules.Position.Assign(after);
+    if (rules.IsCheckmate())
+        text += '#';
+    else if (rules.InCheck())
+        text += '+';
+    return text;
 }

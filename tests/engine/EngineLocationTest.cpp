@@ -34,21 +34,21 @@ void PrintTo(const TLocationCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class EngineLocationTest : public ::testing::TestWithParam<TLocationCase> {};
+class TEngineLocationTest : public ::testing::TestWithParam<TLocationCase> {};
 
-TEST_P(EngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
-    const TLocationCase& Case = GetParam();
-    TTempFolder Folder;
-    fs::create_directories(Folder / "games");
-    fs::create_directories(Folder / "work/crafty");
-    if (Case.WithInstalled) WriteFile(Folder / "lib/games/chesstervix/crafty/crafty", "", true);
-    if (std::string(Case.Local) == "file") WriteFile(Folder / "work/crafty/crafty", "", true);
-    const std::string local = Case.Local;
-    const std::string path = Folder / "work/crafty/crafty";
+TEST_P(TEngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
+    const TLocationCase& testCase = GetParam();
+    TTempFolder folder;
+    fs::create_directories(folder / "games");
+    fs::create_directories(folder / "work/crafty");
+    if (testCase.WithInstalled) WriteFile(folder / "lib/games/chesstervix/crafty/crafty", "", true);
+    if (std::string(testCase.Local) == "file") WriteFile(folder / "work/crafty/crafty", "", true);
+    const std::string local = testCase.Local;
+    const std::string path = folder / "work/crafty/crafty";
     if (local == "dangling") fs::create_symlink("/nonexistent/stockfish", path);
     if (local == "loop") {
         fs::create_symlink("crafty2", path);
-        fs::create_symlink("crafty", Folder / "work/crafty/crafty2");
+        fs::create_symlink("crafty", folder / "work/crafty/crafty2");
     }
     if (local == "folder") fs::create_directory(path);
     if (local == "fifo") {
@@ -63,26 +63,26 @@ TEST_P(EngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
         ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::close(socket);
     }
-    TFolderGuard Here(Folder / "work");
-    const TEngineLocation Location = FindEngineProgram(Folder / "games", Installed);
-    const std::string Found = Case.Found;
-    const std::string Expected = Found == "local" ? "crafty/crafty"
-                                 : Found == "installed"
-                                     ? Folder / "lib/games/chesstervix/crafty/crafty"
+    TFolderGuard here(folder / "work");
+    const TEngineLocation location = FindEngineProgram(folder / "games", Installed);
+    const std::string found = testCase.Found;
+    const std::string expected = found == "local" ? "crafty/crafty"
+                                 : found == "installed"
+                                     ? folder / "lib/games/chesstervix/crafty/crafty"
                                      : "";
-    EXPECT_EQ(Location.Program, Expected);
-    EXPECT_EQ(Location.Reason.isEmpty(), !Expected.empty());
-    for (const std::string& Part : Case.Said) {
-        std::string Text = Part;
-        for (std::size_t At; (At = Text.find("<T>")) != std::string::npos;)
-            Text.replace(At, 3, Folder.Path());
-        EXPECT_TRUE(Location.Reason.contains(QString::fromStdString(Text)))
-            << Location.Reason.toStdString();
+    EXPECT_EQ(location.Program, expected);
+    EXPECT_EQ(location.Reason.isEmpty(), !expected.empty());
+    for (const std::string& part : testCase.Said) {
+        std::string text = part;
+        for (std::size_t at; (at = text.find("<T>")) != std::string::npos;)
+            text.replace(at, 3, folder.Path());
+        EXPECT_TRUE(location.Reason.contains(QString::fromStdString(text)))
+            << location.Reason.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EngineLocationTest,
+    Cases, TEngineLocationTest,
     ::testing::Values(
         TLocationCase{"LocalWins", "file", true, "local", {}},
         TLocationCase{"InstalledBridge", "", true, "installed", {}},

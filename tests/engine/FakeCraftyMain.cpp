@@ -16,12 +16,12 @@ namespace {
 
 // Writes each chunk with a write of its own, as the engine flushes its output.
 void Write(const std::vector<std::string>& Chunks) {
-    for (const std::string& Chunk : Chunks) {
-        std::size_t Done = 0;
-        while (Done < Chunk.size()) {
-            const ssize_t Written = ::write(1, Chunk.data() + Done, Chunk.size() - Done);
-            if (Written <= 0) return;
-            Done += std::size_t(Written);
+    for (const std::string& chunk : Chunks) {
+        std::size_t done = 0;
+        while (done < chunk.size()) {
+            const ssize_t written = ::write(1, chunk.data() + done, chunk.size() - done);
+            if (written <= 0) return;
+            done += std::size_t(written);
         }
     }
 }
@@ -29,31 +29,31 @@ void Write(const std::vector<std::string>& Chunks) {
 } // namespace
 
 int main() {
-    std::vector<std::string> Replies;
-    int ResignAt = 0;
-    std::ifstream Script("fake-crafty.txt");
-    for (std::string Line; std::getline(Script, Line);) {
-        if (Line.rfind("resign ", 0) == 0)
-            ResignAt = std::stoi(Line.substr(7));
-        else if (!Line.empty())
-            Replies.push_back(Line);
+    std::vector<std::string> replies;
+    int resignAt = 0;
+    std::ifstream script("fake-crafty.txt");
+    for (std::string line; std::getline(script, line);) {
+        if (line.rfind("resign ", 0) == 0)
+            resignAt = std::stoi(line.substr(7));
+        else if (!line.empty())
+            replies.push_back(line);
     }
     std::ofstream("crafty.pid", std::ios::app) << ::getpid() << "\n";
-    TCraftyToday Engine(Replies, ResignAt);
-    Write(Engine.Begin());
-    std::string Pending;
-    char Buffer[4096];
+    TCraftyToday engine(replies, resignAt);
+    Write(engine.Begin());
+    std::string pending;
+    char buffer[4096];
     for (;;) {
-        const ssize_t Count = ::read(0, Buffer, sizeof Buffer);
-        if (Count <= 0) return 0;
-        Pending.append(Buffer, std::size_t(Count));
-        for (std::size_t End; (End = Pending.find('\n')) != std::string::npos;) {
-            std::string Line = Pending.substr(0, End);
-            Pending.erase(0, End + 1);
-            if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-            bool Quit = false;
-            Write(Engine.Input(Line, Quit));
-            if (Quit) return 0;
+        const ssize_t count = ::read(0, buffer, sizeof buffer);
+        if (count <= 0) return 0;
+        pending.append(buffer, std::size_t(count));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            bool quit = false;
+            Write(engine.Input(line, quit));
+            if (quit) return 0;
         }
     }
 }

@@ -29,8 +29,8 @@ const char* const FolderSize = "size=64k";
 
 // Plays e2e4 and leaves the program by exit(), or by Qt's fatal message (Fatal), the driver
 // never freed.
-int EndDuringAGame(int argc, char** argv, bool Fatal) {
-    QCoreApplication application(argc, argv);
+int EndDuringAGame(int Argc, char** Argv, bool Fatal) {
+    QCoreApplication application(Argc, Argv);
     auto* engine = new TCraftyThinker;
     engine->NewGame();
     engine->SendMove(TChessMove{4, 1, 4, 3, 0});
@@ -90,7 +90,8 @@ int CleanAFullFolder(const char* Folder) {
 } // namespace
 
 // Under ThreadSanitizer: the exit() with the channel's workers still running is the point of
-// "exit", not a leak.
+// "exit", not a leak. The sanitizer looks the hook up by this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" const char* __tsan_default_options() {
     return "report_thread_leaks=0";
 }

@@ -36,15 +36,15 @@ class TMemoryConsole : public TConsoleIO {
             return;
         }
         FRun->Unfinished += Text;
-        std::size_t End;
-        while (FRun->Running && (End = FRun->Unfinished.find('\n')) != std::string::npos) {
-            std::string Line = FRun->Unfinished.substr(0, End);
-            FRun->Unfinished.erase(0, End + 1);
-            if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-            FRun->Input.push_back(Line);
-            TFakeAnswer Answer = FProcess.Answer(Line);
-            Answer.End = Answer.End || (Line == "quit" && FEngine.EndsOnQuit);
-            Deliver(Answer);
+        std::size_t end;
+        while (FRun->Running && (end = FRun->Unfinished.find('\n')) != std::string::npos) {
+            std::string line = FRun->Unfinished.substr(0, end);
+            FRun->Unfinished.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            FRun->Input.push_back(line);
+            TFakeAnswer answer = FProcess.Answer(line);
+            answer.End = answer.End || (line == "quit" && FEngine.EndsOnQuit);
+            Deliver(answer);
         }
     }
 
@@ -56,14 +56,16 @@ class TMemoryConsole : public TConsoleIO {
     // Queues the answer's pieces, and its end, for the event loop.
     void Deliver(const TFakeAnswer& Answer) {
         if (!Answer.Errors.empty())
-            Post([this, Text = Answer.Errors] {
-                if (OnReceiveError) OnReceiveError(this, Text);
+            Post([this, text = Answer.Errors] {
+                if (OnReceiveError) OnReceiveError(this, text);
             });
-        for (const std::string& Chunk : Answer.Output) {
-            const std::size_t Piece = FEngine.PieceSize ? FEngine.PieceSize : Chunk.size();
-            for (std::size_t At = 0; At < Chunk.size(); At += Piece)
-                Post([this, Text = Chunk.substr(At, Piece)] {
-                    if (OnReceiveOutput) OnReceiveOutput(this, Text);
+        for (const std::string& chunk : Answer.Output) {
+            const std::size_t piece = FEngine.PieceSize ? FEngine.PieceSize : chunk.size();
+            for (std::size_t at = 0; at < chunk.size(); at += piece)
+                Post([this, text = chunk.substr(at, piece)] {
+                    if (!OnReceiveOutput) return;
+                    FRun->Output += text;
+                    OnReceiveOutput(this, text);
                 });
         }
         if (!Answer.End) return;
@@ -75,9 +77,9 @@ class TMemoryConsole : public TConsoleIO {
 
     void Post(std::function<void()> Call) {
         ++FPending;
-        QTimer::singleShot(0, &FContext, [this, Call = std::move(Call)] {
+        QTimer::singleShot(0, &FContext, [this, call = std::move(Call)] {
             --FPending;
-            Call();
+            call();
         });
     }
 

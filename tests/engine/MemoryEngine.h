@@ -33,6 +33,8 @@ struct TFakeRun {
     std::string Unfinished;
     // Text sent while the engine did not read.
     std::string Unread;
+    // The output given to the driver so far, in order.
+    std::string Output;
     bool Running = true;
     // Freed by the driver while still running.
     bool Killed = false;

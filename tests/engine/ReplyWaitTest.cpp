@@ -27,33 +27,33 @@ void PrintTo(const TWaitCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class ReplyWaitTest : public ::testing::TestWithParam<TWaitCase> {};
+class TReplyWaitTest : public ::testing::TestWithParam<TWaitCase> {};
 
 // The condition is looked at once at the start and once for each wake, never in a loop
 // of its own; a wait ended by the application's quit (inside its event loop) ends at once.
-TEST_P(ReplyWaitTest, EndsAsItShouldAndLooksOnlyWhenWoken) {
-    TReplyWait Wait;
-    bool Ready = false;
-    int Looks = 0;
-    TWaitOutcome Outcome = TWaitOutcome::Done;
+TEST_P(TReplyWaitTest, EndsAsItShouldAndLooksOnlyWhenWoken) {
+    TReplyWait wait;
+    bool ready = false;
+    int looks = 0;
+    TWaitOutcome outcome = TWaitOutcome::Done;
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(20, [&] { GetParam().Meanwhile(Wait, Ready); });
-        Outcome = Wait.Run(
+        QTimer::singleShot(20, [&] { GetParam().Meanwhile(wait, ready); });
+        outcome = wait.Run(
             [&] {
-                ++Looks;
-                return Ready;
+                ++looks;
+                return ready;
             },
             steady_clock::now() + 200ms);
-        EXPECT_FALSE(Wait.Active());
+        EXPECT_FALSE(wait.Active());
         QCoreApplication::quit();
     });
     QCoreApplication::exec();
-    EXPECT_EQ(Outcome, GetParam().Outcome);
-    EXPECT_LE(Looks, 3);
+    EXPECT_EQ(outcome, GetParam().Outcome);
+    EXPECT_LE(looks, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplyWaitTest,
+    Cases, TReplyWaitTest,
     ::testing::Values(TWaitCase{"Woken",
                                 [](TReplyWait& Wait, bool& Ready) { Ready = true, Wait.Wake(); },
                                 TWaitOutcome::Done},
@@ -67,29 +67,29 @@ INSTANTIATE_TEST_SUITE_P(
 // Once the application has been told to quit, its event loops no longer run: a wait begun
 // then ends as cancelled at once, rather than spinning to its deadline.
 TEST(ReplyWaitQuitTest, AWaitBegunWhileTheApplicationQuitsEndsAtOnce) {
-    TReplyWait Wait;
-    int Looks = 0;
-    TWaitOutcome Outcome = TWaitOutcome::Done;
+    TReplyWait wait;
+    int looks = 0;
+    TWaitOutcome outcome = TWaitOutcome::Done;
     QTimer::singleShot(0, [&] {
         QCoreApplication::quit();
-        Outcome = Wait.Run(
+        outcome = wait.Run(
             [&] {
-                ++Looks;
+                ++looks;
                 return false;
             },
             steady_clock::now() + 2s);
     });
     QCoreApplication::exec();
-    EXPECT_EQ(Outcome, TWaitOutcome::Cancelled);
-    EXPECT_EQ(Looks, 1);
+    EXPECT_EQ(outcome, TWaitOutcome::Cancelled);
+    EXPECT_EQ(looks, 1);
 }
 
 TEST(ReplyWaitQuitTest, ADoneConditionEndsTheWaitWithoutEvents) {
-    TReplyWait Wait;
-    EXPECT_EQ(Wait.Run([] { return true; }, steady_clock::now() + 1h), TWaitOutcome::Done);
-    EXPECT_EQ(Wait.Run([] { return false; }, steady_clock::now() - 1ms), TWaitOutcome::TimedOut);
-    Wait.Cancel();
-    EXPECT_EQ(Wait.Run([] { return true; }, steady_clock::now()), TWaitOutcome::Done)
+    TReplyWait wait;
+    EXPECT_EQ(wait.Run([] { return true; }, steady_clock::now() + 1h), TWaitOutcome::Done);
+    EXPECT_EQ(wait.Run([] { return false; }, steady_clock::now() - 1ms), TWaitOutcome::TimedOut);
+    wait.Cancel();
+    EXPECT_EQ(wait.Run([] { return true; }, steady_clock::now()), TWaitOutcome::Done)
         << "a cancel outside a wait is not kept";
 }
 

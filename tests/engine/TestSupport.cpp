@@ -24,14 +24,14 @@
 namespace fs = std::filesystem;
 
 TTempFolder::TTempFolder() {
-    std::string Pattern = (fs::temp_directory_path() / "chess-engine-XXXXXX").string();
-    if (::mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    FPath = fs::canonical(Pattern).string();
+    std::string pattern = (fs::temp_directory_path() / "chess-engine-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    FPath = fs::canonical(pattern).string();
 }
 
 TTempFolder::~TTempFolder() {
-    std::error_code Ignored;
-    fs::remove_all(FPath, Ignored);
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
 }
 
 void WriteFile(const std::string& Path, const std::string& Text, bool Executable) {
@@ -41,10 +41,10 @@ void WriteFile(const std::string& Path, const std::string& Text, bool Executable
 }
 
 std::string ReadFile(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
+    std::ifstream in(Path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool FileExists(const std::string& Path) {
@@ -52,20 +52,20 @@ bool FileExists(const std::string& Path) {
 }
 
 std::vector<std::string> SplitAtLf(const std::string& Text) {
-    std::vector<std::string> Lines;
-    std::string Line;
-    std::istringstream In(Text);
-    while (std::getline(In, Line)) Lines.push_back(Line);
-    return Lines;
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(Text);
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
 }
 
 namespace {
 
 // Polls Done() every few milliseconds, running Step in between, for up to 20 s.
 bool Poll(const std::function<bool()>& Done, const std::function<void()>& Step) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!Done()) {
-        if (std::chrono::steady_clock::now() > Deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -83,9 +83,9 @@ bool WaitUntil(const std::function<bool()>& Done) {
 }
 
 int OpenFileCount() {
-    int Count = 0;
-    for ([[maybe_unused]] const auto& Entry : fs::directory_iterator("/proc/self/fd")) ++Count;
-    return Count;
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
 }
 
 pid_t ReadPid(const std::string& Path) {
@@ -98,9 +98,9 @@ bool ProcessExists(pid_t Pid) {
 
 bool ProcessRunning(pid_t Pid) {
     if (!ProcessExists(Pid)) return false;
-    const std::string Stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
-    const std::size_t Close = Stat.rfind(')');
-    return Close != std::string::npos && Close + 2 < Stat.size() && Stat[Close + 2] != 'Z';
+    const std::string stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
 TChessMove Coordinates(const std::string& Text) {
@@ -111,8 +111,8 @@ void ExpectEngineError(const std::function<void()>& Action, const std::string& P
     try {
         Action();
         ADD_FAILURE() << "no engine error; expected one with " << Part;
-    } catch (const EEngineError& Error) {
-        EXPECT_NE(std::string(Error.what()).find(Part), std::string::npos) << Error.what();
+    } catch (const EEngineError& error) {
+        EXPECT_NE(std::string(error.what()).find(Part), std::string::npos) << error.what();
     }
 }
 

@@ -33,7 +33,7 @@ void PrintTo(const TTranslateCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TranslatorTest : public ::testing::TestWithParam<TTranslateCase> {
+class TRanslatorTest : public ::testing::TestWithParam<TTranslateCase> {
   protected:
     static void SetUpTestSuite() {
         static int argc = 1;
@@ -45,15 +45,15 @@ class TranslatorTest : public ::testing::TestWithParam<TTranslateCase> {
     }
 };
 
-TEST_P(TranslatorTest, LooksTheTextUpInItsContext) {
-    const TTranslateCase& Case = GetParam();
-    const TTranslator translator(Case.Context);
-    EXPECT_EQ(translator(Case.Source), QString::fromStdString(Case.Expected));
-    EXPECT_EQ(translator.Utf8(Case.Source), Case.Expected);
+TEST_P(TRanslatorTest, LooksTheTextUpInItsContext) {
+    const TTranslateCase& testCase = GetParam();
+    const TTranslator translator(testCase.Context);
+    EXPECT_EQ(translator(testCase.Source), QString::fromStdString(testCase.Expected));
+    EXPECT_EQ(translator.Utf8(testCase.Source), testCase.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TranslatorTest,
+    Cases, TRanslatorTest,
     ::testing::Values(TTranslateCase{"Translated", "TKnown", "Ничья.", "TKnown|Ничья.|ok"},
                       TTranslateCase{"PlaceholdersKept", "TKnown", "%1 и %2", "TKnown|%1 и %2|ok"},
                       // Without a translation, the source text itself, whole and in UTF-8.

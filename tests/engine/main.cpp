@@ -9,13 +9,13 @@
 #include "RetiredEngine.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication Application(argc, argv);
+    QCoreApplication application(argc, argv);
     // The application object takes the user's locale; the expected system error texts
     // are the untranslated ones.
     std::setlocale(LC_MESSAGES, "C");
     ::testing::InitGoogleTest(&argc, argv);
-    const int Result = RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
     // Engines let go by the last tests end with the program, as in the game.
     TRetiredEngine::EndAll();
-    return Result;
+    return result;
 }
