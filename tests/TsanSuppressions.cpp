@@ -11,7 +11,10 @@
 // storage, which Qt guards with such a mutex. Memory that Qt's own code touches through the
 // C library is therefore not checked; every access made by this project's code still is.
 // Qt Test's watchdog thread waits on a condition variable of Qt Test's own.
-// The libraries the game uses once it runs on a real display (xcb), libdbus through Qt's
+// The libraries the game uses once it runs on a real display: Qt's xcb plugin frees the
+// events its reader thread had libxcb allocate, handed over under a QMutex (a race on the
+// block's storage is all that is suppressed there: the plugin's and libxcb's locks stay
+// seen); libdbus through Qt's
 // D-Bus thread and GLib's event loop, are not built for ThreadSanitizer either: libdbus takes
 // two of its own mutexes in either order and reads its connection's state under locks the
 // sanitizer does not see, and GLib's wake-up descriptor is written under such locks too.
@@ -20,5 +23,6 @@ extern "C" __attribute__((visibility("default"), used)) const char* __tsan_defau
            "race:libQt6Test.so.6\n"
            "deadlock:libdbus-1.so.3\n"
            "race:libdbus-1.so.3\n"
-           "called_from_lib:libglib-2.0.so.0\n";
+           "called_from_lib:libglib-2.0.so.0\n"
+           "race:libQt6XcbQpa.so.6\n";
 }
