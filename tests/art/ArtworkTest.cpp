@@ -122,7 +122,7 @@ class SkinPictureTest : public testing::TestWithParam<TSkinCase> {
     void SetUp() override {
         ASSERT_TRUE(FImage.load(ResourcePath(QString("skins/") + GetParam().File)));
     }
-    // Colour of pixel (x, y) of piece cell (Column, Row), without the alpha byte.
+    // Colour of pixel (X, Y) of piece cell (Column, Row), without the alpha byte.
     QRgb CellPixel(int Column, int Row, int X, int Y) const {
         int cell = GetParam().Cell;
         return FImage.pixel(Column * cell + X, Row * cell + Y) | 0xFF000000;

@@ -304,7 +304,7 @@ void BoardSkinTest::DrawSquare() {
         skin.DrawSquare(painter, rect, light);
     }
     QCOMPARE(DrawnBox(image), rect);
-    // Tile coordinate shown at offset d of a side of length n: exact when cropped, the
+    // Tile coordinate Shown at offset D of a side of length N: exact when cropped, the
     // scaled position within one pixel when stretched.
     const auto check = [](int Shown, int D, int N) {
         if (N <= 74) return Shown == D;

@@ -13,7 +13,7 @@ inline QRgb Background(int Column, int Row) {
     return (Column + Row) % 2 == 0 ? qRgb(121, 173, 225) : qRgb(204, 51, 255);
 }
 
-// The colour of piece i (row * 6 + column); blue 40 marks a piece.
+// The colour of piece I (row * 6 + column); blue 40 marks a piece.
 inline QRgb Mark(int I) {
     return qRgb(20 + 10 * I, 200 - 10 * I, 40);
 }

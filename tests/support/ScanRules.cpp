@@ -10,7 +10,7 @@ bool IsEnemy(const TChessPosition& P, int X, int Y, std::uint8_t Piece) {
     return s.Piece == Piece && s.Color == 0;
 }
 
-// The first piece met from (x, y) along (dx, dy) is a colour-0 slider of this kind.
+// The first piece met from (X, Y) along (Dx, Dy) is a colour-0 slider of this kind (Slider).
 bool RayAttacked(const TChessPosition& P, int X, int Y, int Dx, int Dy, std::uint8_t Slider) {
     for (int tx = X + Dx, ty = Y + Dy; Inside(tx, ty); tx += Dx, ty += Dy) {
         const TChessSquare s = At(P, tx, ty);
@@ -35,7 +35,7 @@ bool AnyKingAttacked(const TChessPosition& P) {
 
 } // namespace
 
-// Colour-0 pawns move toward row 0, so they take onto (x, y) from row y + 1.
+// Colour-0 pawns move toward row 0, so they take onto (X, Y) from row Y + 1.
 bool Attacked(const TChessPosition& P, int X, int Y) {
     for (const auto& s : KnightSteps)
         if (Inside(X + s[0], Y + s[1]) && IsEnemy(P, X + s[0], Y + s[1], cpKnight)) return true;

@@ -28,7 +28,7 @@ inline bool IsOpen(const TChessPosition& P, int X, int Y) {
     return s.Piece == cpEmpty || s.Color == 0;
 }
 
-// Hands the move from (x, y) by (dx, dy) to add, Capture taken from the target.
+// Hands the move from (X, Y) by (Dx, Dy) to Add, Capture taken from the target.
 template <class TAdd>
 inline void AddMove(const TChessPosition& P, int X, int Y, int Dx, int Dy, TAdd& Add) {
     Add(TChessMove{X, Y, X + Dx, Y + Dy, std::uint8_t(At(P, X + Dx, Y + Dy).Piece != cpEmpty)});
@@ -135,7 +135,7 @@ template <class TAdd> inline void GenerateMoves(const TChessPosition& P, TAdd&& 
     }
 }
 
-// True when some pseudo-legal move of colour 0 could end on the colour-1 piece at (x, y).
+// True when some pseudo-legal move of colour 0 could end on the colour-1 piece at (X, Y).
 bool Attacked(const TChessPosition& P, int X, int Y);
 
 // True when a colour-1 king stands where a reply of colour 0 could land.
