@@ -15,38 +15,38 @@ namespace {
 
 // The pieces of Line between blanks and tabs, empty ones left out.
 std::vector<std::string> Pieces(const std::string& Line) {
-    std::vector<std::string> Items;
-    std::string Item;
+    std::vector<std::string> items;
+    std::string item;
     for (const char c : Line + ' ') {
         if (c != ' ' && c != '\t') {
-            Item += c;
-        } else if (!Item.empty()) {
-            Items.push_back(Item);
-            Item.clear();
+            item += c;
+        } else if (!item.empty()) {
+            items.push_back(item);
+            item.clear();
         }
     }
-    return Items;
+    return items;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    const std::string Line(reinterpret_cast<const char*>(Data), Size);
-    std::vector<std::string> Words;
-    std::string Error;
-    const bool Read = SplitCommandWords(Line, Words, Error);
-    if (!Read && Error.empty()) std::abort();
-    if (Line.find_first_of("'\"\\") == std::string::npos) {
-        const std::vector<std::string> Expected = Pieces(Line);
-        if (Read != !Expected.empty() || (Read && Words != Expected)) std::abort();
+    const std::string line(reinterpret_cast<const char*>(Data), Size);
+    std::vector<std::string> words;
+    std::string error;
+    const bool read = SplitCommandWords(line, words, error);
+    if (!read && error.empty()) std::abort();
+    if (line.find_first_of("'\"\\") == std::string::npos) {
+        const std::vector<std::string> expected = Pieces(line);
+        if (read != !expected.empty() || (read && words != expected)) std::abort();
     }
-    if (!Read) return 0;
-    std::string Quoted;
-    for (const std::string& Word : Words) Quoted += QuoteCommandWord(Word) + " ";
-    std::vector<std::string> Again;
-    if (!SplitCommandWords(Quoted, Again, Error) || Again != Words) std::abort();
-    for (const std::string& Word : Words)
-        if (Word.find('/') != std::string::npos && FindProgram(Word, "/nonexistent") != Word)
+    if (!read) return 0;
+    std::string quoted;
+    for (const std::string& word : words) quoted += QuoteCommandWord(word) + " ";
+    std::vector<std::string> again;
+    if (!SplitCommandWords(quoted, again, error) || again != words) std::abort();
+    for (const std::string& word : words)
+        if (word.find('/') != std::string::npos && FindProgram(word, "/nonexistent") != word)
             std::abort();
     return 0;
 }

@@ -12,20 +12,20 @@ namespace {
 
 // Splits Input at End until no line is left; the pieces rejoined must equal Input.
 void CheckSplit(const std::string& Input, const std::string& End) {
-    std::string Buffer = Input, Line, Rejoined;
-    while (TakeLine(Buffer, End, Line)) {
-        if (Line.find(End) != std::string::npos) std::abort();
-        Rejoined += Line + End;
+    std::string buffer = Input, line, rejoined;
+    while (TakeLine(buffer, End, line)) {
+        if (line.find(End) != std::string::npos) std::abort();
+        rejoined += line + End;
     }
-    if (Rejoined + Buffer != Input) std::abort();
+    if (rejoined + buffer != Input) std::abort();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    const std::string Input(reinterpret_cast<const char*>(Data), Size);
-    CheckSplit(Input, LineEnd(sm0D0A, '\n'));
-    CheckSplit(Input, LineEnd(smSplitchar, '\n'));
-    CheckSplit(Input, LineEnd(smSplitchar, '\x1b'));
+    const std::string input(reinterpret_cast<const char*>(Data), Size);
+    CheckSplit(input, LineEnd(sm0D0A, '\n'));
+    CheckSplit(input, LineEnd(smSplitchar, '\n'));
+    CheckSplit(input, LineEnd(smSplitchar, '\x1b'));
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the libFuzzer targets with clang and runs each for a bounded time from its
-# seed corpus in tests/fuzz/NAME/ (copied, so the tree is never written).
+# Checks the naming habit on fuzz/ with the fuzz build's compile_commands.json (the only
+# build that compiles it), builds the libFuzzer targets with clang and runs each for a
+# bounded time from its seed corpus in tests/fuzz/NAME/ (copied, so the tree is never written).
 # Usage: tools/fuzz.sh [BUILD_DIR] [SECONDS_EACH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,9 @@ seconds=${2:-20}
 
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCHESS_FUZZ=ON -DCHESS_TESTS=OFF -DCHESS_WERROR=ON
+status=0
+bash tools/naming-check.sh . "$dir" fuzz || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] || exit "$status"
 cmake --build "$dir" -j"$(nproc)" --target fuzz_all
 
 work=$(mktemp -d)

@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the naming habit (.clang-tidy's readability-identifier-naming) on the sources of the
 # given folders and their headers, with the build's compile_commands.json, files in parallel.
-# Usage: naming-check.sh SOURCE_DIR BUILD_DIR FOLDER...; exits 77 (skipped) without clang-tidy.
+# A .cpp file given instead of a folder is checked whether or not this build compiles it
+# (clang-tidy takes its flags from a neighbour in the database), as its headers are not.
+# Usage: naming-check.sh SOURCE_DIR BUILD_DIR FOLDER|FILE.cpp...; exits 77 (skipped) without
+# clang-tidy.
 set -euo pipefail
 
 source_dir=$(cd "$1" && pwd)
@@ -21,9 +24,16 @@ if [ ! -f "$database" ]; then
 fi
 
 folders=$(IFS='|'; echo "$*")
-# The folders' own translation units, as the build compiles them.
-mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" |
-    grep -E "^$source_dir/($folders)/[^\"]*\.cpp$" | sort -u)
+# The folders' own translation units, as the build compiles them, and the files given.
+mapfile -t files < <({
+    sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" |
+        grep -E "^$source_dir/($folders)/[^\"]*\.cpp$" || true
+    for item in "$@"; do
+        case $item in
+        *.cpp) [ -f "$source_dir/$item" ] && echo "$source_dir/$item" ;;
+        esac
+    done
+} | sort -u)
 if [ ${#files[@]} -eq 0 ]; then
     echo "no sources of $* in $database" >&2
     exit 1

@@ -84,17 +84,17 @@ struct TPaintScene {
 
 } // namespace
 
-static void BM_PaintBoard1920x1080(benchmark::State& state) {
+static void BmPaintBoard1920x1080(benchmark::State& State) {
     TPaintScene scene;
-    for (auto _ : state) {
+    for (auto _ : State) {
         scene.Paint();
         benchmark::DoNotOptimize(scene.Frame.constBits());
     }
 }
-static void BM_PaintBoardWithFocusFrame1920x1080(benchmark::State& state) {
+static void BmPaintBoardWithFocusFrame1920x1080(benchmark::State& State) {
     TPaintScene scene;
     scene.ShowFocusFrame();
-    for (auto _ : state) {
+    for (auto _ : State) {
         scene.Paint();
         benchmark::DoNotOptimize(scene.Frame.constBits());
     }
@@ -102,14 +102,14 @@ static void BM_PaintBoardWithFocusFrame1920x1080(benchmark::State& state) {
 
 // Process time counts the raster engine's worker threads too; "min" over repetitions
 // (--benchmark_repetitions=N) shows the frame time on a machine busy with other work.
-static double Least(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
+static double Least(const std::vector<double>& V) {
+    return *std::min_element(V.begin(), V.end());
 }
-BENCHMARK(BM_PaintBoard1920x1080)
+BENCHMARK(BmPaintBoard1920x1080)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", Least);
-BENCHMARK(BM_PaintBoardWithFocusFrame1920x1080)
+BENCHMARK(BmPaintBoardWithFocusFrame1920x1080)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->ComputeStatistics("min", Least);

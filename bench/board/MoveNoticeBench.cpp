@@ -51,7 +51,7 @@ template <class TDone> void Until(TDone Done) {
 }
 
 // One move and its reply a game: the time from each on the board to its notice.
-void BM_MoveToNotice(benchmark::State& State) {
+void BmMoveToNotice(benchmark::State& State) {
     TMainForm window({.MessageBox = [](const QString&) {}});
     window.show();
     double whiteWorst = 0, replyWorst = 0;
@@ -75,7 +75,7 @@ void BM_MoveToNotice(benchmark::State& State) {
     State.counters["white_notice_ms_worst"] = whiteWorst;
     State.counters["reply_notice_ms_worst"] = replyWorst;
 }
-BENCHMARK(BM_MoveToNotice)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BmMoveToNotice)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

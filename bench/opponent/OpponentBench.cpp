@@ -29,14 +29,14 @@ struct THeap {
     std::size_t Live = 0;
     std::size_t Peak = 0;
     std::size_t Allocations = 0;
-} heap;
+} Heap;
 
 struct THeapWatch {
-    std::size_t LiveAtStart = heap.Live;
-    std::size_t AllocationsAtStart = heap.Allocations;
-    THeapWatch() { heap.Peak = heap.Live; }
-    std::size_t PeakGrowth() const { return heap.Peak - LiveAtStart; }
-    std::size_t Allocations() const { return heap.Allocations - AllocationsAtStart; }
+    std::size_t LiveAtStart = Heap.Live;
+    std::size_t AllocationsAtStart = Heap.Allocations;
+    THeapWatch() { Heap.Peak = Heap.Live; }
+    std::size_t PeakGrowth() const { return Heap.Peak - LiveAtStart; }
+    std::size_t Allocations() const { return Heap.Allocations - AllocationsAtStart; }
 };
 
 } // namespace
@@ -45,9 +45,9 @@ struct THeapWatch {
 void* operator new(std::size_t Size) {
     void* block = std::malloc(Size == 0 ? 1 : Size);
     if (block == nullptr) throw std::bad_alloc();
-    heap.Live += malloc_usable_size(block);
-    heap.Peak = std::max(heap.Peak, heap.Live);
-    ++heap.Allocations;
+    Heap.Live += malloc_usable_size(block);
+    Heap.Peak = std::max(Heap.Peak, Heap.Live);
+    ++Heap.Allocations;
     return block;
 }
 void* operator new[](std::size_t Size) {
@@ -55,7 +55,7 @@ void* operator new[](std::size_t Size) {
 }
 void operator delete(void* Block) noexcept {
     if (Block == nullptr) return;
-    heap.Live -= malloc_usable_size(Block);
+    Heap.Live -= malloc_usable_size(Block);
     std::free(Block);
 }
 void operator delete[](void* Block) noexcept {
@@ -70,7 +70,7 @@ void operator delete[](void* Block, std::size_t) noexcept {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
 std::vector<TChessPosition> ReadSuite(const std::string& Path) {
     std::ifstream in(Path);
@@ -105,14 +105,14 @@ struct TTiming {
 };
 
 // One reply from a fresh thinker and a fixed random state; microseconds.
-template <class Thinker> TTiming TimeReply(const TChessPosition& p, TChessMove& Move) {
+template <class Thinker> TTiming TimeReply(const TChessPosition& P, TChessMove& Move) {
     Thinker thinker;
-    thinker.Position.Assign(p);
+    thinker.Position.Assign(P);
     RandSeed = 0;
     const double cpu = ThreadMicroseconds();
-    const auto start = Clock::now();
+    const auto start = TClock::now();
     thinker.ChooseMove(Move);
-    const auto end = Clock::now();
+    const auto end = TClock::now();
     return {ThreadMicroseconds() - cpu,
             std::chrono::duration<double, std::micro>(end - start).count()};
 }
@@ -124,10 +124,10 @@ double Median(std::vector<double> Values) {
 
 // The medians of Repeats timings of one reply.
 template <class Thinker>
-TTiming MedianReply(const TChessPosition& p, int Repeats, TChessMove& Move) {
+TTiming MedianReply(const TChessPosition& P, int Repeats, TChessMove& Move) {
     std::vector<double> cpu, wall;
     for (int i = 0; i < Repeats; ++i) {
-        const TTiming t = TimeReply<Thinker>(p, Move);
+        const TTiming t = TimeReply<Thinker>(P, Move);
         cpu.push_back(t.Cpu);
         wall.push_back(t.Wall);
     }
@@ -147,9 +147,9 @@ TSummary Summarise(std::vector<double> Times) {
     return {Times[n / 2], Times[p99], Times.back(), total};
 }
 
-void PrintRow(const char* Name, const TSummary& s) {
-    std::printf("%-40s %10.1f %10.1f %10.1f %12.1f\n", Name, s.Median, s.P99, s.Max,
-                s.Total / 1000);
+void PrintRow(const char* Name, const TSummary& S) {
+    std::printf("%-40s %10.1f %10.1f %10.1f %12.1f\n", Name, S.Median, S.P99, S.Max,
+                S.Total / 1000);
 }
 
 // Peak heap growth and allocations of a thinker over the suite at MaxDepth.
@@ -176,7 +176,7 @@ void MeasureHeap(const char* Name, const std::vector<TChessPosition>& Suite, int
 void MeasureGame(int Plies) {
     TChessPosition position;
     std::size_t peak = 0, allocations = 0;
-    const std::size_t liveAtStart = heap.Live;
+    const std::size_t liveAtStart = Heap.Live;
     int played = 0;
     RandSeed = 0;
     for (; played < Plies; ++played) {
@@ -195,7 +195,7 @@ void MeasureGame(int Plies) {
         "heap, self-play game of %d plies: peak growth per reply %zu bytes, %zu allocations, "
         "live bytes after the game %+lld\n",
         played, peak, allocations,
-        static_cast<long long>(heap.Live) - static_cast<long long>(liveAtStart));
+        static_cast<long long>(Heap.Live) - static_cast<long long>(liveAtStart));
 }
 
 } // namespace

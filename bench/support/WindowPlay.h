@@ -30,14 +30,14 @@ class TTickWatch : public QObject {
   public:
     qint64 LastTick = 0;
 
-    TTickWatch(QObject* Watched, const QElapsedTimer& AClock) : Clock(AClock) {
+    TTickWatch(QObject* Watched, const QElapsedTimer& AClock) : FClock(AClock) {
         Watched->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Timer) LastTick = Clock.nsecsElapsed();
+        if (Event->type() == QEvent::Timer) LastTick = FClock.nsecsElapsed();
         return false;
     }
 
   private:
-    const QElapsedTimer& Clock;
+    const QElapsedTimer& FClock;
 };

@@ -40,10 +40,10 @@ QString ResourcePath(const QString& Relative) {
 
 // Little-endian unsigned value of Bytes bytes at Offset of Data.
 std::uint32_t ReadLe(const QByteArray& Data, int Offset, int Bytes) {
-    std::uint32_t Value = 0;
+    std::uint32_t value = 0;
     for (int i = Bytes - 1; i >= 0; --i)
-        Value = (Value << 8) | static_cast<std::uint8_t>(Data[Offset + i]);
-    return Value;
+        value = (value << 8) | static_cast<std::uint8_t>(Data[Offset + i]);
+    return value;
 }
 
 // Background colour of piece cell (Column, Row) of a skin.
@@ -60,214 +60,214 @@ struct TMean {
 // Mean of the Cell x Cell square at (Left, Top), leaving out pixels of colour Skip (pass 0
 // to keep every pixel: pixels are read as opaque).
 TMean MeanOf(const QImage& Image, int Left, int Top, int Cell, QRgb Skip) {
-    TMean Mean;
+    TMean mean;
     for (int y = Top; y < Top + Cell; ++y)
         for (int x = Left; x < Left + Cell; ++x) {
             QRgb c = Image.pixel(x, y) | 0xFF000000;
             if (c == Skip) continue;
-            Mean.Red += qRed(c), Mean.Green += qGreen(c), Mean.Blue += qBlue(c), ++Mean.Count;
-            Mean.LightShare += qGray(c) >= 128;
+            mean.Red += qRed(c), mean.Green += qGreen(c), mean.Blue += qBlue(c), ++mean.Count;
+            mean.LightShare += qGray(c) >= 128;
         }
-    if (Mean.Count == 0) return Mean;
-    Mean.Red /= Mean.Count, Mean.Green /= Mean.Count, Mean.Blue /= Mean.Count;
-    Mean.LightShare /= Mean.Count;
-    return Mean;
+    if (mean.Count == 0) return mean;
+    mean.Red /= mean.Count, mean.Green /= mean.Count, mean.Blue /= mean.Count;
+    mean.LightShare /= mean.Count;
+    return mean;
 }
 
 // Image of half the size whose pixels average 2 x 2 blocks the way the board does: each
 // channel of each source pixel divided by four, remainder dropped, then summed.
 QImage Halve(const QImage& Source) {
-    QImage Half(Source.width() / 2, Source.height() / 2, QImage::Format_RGB32);
-    auto Quarter = [](QRgb c) { return (c >> 2) & 0x3F3F3Fu; };
-    for (int y = 0; y < Half.height(); ++y)
-        for (int x = 0; x < Half.width(); ++x)
-            Half.setPixel(x, y,
-                          0xFF000000u | (Quarter(Source.pixel(2 * x, 2 * y)) +
-                                         Quarter(Source.pixel(2 * x + 1, 2 * y)) +
-                                         Quarter(Source.pixel(2 * x, 2 * y + 1)) +
-                                         Quarter(Source.pixel(2 * x + 1, 2 * y + 1))));
-    return Half;
+    QImage half(Source.width() / 2, Source.height() / 2, QImage::Format_RGB32);
+    auto quarter = [](QRgb C) { return (C >> 2) & 0x3F3F3Fu; };
+    for (int y = 0; y < half.height(); ++y)
+        for (int x = 0; x < half.width(); ++x)
+            half.setPixel(x, y,
+                          0xFF000000u | (quarter(Source.pixel(2 * x, 2 * y)) +
+                                         quarter(Source.pixel(2 * x + 1, 2 * y)) +
+                                         quarter(Source.pixel(2 * x, 2 * y + 1)) +
+                                         quarter(Source.pixel(2 * x + 1, 2 * y + 1))));
+    return half;
 }
 
 // Number of pixels of the bottom-left pixel's colour that cannot be reached from the image's
 // border through pixels of that colour: places where the board would see through a piece.
 int SeeThroughHoles(const QImage& Image) {
     int w = Image.width(), h = Image.height();
-    QRgb Key = Image.pixel(0, h - 1);
-    std::vector<char> Reached(static_cast<size_t>(w) * h, 0);
-    std::vector<QPoint> Stack;
-    auto Visit = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= w || y >= h || Reached[y * w + x]) return;
-        if (Image.pixel(x, y) != Key) return;
-        Reached[y * w + x] = 1;
-        Stack.push_back(QPoint(x, y));
+    QRgb key = Image.pixel(0, h - 1);
+    std::vector<char> reached(static_cast<size_t>(w) * h, 0);
+    std::vector<QPoint> stack;
+    auto visit = [&](int X, int Y) {
+        if (X < 0 || Y < 0 || X >= w || Y >= h || reached[Y * w + X]) return;
+        if (Image.pixel(X, Y) != key) return;
+        reached[Y * w + X] = 1;
+        stack.push_back(QPoint(X, Y));
     };
     for (int k = 0; k < std::max(w, h); ++k)
-        Visit(k, 0), Visit(k, h - 1), Visit(0, k), Visit(w - 1, k);
-    while (!Stack.empty()) {
-        QPoint p = Stack.back();
-        Stack.pop_back();
-        Visit(p.x() + 1, p.y()), Visit(p.x() - 1, p.y()), Visit(p.x(), p.y() + 1),
-            Visit(p.x(), p.y() - 1);
+        visit(k, 0), visit(k, h - 1), visit(0, k), visit(w - 1, k);
+    while (!stack.empty()) {
+        QPoint p = stack.back();
+        stack.pop_back();
+        visit(p.x() + 1, p.y()), visit(p.x() - 1, p.y()), visit(p.x(), p.y() + 1),
+            visit(p.x(), p.y() - 1);
     }
-    int Holes = 0;
+    int holes = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Holes += Image.pixel(x, y) == Key && !Reached[y * w + x];
-    return Holes;
+        for (int x = 0; x < w; ++x) holes += Image.pixel(x, y) == key && !reached[y * w + x];
+    return holes;
 }
 
-class SkinPicture : public testing::TestWithParam<TSkinCase> {
+class SkinPictureTest : public testing::TestWithParam<TSkinCase> {
   protected:
-    QImage Image;
+    QImage FImage;
     void SetUp() override {
-        ASSERT_TRUE(Image.load(ResourcePath(QString("skins/") + GetParam().File)));
+        ASSERT_TRUE(FImage.load(ResourcePath(QString("skins/") + GetParam().File)));
     }
-    // Colour of pixel (x, y) of piece cell (Column, Row), without the alpha byte.
-    QRgb CellPixel(int Column, int Row, int x, int y) const {
-        int Cell = GetParam().Cell;
-        return Image.pixel(Column * Cell + x, Row * Cell + y) | 0xFF000000;
+    // Colour of pixel (X, Y) of piece cell (Column, Row), without the alpha byte.
+    QRgb CellPixel(int Column, int Row, int X, int Y) const {
+        int cell = GetParam().Cell;
+        return FImage.pixel(Column * cell + X, Row * cell + Y) | 0xFF000000;
     }
 };
 
-TEST_P(SkinPicture, FileIsAnUncompressedBottomUp24BitBitmap) {
-    const TSkinCase& Skin = GetParam();
-    QFile File(ResourcePath(QString("skins/") + Skin.File));
-    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    QByteArray Data = File.readAll();
-    ASSERT_GE(Data.size(), 54);
-    EXPECT_EQ(Data.left(2), QByteArray("BM"));
-    EXPECT_EQ(ReadLe(Data, 2, 4), static_cast<std::uint32_t>(Data.size()));
-    EXPECT_EQ(ReadLe(Data, 10, 4), 54u);
-    EXPECT_EQ(ReadLe(Data, 14, 4), 40u);
-    EXPECT_EQ(ReadLe(Data, 18, 4), static_cast<std::uint32_t>(Skin.Width));
-    EXPECT_EQ(ReadLe(Data, 22, 4), static_cast<std::uint32_t>(Skin.Height));
-    EXPECT_EQ(ReadLe(Data, 26, 2), 1u);
-    EXPECT_EQ(ReadLe(Data, 28, 2), 24u);
-    EXPECT_EQ(ReadLe(Data, 30, 4), 0u);
-    EXPECT_EQ(ReadLe(Data, 46, 4), 0u);
-    int Stride = (Skin.Width * 3 + 3) / 4 * 4;
-    EXPECT_EQ(Data.size(), 54 + Stride * Skin.Height);
+TEST_P(SkinPictureTest, FileIsAnUncompressedBottomUp24BitBitmap) {
+    const TSkinCase& skin = GetParam();
+    QFile file(ResourcePath(QString("skins/") + skin.File));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray data = file.readAll();
+    ASSERT_GE(data.size(), 54);
+    EXPECT_EQ(data.left(2), QByteArray("BM"));
+    EXPECT_EQ(ReadLe(data, 2, 4), static_cast<std::uint32_t>(data.size()));
+    EXPECT_EQ(ReadLe(data, 10, 4), 54u);
+    EXPECT_EQ(ReadLe(data, 14, 4), 40u);
+    EXPECT_EQ(ReadLe(data, 18, 4), static_cast<std::uint32_t>(skin.Width));
+    EXPECT_EQ(ReadLe(data, 22, 4), static_cast<std::uint32_t>(skin.Height));
+    EXPECT_EQ(ReadLe(data, 26, 2), 1u);
+    EXPECT_EQ(ReadLe(data, 28, 2), 24u);
+    EXPECT_EQ(ReadLe(data, 30, 4), 0u);
+    EXPECT_EQ(ReadLe(data, 46, 4), 0u);
+    int stride = (skin.Width * 3 + 3) / 4 * 4;
+    EXPECT_EQ(data.size(), 54 + stride * skin.Height);
 }
 
-TEST_P(SkinPicture, HasTheExactSizeOfSevenByTwoCells) {
-    const TSkinCase& Skin = GetParam();
-    EXPECT_EQ(Image.width(), Skin.Width);
-    EXPECT_EQ(Image.height(), Skin.Height);
-    EXPECT_EQ(Image.width() / 7, Skin.Cell);
-    EXPECT_EQ(Image.height() / 2, Skin.Cell);
+TEST_P(SkinPictureTest, HasTheExactSizeOfSevenByTwoCells) {
+    const TSkinCase& skin = GetParam();
+    EXPECT_EQ(FImage.width(), skin.Width);
+    EXPECT_EQ(FImage.height(), skin.Height);
+    EXPECT_EQ(FImage.width() / 7, skin.Cell);
+    EXPECT_EQ(FImage.height() / 2, skin.Cell);
 }
 
-TEST_P(SkinPicture, PieceCellsHaveTheirBackgroundInEveryCorner) {
-    int Last = GetParam().Cell - 1;
-    const int Points[][2] = {{0, 0},    {2, 1},        {Last, 0},    {Last - 2, 1},
-                             {0, Last}, {1, Last - 2}, {Last, Last}, {Last - 1, Last - 2}};
-    for (int Row = 0; Row < 2; ++Row)
-        for (int Column = 0; Column < 6; ++Column)
-            for (const auto& p : Points)
-                EXPECT_EQ(CellPixel(Column, Row, p[0], p[1]), Background(GetParam(), Column, Row))
-                    << "cell " << Column << "," << Row << " at " << p[0] << "," << p[1];
+TEST_P(SkinPictureTest, PieceCellsHaveTheirBackgroundInEveryCorner) {
+    int last = GetParam().Cell - 1;
+    const int points[][2] = {{0, 0},    {2, 1},        {last, 0},    {last - 2, 1},
+                             {0, last}, {1, last - 2}, {last, last}, {last - 1, last - 2}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column)
+            for (const auto& p : points)
+                EXPECT_EQ(CellPixel(column, row, p[0], p[1]), Background(GetParam(), column, row))
+                    << "cell " << column << "," << row << " at " << p[0] << "," << p[1];
 }
 
-TEST_P(SkinPicture, BottomLeftPixelOfEachPieceCellIsItsBackground) {
-    int Last = GetParam().Cell - 1;
-    for (int Row = 0; Row < 2; ++Row)
-        for (int Column = 0; Column < 6; ++Column)
-            EXPECT_EQ(CellPixel(Column, Row, 0, Last), Background(GetParam(), Column, Row));
+TEST_P(SkinPictureTest, BottomLeftPixelOfEachPieceCellIsItsBackground) {
+    int last = GetParam().Cell - 1;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column)
+            EXPECT_EQ(CellPixel(column, row, 0, last), Background(GetParam(), column, row));
 }
 
 // The board halves each piece twice, dropping an odd last line or column each time; pieces
 // stay inside the part that survives and never touch the cell's border.
-TEST_P(SkinPicture, PiecesStayInsideWhatTwoHalvingsKeep) {
-    int Cell = GetParam().Cell, Kept = Cell / 2 / 2 * 4;
-    for (int Row = 0; Row < 2; ++Row)
-        for (int Column = 0; Column < 6; ++Column)
-            for (int y = 0; y < Cell; ++y)
-                for (int x = 0; x < Cell; ++x) {
-                    bool Outside = x == 0 || y == 0 || x >= Kept - 1 || y >= Kept - 1;
-                    if (!Outside) continue;
-                    ASSERT_EQ(CellPixel(Column, Row, x, y), Background(GetParam(), Column, Row))
-                        << "cell " << Column << "," << Row << " at " << x << "," << y;
+TEST_P(SkinPictureTest, PiecesStayInsideWhatTwoHalvingsKeep) {
+    int cell = GetParam().Cell, kept = cell / 2 / 2 * 4;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column)
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) {
+                    bool outside = x == 0 || y == 0 || x >= kept - 1 || y >= kept - 1;
+                    if (!outside) continue;
+                    ASSERT_EQ(CellPixel(column, row, x, y), Background(GetParam(), column, row))
+                        << "cell " << column << "," << row << " at " << x << "," << y;
                 }
 }
 
-TEST_P(SkinPicture, EachPieceCellHoldsAPieceLighterInTheWhiteRow) {
-    int Cell = GetParam().Cell;
-    for (int Column = 0; Column < 6; ++Column) {
-        TMean Black = MeanOf(Image, Column * Cell, 0, Cell, Background(GetParam(), Column, 0));
-        TMean White = MeanOf(Image, Column * Cell, Cell, Cell, Background(GetParam(), Column, 1));
-        EXPECT_GT(Black.Count, Cell * Cell / 10) << "column " << Column;
-        EXPECT_GT(White.Count, Cell * Cell / 10) << "column " << Column;
-        EXPECT_GT(White.LightShare, 0.35) << "column " << Column;
-        EXPECT_LT(Black.LightShare, 0.3) << "column " << Column;
+TEST_P(SkinPictureTest, EachPieceCellHoldsAPieceLighterInTheWhiteRow) {
+    int cell = GetParam().Cell;
+    for (int column = 0; column < 6; ++column) {
+        TMean black = MeanOf(FImage, column * cell, 0, cell, Background(GetParam(), column, 0));
+        TMean white = MeanOf(FImage, column * cell, cell, cell, Background(GetParam(), column, 1));
+        EXPECT_GT(black.Count, cell * cell / 10) << "column " << column;
+        EXPECT_GT(white.Count, cell * cell / 10) << "column " << column;
+        EXPECT_GT(white.LightShare, 0.35) << "column " << column;
+        EXPECT_LT(black.LightShare, 0.3) << "column " << column;
     }
 }
 
 // Number of pixels of Small, the cell Piece halved Level times, that have the key colour
 // although their block of Piece holds more than background: blends the board would drop.
 int KeyedBlends(const QImage& Piece, const QImage& Small, int Level) {
-    QRgb Background = Piece.pixel(0, Piece.height() - 1), Key = Small.pixel(0, Small.height() - 1);
-    int Block = 1 << Level, Count = 0;
+    QRgb background = Piece.pixel(0, Piece.height() - 1), key = Small.pixel(0, Small.height() - 1);
+    int block = 1 << Level, count = 0;
     for (int y = 0; y < Small.height(); ++y)
         for (int x = 0; x < Small.width(); ++x) {
-            if (Small.pixel(x, y) != Key) continue;
-            bool Plain = true;
-            for (int j = 0; j < Block; ++j)
-                for (int i = 0; i < Block; ++i)
-                    Plain = Plain && Piece.pixel(x * Block + i, y * Block + j) == Background;
-            Count += !Plain;
+            if (Small.pixel(x, y) != key) continue;
+            bool plain = true;
+            for (int j = 0; j < block; ++j)
+                for (int i = 0; i < block; ++i)
+                    plain = plain && Piece.pixel(x * block + i, y * block + j) == background;
+            count += !plain;
         }
-    return Count;
+    return count;
 }
 
 // The board keys out every pixel of the bottom-left pixel's colour: inside a piece, at any
 // of the three sizes, none may have it.
-TEST_P(SkinPicture, PiecesHaveNoSeeThroughHolesAtAnySize) {
-    int Cell = GetParam().Cell;
-    for (int Row = 0; Row < 2; ++Row)
-        for (int Column = 0; Column < 6; ++Column) {
-            QImage Piece = Image.copy(Column * Cell, Row * Cell, Cell, Cell)
+TEST_P(SkinPictureTest, PiecesHaveNoSeeThroughHolesAtAnySize) {
+    int cell = GetParam().Cell;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column) {
+            QImage piece = FImage.copy(column * cell, row * cell, cell, cell)
                                .convertToFormat(QImage::Format_RGB32);
-            EXPECT_EQ(SeeThroughHoles(Piece), 0) << "cell " << Column << "," << Row;
-            QImage Half = Halve(Piece), Quarter = Halve(Half);
-            EXPECT_EQ(KeyedBlends(Piece, Half, 1), 0) << "cell " << Column << "," << Row;
-            EXPECT_EQ(KeyedBlends(Piece, Quarter, 2), 0) << "cell " << Column << "," << Row;
+            EXPECT_EQ(SeeThroughHoles(piece), 0) << "cell " << column << "," << row;
+            QImage half = Halve(piece), quarter = Halve(half);
+            EXPECT_EQ(KeyedBlends(piece, half, 1), 0) << "cell " << column << "," << row;
+            EXPECT_EQ(KeyedBlends(piece, quarter, 2), 0) << "cell " << column << "," << row;
         }
 }
 
-TEST_P(SkinPicture, TilesHaveTheirMeanColours) {
-    const TSkinCase& Skin = GetParam();
+TEST_P(SkinPictureTest, TilesHaveTheirMeanColours) {
+    const TSkinCase& skin = GetParam();
     const struct {
         int Row;
         QRgb Expected;
-    } Tiles[] = {{0, Skin.DarkTile}, {1, Skin.LightTile}};
-    for (const auto& Tile : Tiles) {
-        TMean Mean = MeanOf(Image, 6 * Skin.Cell, Tile.Row * Skin.Cell, Skin.Cell, 0);
-        EXPECT_NEAR(Mean.Red, qRed(Tile.Expected), 4.0) << "row " << Tile.Row;
-        EXPECT_NEAR(Mean.Green, qGreen(Tile.Expected), 4.0) << "row " << Tile.Row;
-        EXPECT_NEAR(Mean.Blue, qBlue(Tile.Expected), 4.0) << "row " << Tile.Row;
+    } tiles[] = {{0, skin.DarkTile}, {1, skin.LightTile}};
+    for (const auto& tile : tiles) {
+        TMean mean = MeanOf(FImage, 6 * skin.Cell, tile.Row * skin.Cell, skin.Cell, 0);
+        EXPECT_NEAR(mean.Red, qRed(tile.Expected), 4.0) << "row " << tile.Row;
+        EXPECT_NEAR(mean.Green, qGreen(tile.Expected), 4.0) << "row " << tile.Row;
+        EXPECT_NEAR(mean.Blue, qBlue(tile.Expected), 4.0) << "row " << tile.Row;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, SkinPicture, testing::ValuesIn(Skins),
+INSTANTIATE_TEST_SUITE_P(Skins, SkinPictureTest, testing::ValuesIn(Skins),
                          [](const testing::TestParamInfo<TSkinCase>& Info) {
                              return Info.param.Cell == 74 ? std::string("Marble")
                                                           : std::string("Wood");
                          });
 
-class ProgramIcon : public testing::TestWithParam<int> {};
+class ProgramIconTest : public testing::TestWithParam<int> {};
 
-TEST_P(ProgramIcon, IsASquareWithAlphaAndTransparentCorners) {
-    int Size = GetParam();
-    QImage Icon;
-    ASSERT_TRUE(Icon.load(ResourcePath(QString("icons/chesstervix-%1.png").arg(Size))));
-    EXPECT_EQ(Icon.width(), Size);
-    EXPECT_EQ(Icon.height(), Size);
-    EXPECT_TRUE(Icon.hasAlphaChannel());
-    EXPECT_EQ(qAlpha(Icon.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(Icon.pixel(Size - 1, Size - 1)), 0);
-    EXPECT_EQ(qAlpha(Icon.pixel(Size / 2, Size / 2)), 255);
+TEST_P(ProgramIconTest, IsASquareWithAlphaAndTransparentCorners) {
+    int size = GetParam();
+    QImage icon;
+    ASSERT_TRUE(icon.load(ResourcePath(QString("icons/chesstervix-%1.png").arg(size))));
+    EXPECT_EQ(icon.width(), size);
+    EXPECT_EQ(icon.height(), size);
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(size - 1, size - 1)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ProgramIcon, testing::Values(16, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramIconTest, testing::Values(16, 32, 48, 64, 128, 256));
 
 } // namespace

@@ -26,13 +26,13 @@ class AnnouncerTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { QVERIFY(AccessibilityOn::Catch(Catch)); }
-    void isAHiddenNotification();
-    void eachSayIsShownWithItsText();
-    void aNoticeKeepsItsTextWhileTheNextAreSaid();
+    void IsAHiddenNotification();
+    void EachSayIsShownWithItsText();
+    void ANoticeKeepsItsTextWhileTheNextAreSaid();
 };
 
 // Screen readers find it among the window's parts; nobody sees it or tabs to it.
-void AnnouncerTest::isAHiddenNotification() {
+void AnnouncerTest::IsAHiddenNotification() {
     QWidget window;
     auto* announcer = new TAnnouncer(&window);
     window.show();
@@ -49,7 +49,7 @@ void AnnouncerTest::isAHiddenNotification() {
 
 // Every Say is an event, the same text twice too, and the name read at the event is the new
 // text.
-void AnnouncerTest::eachSayIsShownWithItsText() {
+void AnnouncerTest::EachSayIsShownWithItsText() {
     QWidget window;
     auto* announcer = new TAnnouncer(&window);
     Shown.clear();
@@ -64,7 +64,7 @@ void AnnouncerTest::eachSayIsShownWithItsText() {
 
 // A screen reader reads a notice's name after the event: a move's notice said just before
 // the reply's is still there to read, and so are the notices of a whole turn of them.
-void AnnouncerTest::aNoticeKeepsItsTextWhileTheNextAreSaid() {
+void AnnouncerTest::ANoticeKeepsItsTextWhileTheNextAreSaid() {
     QWidget window;
     auto* announcer = new TAnnouncer(&window);
     ShownObjects.clear();

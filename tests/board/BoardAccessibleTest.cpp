@@ -70,8 +70,8 @@ void Keys(TBoardControl& Board, const char* Typed, QList<Qt::Key> Pressed = {}) 
     for (Qt::Key key : Pressed) QTest::keyClick(&Board, key);
 }
 
-int Index(int x, int y) {
-    return TBoardAccessible::CellIndex({x, y});
+int Index(int X, int Y) {
+    return TBoardAccessible::CellIndex({X, Y});
 }
 
 } // namespace
@@ -80,25 +80,25 @@ class BoardAccessibleTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase();
-    void tableOf64NamedCells();
-    void cellsAreStableAndPlaced();
-    void namesFollowTheMoves();
-    void namesFollowSetPosition();
-    void focusChildFollowsTheArrows();
-    void onlyTheFocusedCellShowsWhileTheBoardHasTheFocus();
-    void ranksHaveHeadersAndFilesNone();
-    void focusSettlesOnTheSquare();
-    void pickedCellIsSelected();
-    void pressActionClicksTheSquare();
-    void cellsEndWithTheBoard();
-    void tableReadsOnlyTheStateItIsHanded();
+    void TableOf64NamedCells();
+    void CellsAreStableAndPlaced();
+    void NamesFollowTheMoves();
+    void NamesFollowSetPosition();
+    void FocusChildFollowsTheArrows();
+    void OnlyTheFocusedCellShowsWhileTheBoardHasTheFocus();
+    void RanksHaveHeadersAndFilesNone();
+    void FocusSettlesOnTheSquare();
+    void PickedCellIsSelected();
+    void PressActionClicksTheSquare();
+    void CellsEndWithTheBoard();
+    void TableReadsOnlyTheStateItIsHanded();
 };
 
 void BoardAccessibleTest::initTestCase() {
     QVERIFY(AccessibilityOn::Catch(Catch));
 }
 
-void BoardAccessibleTest::tableOf64NamedCells() {
+void BoardAccessibleTest::TableOf64NamedCells() {
     TAccessibleFixture f;
     QAccessibleInterface* table = f.Table;
     QVERIFY(table);
@@ -114,8 +114,8 @@ void BoardAccessibleTest::tableOf64NamedCells() {
     QCOMPARE(grid->rowDescription(7), QStringLiteral("1"));
     // Rank 8 first, as the board is drawn; file A first in each row.
     const struct {
-        int index;
-        const char16_t* name;
+        int Index;
+        const char16_t* Name;
     } named[] = {
         {0, u"A8, чёрная ладья"}, {1, u"B8, чёрный конь"},   {2, u"C8, чёрный слон"},
         {3, u"D8, чёрный ферзь"}, {4, u"E8, чёрный король"}, {8, u"A7, чёрная пешка"},
@@ -124,10 +124,10 @@ void BoardAccessibleTest::tableOf64NamedCells() {
         {62, u"G1, белый конь"},  {63, u"H1, белая ладья"},
     };
     for (const auto& n : named) {
-        QAccessibleInterface* cell = table->child(n.index);
+        QAccessibleInterface* cell = table->child(n.Index);
         QVERIFY(cell);
         QCOMPARE(cell->role(), QAccessible::Cell);
-        QCOMPARE(cell->text(QAccessible::Name), QString::fromUtf16(n.name));
+        QCOMPARE(cell->text(QAccessible::Name), QString::fromUtf16(n.Name));
     }
     for (int i = 0; i < 64; ++i) {
         QAccessibleInterface* cell = table->child(i);
@@ -148,7 +148,7 @@ void BoardAccessibleTest::tableOf64NamedCells() {
 
 // A cell is the same object at each asking, covers its painted square on the screen, and
 // is what lies under a point of that square.
-void BoardAccessibleTest::cellsAreStableAndPlaced() {
+void BoardAccessibleTest::CellsAreStableAndPlaced() {
     TAccessibleFixture f;
     TBoardControl& b = *f.Board;
     QAccessibleInterface* e2 = f.Cell({4, 1});
@@ -163,14 +163,14 @@ void BoardAccessibleTest::cellsAreStableAndPlaced() {
 }
 
 // A move renames exactly the cells whose contents changed, and tells a screen reader so.
-void BoardAccessibleTest::namesFollowTheMoves() {
+void BoardAccessibleTest::NamesFollowTheMoves() {
     const struct {
-        const char* name;
-        const char* fen; // null: the initial position
-        const char* from;
-        const char* to;
-        QList<int> renamed;
-        std::vector<std::pair<int, const char16_t*>> names;
+        const char* Name;
+        const char* Fen; // null: the initial position
+        const char* From;
+        const char* To;
+        QList<int> Renamed;
+        std::vector<std::pair<int, const char16_t*>> Names;
     } cases[] = {
         {"E2-E4",
          nullptr,
@@ -205,24 +205,24 @@ void BoardAccessibleTest::namesFollowTheMoves() {
     for (const auto& c : cases) {
         TAccessibleFixture f;
         TBoardControl& b = *f.Board;
-        if (c.fen) SetBoard(b, c.fen);
+        if (c.Fen) SetBoard(b, c.Fen);
         Seen.clear();
-        Keys(b, c.from, {Qt::Key_Space});
-        Keys(b, c.to, {Qt::Key_Space});
-        QVERIFY2(b.ComputerToMove(), c.name);
+        Keys(b, c.From, {Qt::Key_Space});
+        Keys(b, c.To, {Qt::Key_Space});
+        QVERIFY2(b.ComputerToMove(), c.Name);
         QList<int> renamed = Children(QAccessible::NameChanged);
         std::sort(renamed.begin(), renamed.end());
-        QList<int> wanted = c.renamed;
+        QList<int> wanted = c.Renamed;
         std::sort(wanted.begin(), wanted.end());
         QCOMPARE(renamed, wanted);
-        for (const auto& [index, name] : c.names)
+        for (const auto& [index, name] : c.Names)
             QCOMPARE(f.Table->child(index)->text(QAccessible::Name), QString::fromUtf16(name));
     }
 }
 
 // A position set from outside renames the cells that differ, and only those: not the
 // squares whose only difference is the colour byte left on an emptied square.
-void BoardAccessibleTest::namesFollowSetPosition() {
+void BoardAccessibleTest::NamesFollowSetPosition() {
     TAccessibleFixture f;
     TBoardControl& b = *f.Board;
     SetBoard(b, "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
@@ -241,7 +241,7 @@ void BoardAccessibleTest::namesFollowSetPosition() {
 
 // The focus square's cell is the focus child while the board has the focus, and each move
 // of the focus square tells a screen reader so; a move against the edge tells nothing.
-void BoardAccessibleTest::focusChildFollowsTheArrows() {
+void BoardAccessibleTest::FocusChildFollowsTheArrows() {
     TAccessibleFixture f;
     TBoardControl& b = *f.Board;
     QCOMPARE(f.Table->focusChild(), f.Cell({4, 1}));
@@ -268,7 +268,7 @@ void BoardAccessibleTest::focusChildFollowsTheArrows() {
 
 // A screen reader that reads a whole row on a change of rank reads the cells that show: while
 // the board has the focus that is the focused cell alone, which follows the focus square.
-void BoardAccessibleTest::onlyTheFocusedCellShowsWhileTheBoardHasTheFocus() {
+void BoardAccessibleTest::OnlyTheFocusedCellShowsWhileTheBoardHasTheFocus() {
     TAccessibleFixture f;
     TBoardControl& b = *f.Board;
     const auto showing = [&] {
@@ -290,7 +290,7 @@ void BoardAccessibleTest::onlyTheFocusedCellShowsWhileTheBoardHasTheFocus() {
 
 // Each rank's cells share one row header named after the rank, which is no child of the
 // table and cannot be focused or pressed; the files have no headers.
-void BoardAccessibleTest::ranksHaveHeadersAndFilesNone() {
+void BoardAccessibleTest::RanksHaveHeadersAndFilesNone() {
     TAccessibleFixture f;
     for (int i = 0; i < 64; ++i) {
         QAccessibleTableCellInterface* cell = f.Table->child(i)->tableCellInterface();
@@ -311,7 +311,7 @@ void BoardAccessibleTest::ranksHaveHeadersAndFilesNone() {
 
 // When the board gets the focus, the square's cell gets it last, after the board's own
 // focus event, so that a screen reader ends on the square.
-void BoardAccessibleTest::focusSettlesOnTheSquare() {
+void BoardAccessibleTest::FocusSettlesOnTheSquare() {
     TAccessibleFixture f;
     TBoardControl& b = *f.Board;
     QTest::keyClick(&b, Qt::Key_Down);
@@ -327,7 +327,7 @@ void BoardAccessibleTest::focusSettlesOnTheSquare() {
 
 // The picked square's cell is selected, and the pick's changes tell a screen reader so,
 // whether the keys or the mouse made them.
-void BoardAccessibleTest::pickedCellIsSelected() {
+void BoardAccessibleTest::PickedCellIsSelected() {
     TAccessibleFixture f;
     TBoardControl& b = *f.Board;
     QAccessibleTableInterface* grid = f.Table->tableInterface();
@@ -361,7 +361,7 @@ void BoardAccessibleTest::pickedCellIsSelected() {
 }
 
 // A cell's Press action clicks its square, as Space there does.
-void BoardAccessibleTest::pressActionClicksTheSquare() {
+void BoardAccessibleTest::PressActionClicksTheSquare() {
     TAccessibleFixture f;
     TBoardControl& b = *f.Board;
     QAccessibleActionInterface* g1 = f.Cell({6, 0})->actionInterface();
@@ -376,7 +376,7 @@ void BoardAccessibleTest::pressActionClicksTheSquare() {
 }
 
 // The cells have no object of their own: they must go when the board goes.
-void BoardAccessibleTest::cellsEndWithTheBoard() {
+void BoardAccessibleTest::CellsEndWithTheBoard() {
     QList<QAccessible::Id> ids;
     {
         TAccessibleFixture f;
@@ -388,7 +388,7 @@ void BoardAccessibleTest::cellsEndWithTheBoard() {
 
 // Any widget that hands over a board's state is seen as the table, read from that state
 // alone; a press comes back as the state's signal, and the cells end with the state.
-void BoardAccessibleTest::tableReadsOnlyTheStateItIsHanded() {
+void BoardAccessibleTest::TableReadsOnlyTheStateItIsHanded() {
     { TBoardControl first(nullptr); } // the first board installs the table's factory
     QWidget plain;
     QVERIFY(QAccessible::queryAccessibleInterface(&plain)->role() != QAccessible::Table);
@@ -409,7 +409,7 @@ void BoardAccessibleTest::tableReadsOnlyTheStateItIsHanded() {
     QCOMPARE(table->tableInterface()->selectedCells(), (QList<QAccessibleInterface*>{a1}));
     QCOMPARE(a1->rect().size(), QSize(40, 40));
     QList<TPoint> pressed;
-    connect(state, &TBoardAccessState::Pressed, this, [&](TPoint s) { pressed.append(s); });
+    connect(state, &TBoardAccessState::Pressed, this, [&](TPoint S) { pressed.append(S); });
     table->child(Index(5, 2))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());

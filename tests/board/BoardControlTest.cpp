@@ -44,8 +44,8 @@ void SetBoard(TBoardControl& Board, const char* Fen) {
     Board.SetPosition(position.Board);
 }
 
-QPoint Centre(const TBoardControl& Board, int x, int y) {
-    return Board.SquareRect(x, y).center();
+QPoint Centre(const TBoardControl& Board, int X, int Y) {
+    return Board.SquareRect(X, Y).center();
 }
 
 void Press(TBoardControl& Board, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
@@ -69,17 +69,17 @@ void Drag(TBoardControl& Board, int FromX, int FromY, int ToX, int ToY) {
     Release(Board, Centre(Board, ToX, ToY));
 }
 
-void Click(TBoardControl& Board, int x, int y) {
-    Press(Board, Centre(Board, x, y));
-    Release(Board, Centre(Board, x, y));
+void Click(TBoardControl& Board, int X, int Y) {
+    Press(Board, Centre(Board, X, Y));
+    Release(Board, Centre(Board, X, Y));
 }
 
-std::uint16_t At(const TBoardControl& Board, int x, int y) {
-    return Board.Position().GetSquare({x, y}).Value();
+std::uint16_t At(const TBoardControl& Board, int X, int Y) {
+    return Board.Position().GetSquare({X, Y}).Value();
 }
 
-bool SameLastMove(const TLastMove& m, int FromX, int FromY, int ToX, int ToY) {
-    return m.FromX == FromX && m.FromY == FromY && m.ToX == ToX && m.ToY == ToY;
+bool SameLastMove(const TLastMove& M, int FromX, int FromY, int ToX, int ToY) {
+    return M.FromX == FromX && M.FromY == FromY && M.ToX == ToX && M.ToY == ToY;
 }
 
 // What the screen shows of Window: the last picture painted and flushed.
@@ -103,42 +103,42 @@ constexpr std::uint16_t WhitePawn = 0x101, WhiteKnight = 0x103, WhiteRook = 0x10
 class BoardControlTest : public QObject {
     Q_OBJECT
   private slots:
-    void startsIdleWithInitialPosition();
-    void fillsItsParentAndFollowsItsSize();
-    void squareRectTable();
-    void squareAtMatchesPaintedSquares_data();
-    void squareAtMatchesPaintedSquares();
-    void squareAtTable_data();
-    void squareAtTable();
-    void dragMakesMove();
-    void twoClicksMakeMove();
-    void rightPressDoesNothingAndDoesNotRepaint();
-    void pressWhileComputerToMoveIsRefused();
-    void pressWithoutLegalMoveKeepsEarlierPick();
-    void dropOnIllegalSquareKeepsPick();
-    void releaseOutsideBoardMakesNoMove();
-    void rightReleaseOverTargetWhileDraggingMakesMove();
-    void releaseWhileWaitingChangesNothing();
-    void clearLastMoveReturnsToIdle();
-    void draggingKingTwoSquaresCastles();
-    void pawnReachingLastRowBecomesQueen();
-    void enPassantRemovesPassedPawn();
-    void tooSmallControlPicksAndMovesNothing();
-    void pointerMovesRepaint();
-    void refusedDropRepaintsAtOnce();
-    void releaseRepaintsOnlyWhenItMoves();
-    void dropShowsTheWholeMoveAtOnce();
-    void repaintRequests();
-    void userMovedComesOncePerLegalMove();
-    void setPositionKeepsTheHandOff();
-    void paintsTilesPiecesAndFrames();
-    void paintsDraggedPieceUnderPointer();
-    void setSkinRepaintsAndKeepsBoardOnUnknownName();
-    void withoutSkinShowsRedBackground();
-    void setSkinSwitchesPictures();
+    void StartsIdleWithInitialPosition();
+    void FillsItsParentAndFollowsItsSize();
+    void SquareRectTable();
+    void SquareAtMatchesPaintedSquares_data();
+    void SquareAtMatchesPaintedSquares();
+    void SquareAtTable_data();
+    void SquareAtTable();
+    void DragMakesMove();
+    void TwoClicksMakeMove();
+    void RightPressDoesNothingAndDoesNotRepaint();
+    void PressWhileComputerToMoveIsRefused();
+    void PressWithoutLegalMoveKeepsEarlierPick();
+    void DropOnIllegalSquareKeepsPick();
+    void ReleaseOutsideBoardMakesNoMove();
+    void RightReleaseOverTargetWhileDraggingMakesMove();
+    void ReleaseWhileWaitingChangesNothing();
+    void ClearLastMoveReturnsToIdle();
+    void DraggingKingTwoSquaresCastles();
+    void PawnReachingLastRowBecomesQueen();
+    void EnPassantRemovesPassedPawn();
+    void TooSmallControlPicksAndMovesNothing();
+    void PointerMovesRepaint();
+    void RefusedDropRepaintsAtOnce();
+    void ReleaseRepaintsOnlyWhenItMoves();
+    void DropShowsTheWholeMoveAtOnce();
+    void RepaintRequests();
+    void UserMovedComesOncePerLegalMove();
+    void SetPositionKeepsTheHandOff();
+    void PaintsTilesPiecesAndFrames();
+    void PaintsDraggedPieceUnderPointer();
+    void SetSkinRepaintsAndKeepsBoardOnUnknownName();
+    void WithoutSkinShowsRedBackground();
+    void SetSkinSwitchesPictures();
 };
 
-void BoardControlTest::startsIdleWithInitialPosition() {
+void BoardControlTest::StartsIdleWithInitialPosition() {
     QWidget panel;
     TBoardControl board(&panel);
     QVERIFY(SameLastMove(board.LastMove(), -1, -1, -1, -1));
@@ -149,14 +149,14 @@ void BoardControlTest::startsIdleWithInitialPosition() {
     QCOMPARE(board.Skin->CellWidth, 74); // the marble skin
 }
 
-void BoardControlTest::fillsItsParentAndFollowsItsSize() {
+void BoardControlTest::FillsItsParentAndFollowsItsSize() {
     TBoardFixture f;
     QCOMPARE(f.Board->geometry(), QRect(0, 0, 361, 325));
     f.Panel.resize(546, 300);
     QCOMPARE(f.Board->geometry(), QRect(0, 0, 546, 300));
 }
 
-void BoardControlTest::squareRectTable() {
+void BoardControlTest::SquareRectTable() {
     TBoardFixture f;
     const int lefts[8] = {0, 45, 90, 135, 180, 225, 270, 315};
     for (int x = 0; x < 8; ++x) QCOMPARE(f.Board->SquareRect(x, 3).left(), lefts[x]);
@@ -167,7 +167,7 @@ void BoardControlTest::squareRectTable() {
     QCOMPARE(f.Board->SquareRect(2, 0).bottom(), 324);
 }
 
-void BoardControlTest::squareAtMatchesPaintedSquares_data() {
+void BoardControlTest::SquareAtMatchesPaintedSquares_data() {
     QTest::addColumn<QSize>("size");
     for (const QSize size : {QSize(361, 325), QSize(367, 331), QSize(8, 8), QSize(15, 9),
                              QSize(546, 300), QSize(1920, 1080)})
@@ -176,7 +176,7 @@ void BoardControlTest::squareAtMatchesPaintedSquares_data() {
 }
 
 // Every pixel of the control finds the square painted over it.
-void BoardControlTest::squareAtMatchesPaintedSquares() {
+void BoardControlTest::SquareAtMatchesPaintedSquares() {
     QFETCH(QSize, size);
     QWidget panel;
     panel.resize(size);
@@ -195,7 +195,7 @@ void BoardControlTest::squareAtMatchesPaintedSquares() {
     }
 }
 
-void BoardControlTest::squareAtTable_data() {
+void BoardControlTest::SquareAtTable_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<int>("column");
@@ -221,7 +221,7 @@ void BoardControlTest::squareAtTable_data() {
     QTest::newRow("empty") << QSize(0, 0) << QPointF(0, 0) << -1 << -1;
 }
 
-void BoardControlTest::squareAtTable() {
+void BoardControlTest::SquareAtTable() {
     QFETCH(QSize, size);
     QFETCH(QPointF, point);
     QFETCH(int, column);
@@ -234,7 +234,7 @@ void BoardControlTest::squareAtTable() {
     QCOMPARE(square.Y, row);
 }
 
-void BoardControlTest::dragMakesMove() {
+void BoardControlTest::DragMakesMove() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Press(b, Centre(b, 4, 1));
@@ -252,7 +252,7 @@ void BoardControlTest::dragMakesMove() {
     QCOMPARE(b.Position().EnPassant, (TPoint{4, 2}));
 }
 
-void BoardControlTest::twoClicksMakeMove() {
+void BoardControlTest::TwoClicksMakeMove() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Click(b, 6, 0);
@@ -266,7 +266,7 @@ void BoardControlTest::twoClicksMakeMove() {
     QCOMPARE(At(b, 6, 0) & 0xFF, 0);
 }
 
-void BoardControlTest::rightPressDoesNothingAndDoesNotRepaint() {
+void BoardControlTest::RightPressDoesNothingAndDoesNotRepaint() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
@@ -289,7 +289,7 @@ void BoardControlTest::rightPressDoesNothingAndDoesNotRepaint() {
     Release(b, Centre(b, 4, 4));
 }
 
-void BoardControlTest::pressWhileComputerToMoveIsRefused() {
+void BoardControlTest::PressWhileComputerToMoveIsRefused() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 3);
@@ -303,7 +303,7 @@ void BoardControlTest::pressWhileComputerToMoveIsRefused() {
     QVERIFY(SameLastMove(b.LastMove(), 4, 1, 4, 3));
 }
 
-void BoardControlTest::pressWithoutLegalMoveKeepsEarlierPick() {
+void BoardControlTest::PressWithoutLegalMoveKeepsEarlierPick() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Click(b, 6, 0);
@@ -319,7 +319,7 @@ void BoardControlTest::pressWithoutLegalMoveKeepsEarlierPick() {
     QVERIFY(!b.ComputerToMove());
 }
 
-void BoardControlTest::dropOnIllegalSquareKeepsPick() {
+void BoardControlTest::DropOnIllegalSquareKeepsPick() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 4);
@@ -333,14 +333,14 @@ void BoardControlTest::dropOnIllegalSquareKeepsPick() {
     QCOMPARE(At(b, 4, 2), WhitePawn);
 }
 
-void BoardControlTest::releaseOutsideBoardMakesNoMove() {
+void BoardControlTest::ReleaseOutsideBoardMakesNoMove() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     // Each release lies beside a legal target of the piece: a3 for the b1 knight and the a2
     // pawn, h3 for the h2 pawn.
     const struct {
-        int fromX, fromY;
-        QPoint release;
+        int FromX, FromY;
+        QPoint Release;
     } cases[] = {
         {1, 0, QPoint(-5, Centre(b, 0, 2).y())},  // just left of a3
         {1, 0, QPoint(-44, Centre(b, 0, 2).y())}, // a square-width left of a3
@@ -348,13 +348,13 @@ void BoardControlTest::releaseOutsideBoardMakesNoMove() {
         {0, 1, QPoint(Centre(b, 0, 2).x(), 325)}, // below the board
     };
     for (const auto& c : cases) {
-        Press(b, Centre(b, c.fromX, c.fromY));
+        Press(b, Centre(b, c.FromX, c.FromY));
         QVERIFY(b.Dragging());
-        Move(b, c.release, Qt::LeftButton);
-        Release(b, c.release);
+        Move(b, c.Release, Qt::LeftButton);
+        Release(b, c.Release);
         QVERIFY(!b.Dragging());
         QVERIFY(!b.ComputerToMove());
-        QVERIFY(SameLastMove(b.LastMove(), c.fromX, c.fromY, -1, -1));
+        QVERIFY(SameLastMove(b.LastMove(), c.FromX, c.FromY, -1, -1));
         QVERIFY(b.Position() == TChessPosition());
     }
     // Just above a8, which the a1 rook may reach on an open file.
@@ -366,7 +366,7 @@ void BoardControlTest::releaseOutsideBoardMakesNoMove() {
     QCOMPARE(At(b, 0, 0), WhiteRook);
 }
 
-void BoardControlTest::rightReleaseOverTargetWhileDraggingMakesMove() {
+void BoardControlTest::RightReleaseOverTargetWhileDraggingMakesMove() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Press(b, Centre(b, 4, 1));
@@ -378,7 +378,7 @@ void BoardControlTest::rightReleaseOverTargetWhileDraggingMakesMove() {
     QVERIFY(SameLastMove(b.LastMove(), 4, 1, 4, 3));
 }
 
-void BoardControlTest::releaseWhileWaitingChangesNothing() {
+void BoardControlTest::ReleaseWhileWaitingChangesNothing() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 6, 0, 5, 2);
@@ -392,7 +392,7 @@ void BoardControlTest::releaseWhileWaitingChangesNothing() {
     QVERIFY(b.ComputerToMove());
 }
 
-void BoardControlTest::clearLastMoveReturnsToIdle() {
+void BoardControlTest::ClearLastMoveReturnsToIdle() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 3);
@@ -406,24 +406,24 @@ void BoardControlTest::clearLastMoveReturnsToIdle() {
     QCOMPARE(At(b, 3, 3), WhitePawn);
 }
 
-void BoardControlTest::draggingKingTwoSquaresCastles() {
-    const struct { int toX, rookFrom, rookTo; } cases[] = {{6, 7, 5}, {2, 0, 3}};
+void BoardControlTest::DraggingKingTwoSquaresCastles() {
+    const struct { int ToX, RookFrom, RookTo; } cases[] = {{6, 7, 5}, {2, 0, 3}};
     for (const auto& c : cases) {
         TBoardFixture f;
         TBoardControl& b = *f.Board;
         SetBoard(b, "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1");
-        Drag(b, 4, 0, c.toX, 0);
+        Drag(b, 4, 0, c.ToX, 0);
         QVERIFY(b.ComputerToMove());
-        QCOMPARE(At(b, c.toX, 0), WhiteKing);
-        QCOMPARE(At(b, c.rookTo, 0), WhiteRook);
-        QCOMPARE(At(b, c.rookFrom, 0) & 0xFF, 0);
+        QCOMPARE(At(b, c.ToX, 0), WhiteKing);
+        QCOMPARE(At(b, c.RookTo, 0), WhiteRook);
+        QCOMPARE(At(b, c.RookFrom, 0) & 0xFF, 0);
         QCOMPARE(At(b, 4, 0) & 0xFF, 0);
         QCOMPARE(b.Position().CastlingRights[0], 0);
         QCOMPARE(b.Position().CastlingRights[1], 0);
     }
 }
 
-void BoardControlTest::pawnReachingLastRowBecomesQueen() {
+void BoardControlTest::PawnReachingLastRowBecomesQueen() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     SetBoard(b, "r6k/1P6/8/8/8/8/8/4K3 w - - 0 1");
@@ -439,7 +439,7 @@ void BoardControlTest::pawnReachingLastRowBecomesQueen() {
     QCOMPARE(At(b, 0, 7), WhiteQueen);
 }
 
-void BoardControlTest::enPassantRemovesPassedPawn() {
+void BoardControlTest::EnPassantRemovesPassedPawn() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     SetBoard(b, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
@@ -449,7 +449,7 @@ void BoardControlTest::enPassantRemovesPassedPawn() {
     QCOMPARE(At(b, 3, 4) & 0xFF, 0);
 }
 
-void BoardControlTest::tooSmallControlPicksAndMovesNothing() {
+void BoardControlTest::TooSmallControlPicksAndMovesNothing() {
     for (const QSize size : {QSize(7, 325), QSize(361, 7), QSize(0, 0), QSize(1, 1)}) {
         TBoardFixture f(size);
         TBoardControl& b = *f.Board;
@@ -466,7 +466,7 @@ void BoardControlTest::tooSmallControlPicksAndMovesNothing() {
     }
 }
 
-void BoardControlTest::pointerMovesRepaint() {
+void BoardControlTest::PointerMovesRepaint() {
     TBoardFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
     QCoreApplication::processEvents();
@@ -477,7 +477,7 @@ void BoardControlTest::pointerMovesRepaint() {
 
 // Without the repaint the screen would keep the piece where it was dropped until the
 // pointer moved, as if the refused move had been made.
-void BoardControlTest::refusedDropRepaintsAtOnce() {
+void BoardControlTest::RefusedDropRepaintsAtOnce() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
@@ -492,61 +492,61 @@ void BoardControlTest::refusedDropRepaintsAtOnce() {
 
 // A release that makes a move repaints at once; one that ends no drag leaves the screen
 // as it is until the pointer moves or ClearLastMove runs.
-void BoardControlTest::releaseRepaintsOnlyWhenItMoves() {
+void BoardControlTest::ReleaseRepaintsOnlyWhenItMoves() {
     const struct {
-        const char* name;
-        std::function<void(TBoardControl&)> before;
-        QPoint release; // square
-        bool moves;
+        const char* Name;
+        std::function<void(TBoardControl&)> Before;
+        QPoint Release; // square
+        bool Moves;
     } cases[] = {
         {"legal drop",
-         [](TBoardControl& b) {
-             Press(b, Centre(b, 4, 1));
-             Move(b, Centre(b, 4, 3), Qt::LeftButton);
+         [](TBoardControl& B) {
+             Press(B, Centre(B, 4, 1));
+             Move(B, Centre(B, 4, 3), Qt::LeftButton);
          },
          {4, 3},
          true},
         {"second click on a target",
-         [](TBoardControl& b) {
-             Click(b, 6, 0);
-             Press(b, Centre(b, 5, 2));
+         [](TBoardControl& B) {
+             Click(B, 6, 0);
+             Press(B, Centre(B, 5, 2));
          },
          {5, 2},
          true},
         {"release while idle", [](TBoardControl&) {}, {4, 3}, false},
-        {"release while picked", [](TBoardControl& b) { Click(b, 6, 0); }, {4, 4}, false},
-        {"release while waiting", [](TBoardControl& b) { Drag(b, 4, 1, 4, 3); }, {3, 3}, false},
+        {"release while picked", [](TBoardControl& B) { Click(B, 6, 0); }, {4, 4}, false},
+        {"release while waiting", [](TBoardControl& B) { Drag(B, 4, 1, 4, 3); }, {3, 3}, false},
     };
     for (const auto& c : cases) {
         TBoardFixture f;
         TBoardControl& b = *f.Board;
         QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
-        c.before(b);
+        c.Before(b);
         const bool waiting = b.ComputerToMove();
         QCoreApplication::processEvents();
         const int paints = f.Board->Paints;
-        Release(b, Centre(b, c.release.x(), c.release.y()));
+        Release(b, Centre(b, c.Release.x(), c.Release.y()));
         QCoreApplication::processEvents();
-        QVERIFY2((f.Board->Paints > paints) == c.moves, c.name);
-        QCOMPARE(b.ComputerToMove(), c.moves || waiting);
-        if (c.moves) continue;
+        QVERIFY2((f.Board->Paints > paints) == c.Moves, c.Name);
+        QCOMPARE(b.ComputerToMove(), c.Moves || waiting);
+        if (c.Moves) continue;
         // A repaint asked for here is handled as the release's would have been.
         b.update();
         QCoreApplication::processEvents();
-        QVERIFY2(f.Board->Paints > paints, c.name);
+        QVERIFY2(f.Board->Paints > paints, c.Name);
     }
 }
 
 // What the screen shows after a drop with no pointer movement since: the whole move, the
 // castling's rook on its new square and the pawn taken en passant gone.
-void BoardControlTest::dropShowsTheWholeMoveAtOnce() {
+void BoardControlTest::DropShowsTheWholeMoveAtOnce() {
     const struct {
-        const char* name;
-        const char* fen;
-        QPoint from, to;
-        QPoint emptied[2];
-        QPoint filled;
-        int mark; // the piece now on filled
+        const char* Name;
+        const char* Fen;
+        QPoint From, To;
+        QPoint Emptied[2];
+        QPoint Filled;
+        int Mark; // the piece now on filled
     } cases[] = {
         {"castling",
          "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
@@ -567,39 +567,39 @@ void BoardControlTest::dropShowsTheWholeMoveAtOnce() {
         TBoardFixture f;
         TBoardControl& b = *f.Board;
         QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
-        SetBoard(b, c.fen);
-        Press(b, Centre(b, c.from.x(), c.from.y()));
-        Move(b, Centre(b, c.to.x(), c.to.y()), Qt::LeftButton);
+        SetBoard(b, c.Fen);
+        Press(b, Centre(b, c.From.x(), c.From.y()));
+        Move(b, Centre(b, c.To.x(), c.To.y()), Qt::LeftButton);
         QCoreApplication::processEvents();
-        Release(b, Centre(b, c.to.x(), c.to.y()));
-        QVERIFY2(b.ComputerToMove(), c.name);
+        Release(b, Centre(b, c.To.x(), c.To.y()));
+        QVERIFY2(b.ComputerToMove(), c.Name);
         QCoreApplication::processEvents();
         const QImage screen = OnScreen(f.Panel);
-        for (const QPoint square : c.emptied) {
+        for (const QPoint square : c.Emptied) {
             const int blue = qBlue(screen.pixel(Centre(b, square.x(), square.y())));
-            QVERIFY2(blue == 100 || blue == 200, c.name);
+            QVERIFY2(blue == 100 || blue == 200, c.Name);
         }
-        QCOMPARE(screen.pixel(Centre(b, c.filled.x(), c.filled.y())) & 0xFFFFFF,
-                 SkinFixture::Mark(c.mark) & 0xFFFFFF);
+        QCOMPARE(screen.pixel(Centre(b, c.Filled.x(), c.Filled.y())) & 0xFFFFFF,
+                 SkinFixture::Mark(c.Mark) & 0xFFFFFF);
     }
 }
 
 // SetSkin, SetPosition and ClearLastMove repaint, whatever they find; a press while the computer is
 // to move is refused without a repaint, and pointer moves repaint then too.
-void BoardControlTest::repaintRequests() {
+void BoardControlTest::RepaintRequests() {
     const struct {
-        const char* name;
-        std::function<void(TBoardControl&)> action;
-        bool repaints;
+        const char* Name;
+        std::function<void(TBoardControl&)> Action;
+        bool Repaints;
     } cases[] = {
-        {"SetSkin Wood", [](TBoardControl& b) { b.SetSkin(QStringLiteral("Wood")); }, true},
-        {"SetSkin unknown", [](TBoardControl& b) { b.SetSkin(QStringLiteral("Granite")); }, true},
-        {"ClearLastMove", [](TBoardControl& b) { b.ClearLastMove(); }, true},
-        {"SetPosition", [](TBoardControl& b) { b.SetPosition(TChessPosition()); }, true},
-        {"left press", [](TBoardControl& b) { Press(b, Centre(b, 3, 1)); }, false},
-        {"right press", [](TBoardControl& b) { Press(b, Centre(b, 3, 1), Qt::RightButton); },
+        {"SetSkin Wood", [](TBoardControl& B) { B.SetSkin(QStringLiteral("Wood")); }, true},
+        {"SetSkin unknown", [](TBoardControl& B) { B.SetSkin(QStringLiteral("Granite")); }, true},
+        {"ClearLastMove", [](TBoardControl& B) { B.ClearLastMove(); }, true},
+        {"SetPosition", [](TBoardControl& B) { B.SetPosition(TChessPosition()); }, true},
+        {"left press", [](TBoardControl& B) { Press(B, Centre(B, 3, 1)); }, false},
+        {"right press", [](TBoardControl& B) { Press(B, Centre(B, 3, 1), Qt::RightButton); },
          false},
-        {"pointer move", [](TBoardControl& b) { Move(b, Centre(b, 3, 3)); }, true},
+        {"pointer move", [](TBoardControl& B) { Move(B, Centre(B, 3, 3)); }, true},
     };
     for (const auto& c : cases) {
         TBoardFixture f;
@@ -608,16 +608,16 @@ void BoardControlTest::repaintRequests() {
         Drag(b, 4, 1, 4, 3); // the computer is to move
         QCoreApplication::processEvents();
         const int paints = f.Board->Paints;
-        c.action(b);
+        c.Action(b);
         QCoreApplication::processEvents();
-        QVERIFY2((f.Board->Paints > paints) == c.repaints, c.name);
-        QVERIFY2(!b.Dragging(), c.name);
+        QVERIFY2((f.Board->Paints > paints) == c.Repaints, c.Name);
+        QVERIFY2(!b.Dragging(), c.Name);
     }
 }
 
 // UserMoved comes once for each legal move, when the move is on the position and the flag
 // is raised; picks, refused drops and releases while waiting send nothing.
-void BoardControlTest::userMovedComesOncePerLegalMove() {
+void BoardControlTest::UserMovedComesOncePerLegalMove() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     int moves = 0;
@@ -639,7 +639,7 @@ void BoardControlTest::userMovedComesOncePerLegalMove() {
 }
 
 // A position set from outside is shown at once; the last move and the hand-off stay.
-void BoardControlTest::setPositionKeepsTheHandOff() {
+void BoardControlTest::SetPositionKeepsTheHandOff() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 3);
@@ -652,14 +652,14 @@ void BoardControlTest::setPositionKeepsTheHandOff() {
     QCOMPARE(qBlue(image.pixel(b.SquareRect(4, 3).center())), 200);
 }
 
-void BoardControlTest::paintsTilesPiecesAndFrames() {
+void BoardControlTest::PaintsTilesPiecesAndFrames() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Drag(b, 4, 1, 4, 3);
     const QImage image = Painted(b);
     QCOMPARE(image.size(), QSize(361, 325));
     // Blue tells the parts apart: 100 dark tile, 200 light tile, 40 piece, 0 red frame.
-    const auto blue = [&image](int x, int y) { return qBlue(image.pixel(x, y)); };
+    const auto blue = [&image](int X, int Y) { return qBlue(image.pixel(X, Y)); };
     const QRect a3 = b.SquareRect(0, 2), b3 = b.SquareRect(1, 2);
     QCOMPARE(blue(a3.left() + 1, a3.top() + 1), 100); // a-file squares of even rank sum are dark
     QCOMPARE(blue(b3.left() + 1, b3.top() + 1), 200);
@@ -680,7 +680,7 @@ void BoardControlTest::paintsTilesPiecesAndFrames() {
     QCOMPARE(blue(b.SquareRect(4, 1).center().x(), b.SquareRect(4, 1).center().y()), 200);
 }
 
-void BoardControlTest::paintsDraggedPieceUnderPointer() {
+void BoardControlTest::PaintsDraggedPieceUnderPointer() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     Press(b, Centre(b, 6, 0));
@@ -702,7 +702,7 @@ void BoardControlTest::paintsDraggedPieceUnderPointer() {
     Release(b, pointer);
 }
 
-void BoardControlTest::setSkinRepaintsAndKeepsBoardOnUnknownName() {
+void BoardControlTest::SetSkinRepaintsAndKeepsBoardOnUnknownName() {
     TBoardFixture f;
     TBoardControl& b = *f.Board;
     const QImage before = Painted(b);
@@ -710,7 +710,7 @@ void BoardControlTest::setSkinRepaintsAndKeepsBoardOnUnknownName() {
     QCOMPARE(Painted(b), before);
 }
 
-void BoardControlTest::withoutSkinShowsRedBackground() {
+void BoardControlTest::WithoutSkinShowsRedBackground() {
     TBoardFixture f;
     f.Board->Skin->UsePicture(QImage());
     const QImage image = Painted(*f.Board);
@@ -718,7 +718,7 @@ void BoardControlTest::withoutSkinShowsRedBackground() {
         QCOMPARE(image.pixel(p) & 0xFFFFFF, 0xFF0000u);
 }
 
-void BoardControlTest::setSkinSwitchesPictures() {
+void BoardControlTest::SetSkinSwitchesPictures() {
     QWidget panel;
     panel.resize(361, 325);
     TBoardControl board(&panel);

@@ -32,15 +32,15 @@ QRgb Rgb(QRgb Pixel) {
 class BoardHiDpiTest : public QObject {
     Q_OBJECT
   private slots:
-    void screenIsScaled();
-    void piecesAreChosenByDevicePixels();
-    void framesAreOneDevicePixelWide();
-    void focusFrameRingsAreOneControlPixelWide();
-    void hitTestUsesDeviceGeometry_data();
-    void hitTestUsesDeviceGeometry();
+    void ScreenIsScaled();
+    void PiecesAreChosenByDevicePixels();
+    void FramesAreOneDevicePixelWide();
+    void FocusFrameRingsAreOneControlPixelWide();
+    void HitTestUsesDeviceGeometry_data();
+    void HitTestUsesDeviceGeometry();
 };
 
-void BoardHiDpiTest::screenIsScaled() {
+void BoardHiDpiTest::ScreenIsScaled() {
     TBoardFixture f(QSize(296, 296));
     QCOMPARE(f.Board->devicePixelRatioF(), 2.0);
     QCOMPARE(Painted(*f.Board).size(), QSize(592, 592));
@@ -48,7 +48,7 @@ void BoardHiDpiTest::screenIsScaled() {
 
 // 37-pixel squares on the control are 74 device pixels: the full-size image is drawn
 // unscaled (the half image doubled would show its colours with the low bits cleared).
-void BoardHiDpiTest::piecesAreChosenByDevicePixels() {
+void BoardHiDpiTest::PiecesAreChosenByDevicePixels() {
     TBoardFixture f(QSize(296, 296));
     const QImage image = Painted(*f.Board);
     const int rook = 6 + 1, king = 0 + 5;
@@ -60,7 +60,7 @@ void BoardHiDpiTest::piecesAreChosenByDevicePixels() {
     QCOMPARE(Rgb(image.pixel(4, 591)), Rgb(SkinFixture::Mark(rook)));
 }
 
-void BoardHiDpiTest::framesAreOneDevicePixelWide() {
+void BoardHiDpiTest::FramesAreOneDevicePixelWide() {
     TBoardFixture f(QSize(296, 296));
     TBoardControl& b = *f.Board;
     QTest::mouseClick(&b, Qt::LeftButton, {}, b.SquareRect(4, 1).center());
@@ -75,7 +75,7 @@ void BoardHiDpiTest::framesAreOneDevicePixelWide() {
 
 // At two device pixels a control pixel, the focus frame's four rings are two device pixels
 // wide each and start four inside the square, as one and two do on a plain screen.
-void BoardHiDpiTest::focusFrameRingsAreOneControlPixelWide() {
+void BoardHiDpiTest::FocusFrameRingsAreOneControlPixelWide() {
     TBoardFixture f(QSize(296, 296));
     TBoardControl& b = *f.Board;
     f.Panel.activateWindow();
@@ -95,7 +95,7 @@ void BoardHiDpiTest::focusFrameRingsAreOneControlPixelWide() {
         QCOMPARE(framed.pixel(332, 444 + inset), plain.pixel(332, 444 + inset));
 }
 
-void BoardHiDpiTest::hitTestUsesDeviceGeometry_data() {
+void BoardHiDpiTest::HitTestUsesDeviceGeometry_data() {
     QTest::addColumn<qreal>("x");
     QTest::addColumn<int>("column");
     // 301 control pixels are 602 device pixels: columns start at 0, 75, 150, 225, 301, ...
@@ -107,7 +107,7 @@ void BoardHiDpiTest::hitTestUsesDeviceGeometry_data() {
     QTest::newRow("device 602") << 301.0 << -1;
 }
 
-void BoardHiDpiTest::hitTestUsesDeviceGeometry() {
+void BoardHiDpiTest::HitTestUsesDeviceGeometry() {
     QFETCH(qreal, x);
     QFETCH(int, column);
     TBoardFixture f(QSize(301, 301));

@@ -47,12 +47,12 @@ void Keys(TBoardControl& Board, const QString& Script) {
     }
 }
 
-std::uint16_t At(const TBoardControl& Board, int x, int y) {
-    return Board.Position().GetSquare({x, y}).Value();
+std::uint16_t At(const TBoardControl& Board, int X, int Y) {
+    return Board.Position().GetSquare({X, Y}).Value();
 }
 
-bool SameLastMove(const TLastMove& m, int FromX, int FromY, int ToX, int ToY) {
-    return m.FromX == FromX && m.FromY == FromY && m.ToX == ToX && m.ToY == ToY;
+bool SameLastMove(const TLastMove& M, int FromX, int FromY, int ToX, int ToY) {
+    return M.FromX == FromX && M.FromY == FromY && M.ToX == ToX && M.ToY == ToY;
 }
 
 QRgb Rgb(QRgb Pixel) {
@@ -78,33 +78,33 @@ const QRgb Black = qRgb(0, 0, 0), Yellow = qRgb(255, 255, 0);
 class BoardKeyboardTest : public QObject {
     Q_OBJECT
   private slots:
-    void keysMakeMoves();
-    void escapeAndSpaceAgainPutThePieceBack();
-    void illegalTargetIsRefused();
-    void anotherWhitePieceIsPickedInstead();
-    void whileTheComputerIsToMoveKeysReadButPlayNothing();
-    void typedMovesArePlayedAsDrops();
-    void keysSayWhatTheyDidOrWhyNot();
-    void speakingKeys();
-    void keysDoNothingWhileTheMouseDrags();
-    void heldSpaceDoesNotRepeat();
-    void otherKeysAreLeftToTheWindow();
-    void focusSquareStartsOnE2AndStays();
-    void mousePressMovesTheFocusSquare();
-    void keyboardDropShowsTheWholeMoveAtOnce();
-    void focusFrameOnBothSkins();
-    void focusFrameShowsOnlyForTheKeyboard();
+    void KeysMakeMoves();
+    void EscapeAndSpaceAgainPutThePieceBack();
+    void IllegalTargetIsRefused();
+    void AnotherWhitePieceIsPickedInstead();
+    void WhileTheComputerIsToMoveKeysReadButPlayNothing();
+    void TypedMovesArePlayedAsDrops();
+    void KeysSayWhatTheyDidOrWhyNot();
+    void SpeakingKeys();
+    void KeysDoNothingWhileTheMouseDrags();
+    void HeldSpaceDoesNotRepeat();
+    void OtherKeysAreLeftToTheWindow();
+    void FocusSquareStartsOnE2AndStays();
+    void MousePressMovesTheFocusSquare();
+    void KeyboardDropShowsTheWholeMoveAtOnce();
+    void FocusFrameOnBothSkins();
+    void FocusFrameShowsOnlyForTheKeyboard();
 };
 
 // Each move goes through the path of two clicks: the move is made, the hand-off raised and
 // UserMoved signalled once.
-void BoardKeyboardTest::keysMakeMoves() {
+void BoardKeyboardTest::KeysMakeMoves() {
     const struct {
-        const char* name;
-        const char* fen; // null: the initial position
-        const char* keys;
-        TLastMove move;
-        std::uint16_t piece; // on the target afterwards
+        const char* Name;
+        const char* Fen; // null: the initial position
+        const char* Keys;
+        TLastMove Move;
+        std::uint16_t Piece; // on the target afterwards
     } cases[] = {
         {"E2-E4 by arrows", nullptr, "Space Up Up Space", {4, 1, 4, 3}, WhitePawn},
         {"E2-E4 by names and Enter", nullptr, "e2 Enter e4 Enter", {4, 1, 4, 3}, WhitePawn},
@@ -123,19 +123,19 @@ void BoardKeyboardTest::keysMakeMoves() {
     for (const auto& c : cases) {
         TKeyboardFixture f;
         TBoardControl& b = *f.Board;
-        if (c.fen) SetBoard(b, c.fen);
+        if (c.Fen) SetBoard(b, c.Fen);
         QSignalSpy moved(&b, &TBoardControl::UserMoved);
-        Keys(b, QString::fromLatin1(c.keys));
-        QVERIFY2(b.ComputerToMove(), c.name);
-        QVERIFY2(SameLastMove(b.LastMove(), c.move.FromX, c.move.FromY, c.move.ToX, c.move.ToY),
-                 c.name);
-        QCOMPARE(At(b, c.move.ToX, c.move.ToY), c.piece);
-        QCOMPARE(At(b, c.move.FromX, c.move.FromY) & 0xFF, 0);
+        Keys(b, QString::fromLatin1(c.Keys));
+        QVERIFY2(b.ComputerToMove(), c.Name);
+        QVERIFY2(SameLastMove(b.LastMove(), c.Move.FromX, c.Move.FromY, c.Move.ToX, c.Move.ToY),
+                 c.Name);
+        QCOMPARE(At(b, c.Move.ToX, c.Move.ToY), c.Piece);
+        QCOMPARE(At(b, c.Move.FromX, c.Move.FromY) & 0xFF, 0);
         QCOMPARE(moved.count(), 1);
     }
 }
 
-void BoardKeyboardTest::escapeAndSpaceAgainPutThePieceBack() {
+void BoardKeyboardTest::EscapeAndSpaceAgainPutThePieceBack() {
     for (const char* putBack : {"Esc", "Space"}) {
         TKeyboardFixture f;
         TBoardControl& b = *f.Board;
@@ -155,7 +155,7 @@ void BoardKeyboardTest::escapeAndSpaceAgainPutThePieceBack() {
     QVERIFY(SameLastMove(f.Board->LastMove(), -1, -1, -1, -1));
 }
 
-void BoardKeyboardTest::illegalTargetIsRefused() {
+void BoardKeyboardTest::IllegalTargetIsRefused() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     QSignalSpy moved(&b, &TBoardControl::UserMoved);
@@ -170,7 +170,7 @@ void BoardKeyboardTest::illegalTargetIsRefused() {
     QCOMPARE(At(b, 4, 2), WhitePawn);
 }
 
-void BoardKeyboardTest::anotherWhitePieceIsPickedInstead() {
+void BoardKeyboardTest::AnotherWhitePieceIsPickedInstead() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     Keys(b, "e2 Space Left Space");
@@ -183,7 +183,7 @@ void BoardKeyboardTest::anotherWhitePieceIsPickedInstead() {
 
 // The focus moves and the speaking keys answer while the computer is to move; a pick, a put
 // back or a typed move changes nothing and is refused aloud.
-void BoardKeyboardTest::whileTheComputerIsToMoveKeysReadButPlayNothing() {
+void BoardKeyboardTest::WhileTheComputerIsToMoveKeysReadButPlayNothing() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     Keys(b, "e2 Space e4 Space");
@@ -191,9 +191,9 @@ void BoardKeyboardTest::whileTheComputerIsToMoveKeysReadButPlayNothing() {
     const TChessPosition after = b.Position();
     QSignalSpy said(&b, &TBoardControl::Say);
     const struct {
-        const char* keys;
-        TPoint focus;
-        const char16_t* spoken; // null: nothing
+        const char* Keys;
+        TPoint Focus;
+        const char16_t* Spoken; // null: nothing
     } cases[] = {
         {"Left", {3, 3}, nullptr},
         {"Up", {3, 4}, nullptr},
@@ -206,13 +206,13 @@ void BoardKeyboardTest::whileTheComputerIsToMoveKeysReadButPlayNothing() {
     };
     for (const auto& c : cases) {
         said.clear();
-        Keys(b, QString::fromLatin1(c.keys));
-        QVERIFY2(b.FocusSquare() == c.focus, c.keys);
-        QVERIFY2(b.Position() == after, c.keys);
-        QVERIFY2(SameLastMove(b.LastMove(), 4, 1, 4, 3), c.keys);
-        QVERIFY2(b.ComputerToMove(), c.keys);
-        QCOMPARE(said.count(), c.spoken ? 1 : 0);
-        if (c.spoken) QCOMPARE(said[0][0].toString(), QString::fromUtf16(c.spoken));
+        Keys(b, QString::fromLatin1(c.Keys));
+        QVERIFY2(b.FocusSquare() == c.Focus, c.Keys);
+        QVERIFY2(b.Position() == after, c.Keys);
+        QVERIFY2(SameLastMove(b.LastMove(), 4, 1, 4, 3), c.Keys);
+        QVERIFY2(b.ComputerToMove(), c.Keys);
+        QCOMPARE(said.count(), c.Spoken ? 1 : 0);
+        if (c.Spoken) QCOMPARE(said[0][0].toString(), QString::fromUtf16(c.Spoken));
     }
     said.clear();
     Keys(b, "p");
@@ -223,13 +223,13 @@ void BoardKeyboardTest::whileTheComputerIsToMoveKeysReadButPlayNothing() {
 // A move typed and Enter goes the way of two clicks: the same move, the hand-off raised and
 // UserMoved once; an earlier pick gives way to it, and a square alone with a piece picked
 // drops it there.
-void BoardKeyboardTest::typedMovesArePlayedAsDrops() {
+void BoardKeyboardTest::TypedMovesArePlayedAsDrops() {
     const struct {
-        const char* name;
-        const char* fen; // null: the initial position
-        const char* keys;
-        TLastMove move;
-        std::uint16_t piece; // on the target afterwards
+        const char* Name;
+        const char* Fen; // null: the initial position
+        const char* Keys;
+        TLastMove Move;
+        std::uint16_t Piece; // on the target afterwards
     } cases[] = {
         {"coordinates", nullptr, "e2e4 Enter", {4, 1, 4, 3}, WhitePawn},
         {"with a dash", nullptr, "e2-e4 Enter", {4, 1, 4, 3}, WhitePawn},
@@ -250,29 +250,29 @@ void BoardKeyboardTest::typedMovesArePlayedAsDrops() {
     for (const auto& c : cases) {
         TKeyboardFixture f;
         TBoardControl& b = *f.Board;
-        if (c.fen) SetBoard(b, c.fen);
+        if (c.Fen) SetBoard(b, c.Fen);
         const TChessPosition before = b.Position();
         QSignalSpy moved(&b, &TBoardControl::UserMoved);
-        Keys(b, QString::fromUtf8(c.keys));
-        QVERIFY2(b.ComputerToMove(), c.name);
-        QVERIFY2(SameLastMove(b.LastMove(), c.move.FromX, c.move.FromY, c.move.ToX, c.move.ToY),
-                 c.name);
-        QCOMPARE(At(b, c.move.ToX, c.move.ToY), c.piece);
+        Keys(b, QString::fromUtf8(c.Keys));
+        QVERIFY2(b.ComputerToMove(), c.Name);
+        QVERIFY2(SameLastMove(b.LastMove(), c.Move.FromX, c.Move.FromY, c.Move.ToX, c.Move.ToY),
+                 c.Name);
+        QCOMPARE(At(b, c.Move.ToX, c.Move.ToY), c.Piece);
         QCOMPARE(moved.count(), 1);
-        QVERIFY2(b.PositionBeforeMove() == before, c.name);
-        QVERIFY2(b.TypedText().isEmpty(), c.name);
+        QVERIFY2(b.PositionBeforeMove() == before, c.Name);
+        QVERIFY2(b.TypedText().isEmpty(), c.Name);
         QCOMPARE(b.PickedSquare(), (TPoint{-1, -1}));
     }
 }
 
 // What the keys say, in order: a pick and a put-back by any key, and why a pick, a drop or a
 // typed move did nothing; the board stays as it was then.
-void BoardKeyboardTest::keysSayWhatTheyDidOrWhyNot() {
+void BoardKeyboardTest::KeysSayWhatTheyDidOrWhyNot() {
     const char* const afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1";
     const struct {
-        const char* fen; // null: the initial position
-        const char* keys;
-        QStringList spoken;
+        const char* Fen; // null: the initial position
+        const char* Keys;
+        QStringList Spoken;
     } cases[] = {
         {nullptr, "e2 Space", {"взята фигура: E2, белая пешка"}},
         {nullptr,
@@ -302,21 +302,21 @@ void BoardKeyboardTest::keysSayWhatTheyDidOrWhyNot() {
     for (const auto& c : cases) {
         TKeyboardFixture f;
         TBoardControl& b = *f.Board;
-        if (c.fen) SetBoard(b, c.fen);
+        if (c.Fen) SetBoard(b, c.Fen);
         QSignalSpy said(&b, &TBoardControl::Say);
-        Keys(b, QString::fromUtf8(c.keys));
+        Keys(b, QString::fromUtf8(c.Keys));
         QStringList spoken;
         for (const QList<QVariant>& call : said) spoken << call[0].toString();
-        QVERIFY2(spoken == c.spoken, qPrintable(QString::fromUtf8(c.keys) +
+        QVERIFY2(spoken == c.Spoken, qPrintable(QString::fromUtf8(c.Keys) +
                                                 QStringLiteral(" said ") + spoken.join(u'|')));
-        QVERIFY2(!b.ComputerToMove(), c.keys);
-        QVERIFY2(b.TypedText().isEmpty(), c.keys);
+        QVERIFY2(!b.ComputerToMove(), c.Keys);
+        QVERIFY2(b.TypedText().isEmpty(), c.Keys);
     }
 }
 
 // p and m are answered by the board; l and s are asked of the game. None of them moves the
 // focus or drops what was typed.
-void BoardKeyboardTest::speakingKeys() {
+void BoardKeyboardTest::SpeakingKeys() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     QSignalSpy said(&b, &TBoardControl::Say);
@@ -337,7 +337,7 @@ void BoardKeyboardTest::speakingKeys() {
     QVERIFY(b.ComputerToMove());
 }
 
-void BoardKeyboardTest::keysDoNothingWhileTheMouseDrags() {
+void BoardKeyboardTest::KeysDoNothingWhileTheMouseDrags() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     QTest::mousePress(&b, Qt::LeftButton, {}, b.SquareRect(6, 0).center());
@@ -349,7 +349,7 @@ void BoardKeyboardTest::keysDoNothingWhileTheMouseDrags() {
     QTest::mouseRelease(&b, Qt::LeftButton, {}, b.SquareRect(6, 0).center());
 }
 
-void BoardKeyboardTest::heldSpaceDoesNotRepeat() {
+void BoardKeyboardTest::HeldSpaceDoesNotRepeat() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     QTest::keyPress(&b, Qt::Key_Space);
@@ -359,26 +359,26 @@ void BoardKeyboardTest::heldSpaceDoesNotRepeat() {
     QCOMPARE(b.PickedSquare(), (TPoint{4, 1}));
 }
 
-void BoardKeyboardTest::otherKeysAreLeftToTheWindow() {
+void BoardKeyboardTest::OtherKeysAreLeftToTheWindow() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        bool taken;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool Taken;
     } cases[] = {{Qt::Key_Left, Qt::ControlModifier, false},
                  {Qt::Key_N, Qt::ControlModifier, false},
                  {Qt::Key_F1, Qt::NoModifier, false},
                  {Qt::Key_Left, Qt::NoModifier, true},
                  {Qt::Key_Space, Qt::NoModifier, true}};
     for (const auto& c : cases) {
-        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        QKeyEvent event(QEvent::KeyPress, c.Key, c.Modifiers);
         QApplication::sendEvent(&b, &event);
-        QCOMPARE(event.isAccepted(), c.taken);
+        QCOMPARE(event.isAccepted(), c.Taken);
     }
 }
 
-void BoardKeyboardTest::focusSquareStartsOnE2AndStays() {
+void BoardKeyboardTest::FocusSquareStartsOnE2AndStays() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     QCOMPARE(b.FocusSquare(), (TPoint{4, 1}));
@@ -391,7 +391,7 @@ void BoardKeyboardTest::focusSquareStartsOnE2AndStays() {
     QCOMPARE(b.FocusSquare(), (TPoint{6, 2}));
 }
 
-void BoardKeyboardTest::mousePressMovesTheFocusSquare() {
+void BoardKeyboardTest::MousePressMovesTheFocusSquare() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     QTest::mouseClick(&b, Qt::LeftButton, {}, b.SquareRect(2, 5).center());
@@ -404,14 +404,14 @@ void BoardKeyboardTest::mousePressMovesTheFocusSquare() {
 }
 
 // The screen shows the whole move as soon as the key is pressed.
-void BoardKeyboardTest::keyboardDropShowsTheWholeMoveAtOnce() {
+void BoardKeyboardTest::KeyboardDropShowsTheWholeMoveAtOnce() {
     const struct {
-        const char* name;
-        const char* fen;
-        const char* keys;
-        QPoint emptied[2];
-        QPoint filled;
-        int mark;
+        const char* Name;
+        const char* Fen;
+        const char* Keys;
+        QPoint Emptied[2];
+        QPoint Filled;
+        int Mark;
     } cases[] = {
         {"castling",
          "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
@@ -430,24 +430,24 @@ void BoardKeyboardTest::keyboardDropShowsTheWholeMoveAtOnce() {
         TKeyboardFixture f;
         TBoardControl& b = *f.Board;
         QVERIFY(QTest::qWaitForWindowExposed(&f.Panel));
-        SetBoard(b, c.fen);
-        Keys(b, QString::fromLatin1(c.keys));
-        QVERIFY2(b.ComputerToMove(), c.name);
+        SetBoard(b, c.Fen);
+        Keys(b, QString::fromLatin1(c.Keys));
+        QVERIFY2(b.ComputerToMove(), c.Name);
         QCoreApplication::processEvents();
         const QImage screen = OnScreen(f.Panel);
-        for (const QPoint square : c.emptied) {
+        for (const QPoint square : c.Emptied) {
             const int blue = qBlue(screen.pixel(b.SquareRect(square.x(), square.y()).center()));
-            QVERIFY2(blue == 100 || blue == 200, c.name);
+            QVERIFY2(blue == 100 || blue == 200, c.Name);
         }
-        QCOMPARE(Rgb(screen.pixel(b.SquareRect(c.filled.x(), c.filled.y()).center())),
-                 Rgb(SkinFixture::Mark(c.mark)));
+        QCOMPARE(Rgb(screen.pixel(b.SquareRect(c.Filled.x(), c.Filled.y()).center())),
+                 Rgb(SkinFixture::Mark(c.Mark)));
     }
 }
 
 // Black, yellow, yellow and black rings from two pixels inside the focus square, on the
 // marble and the wood skin; the square's outermost pixels, where the red frames go, and its
 // middle are left as they were.
-void BoardKeyboardTest::focusFrameOnBothSkins() {
+void BoardKeyboardTest::FocusFrameOnBothSkins() {
     for (const char* skin : {"Marble", "Wood"}) {
         TKeyboardFixture f;
         TBoardControl& b = *f.Board;
@@ -477,7 +477,7 @@ void BoardKeyboardTest::focusFrameOnBothSkins() {
 
 // The frame shows once the keyboard is used: focus by Tab or a key pressed; a click on the
 // board hides it, and so does the focus going elsewhere, but not the window going inactive.
-void BoardKeyboardTest::focusFrameShowsOnlyForTheKeyboard() {
+void BoardKeyboardTest::FocusFrameShowsOnlyForTheKeyboard() {
     TKeyboardFixture f;
     TBoardControl& b = *f.Board;
     QVERIFY(QTest::qWaitForWindowActive(&f.Panel));

@@ -21,8 +21,8 @@ TPress Key(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
     return {Key, Modifiers, QString()};
 }
 
-TBoardKeyAction FocusOn(int x, int y) {
-    return {TBoardCommand::Focus, {x, y}, {}};
+TBoardKeyAction FocusOn(int X, int Y) {
+    return {TBoardCommand::Focus, {X, Y}, {}};
 }
 
 TBoardKeyAction Only(TBoardCommand Command) {
@@ -43,17 +43,17 @@ const TBoardKeyAction Nothing{},
 class BoardKeysTest : public QObject {
     Q_OBJECT
   private slots:
-    void readsEachPress();
+    void ReadsEachPress();
 };
 
 // Each case presses its keys in turn on one reader, the focus square staying where the case
 // puts it, and checks what the last press asks for.
-void BoardKeysTest::readsEachPress() {
+void BoardKeysTest::ReadsEachPress() {
     const struct {
-        const char* name;
-        TPoint focus;
-        std::vector<TPress> presses;
-        TBoardKeyAction wanted;
+        const char* Name;
+        TPoint Focus;
+        std::vector<TPress> Presses;
+        TBoardKeyAction Wanted;
     } cases[] = {
         {"left", {4, 1}, {Key(Qt::Key_Left)}, FocusOn(3, 1)},
         {"right", {4, 1}, {Key(Qt::Key_Right)}, FocusOn(5, 1)},
@@ -190,9 +190,9 @@ void BoardKeysTest::readsEachPress() {
     for (const auto& c : cases) {
         TBoardKeys keys;
         TBoardKeyAction got;
-        for (const TPress& press : c.presses)
-            got = keys.Read(press.Key, press.Modifiers, press.Text, c.focus);
-        QVERIFY2(got == c.wanted, c.name);
+        for (const TPress& press : c.Presses)
+            got = keys.Read(press.Key, press.Modifiers, press.Text, c.Focus);
+        QVERIFY2(got == c.Wanted, c.Name);
     }
     // Reset forgets the typed text, which Typed shows until then.
     TBoardKeys keys;

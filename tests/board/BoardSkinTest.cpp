@@ -37,28 +37,28 @@ QRgb Rgb(QRgb Pixel) {
 class BoardSkinTest : public QObject {
     Q_OBJECT
   private slots:
-    void averagePixels_data();
-    void averagePixels();
-    void halveImageAveragesBlocksAndDropsOddEdges();
-    void halveImageOfTinyImagesIsEmpty();
-    void cutPiecesPreparesThreeSizes();
-    void cutPiecesIgnoresLeftoverStripAndLine();
-    void piecesAreTransparentOnTheirBackground();
-    void smallerPiecesShowNoBackgroundColour_data();
-    void smallerPiecesShowNoBackgroundColour();
-    void drawPieceChoosesSize_data();
-    void drawPieceChoosesSize();
-    void drawPieceMapsIndexAndColour();
-    void drawPieceOutsideRangeDrawsNothing();
-    void drawSquare_data();
-    void drawSquare();
-    void emptySkinDrawsNothing();
-    void unknownNameChangesNothing();
-    void namesMatchWithoutRegardToCase_data();
-    void namesMatchWithoutRegardToCase();
+    void AveragePixels_data();
+    void AveragePixels();
+    void HalveImageAveragesBlocksAndDropsOddEdges();
+    void HalveImageOfTinyImagesIsEmpty();
+    void CutPiecesPreparesThreeSizes();
+    void CutPiecesIgnoresLeftoverStripAndLine();
+    void PiecesAreTransparentOnTheirBackground();
+    void SmallerPiecesShowNoBackgroundColour_data();
+    void SmallerPiecesShowNoBackgroundColour();
+    void DrawPieceChoosesSize_data();
+    void DrawPieceChoosesSize();
+    void DrawPieceMapsIndexAndColour();
+    void DrawPieceOutsideRangeDrawsNothing();
+    void DrawSquare_data();
+    void DrawSquare();
+    void EmptySkinDrawsNothing();
+    void UnknownNameChangesNothing();
+    void NamesMatchWithoutRegardToCase_data();
+    void NamesMatchWithoutRegardToCase();
 };
 
-void BoardSkinTest::averagePixels_data() {
+void BoardSkinTest::AveragePixels_data() {
     QTest::addColumn<QRgb>("a");
     QTest::addColumn<QRgb>("b");
     QTest::addColumn<QRgb>("c");
@@ -80,7 +80,7 @@ void BoardSkinTest::averagePixels_data() {
                                  << qRgb(0, 0, 0) << QRgb(0x003F0000);
 }
 
-void BoardSkinTest::averagePixels() {
+void BoardSkinTest::AveragePixels() {
     QFETCH(QRgb, a);
     QFETCH(QRgb, b);
     QFETCH(QRgb, c);
@@ -89,7 +89,7 @@ void BoardSkinTest::averagePixels() {
     QCOMPARE(TBoardSkin::AveragePixels(a, b, c, d), expected);
 }
 
-void BoardSkinTest::halveImageAveragesBlocksAndDropsOddEdges() {
+void BoardSkinTest::HalveImageAveragesBlocksAndDropsOddEdges() {
     QImage source(5, 3, QImage::Format_RGB888);
     source.fill(QColor(255, 255, 255)); // the odd last column and line stay white
     source.setPixel(0, 0, qRgb(4, 8, 12));
@@ -105,29 +105,29 @@ void BoardSkinTest::halveImageAveragesBlocksAndDropsOddEdges() {
     QCOMPARE(half.pixel(1, 0), qRgb(100, 0, 200));
 }
 
-void BoardSkinTest::halveImageOfTinyImagesIsEmpty() {
+void BoardSkinTest::HalveImageOfTinyImagesIsEmpty() {
     QVERIFY(TBoardSkin::HalveImage(QImage()).isNull());
     QImage line(9, 1, QImage::Format_RGB32);
     line.fill(Qt::white);
     QVERIFY(TBoardSkin::HalveImage(line).isNull());
 }
 
-void BoardSkinTest::cutPiecesPreparesThreeSizes() {
-    const struct { int cell, half, quarter; } cases[] = {{74, 37, 18}, {67, 33, 16}, {40, 20, 10}};
+void BoardSkinTest::CutPiecesPreparesThreeSizes() {
+    const struct { int Cell, Half, Quarter; } cases[] = {{74, 37, 18}, {67, 33, 16}, {40, 20, 10}};
     for (const auto& c : cases) {
         TBoardSkin skin;
-        skin.UsePicture(SkinFixture::Picture(c.cell));
-        QCOMPARE(skin.CellWidth, c.cell);
-        QCOMPARE(skin.CellHeight, c.cell);
+        skin.UsePicture(SkinFixture::Picture(c.Cell));
+        QCOMPARE(skin.CellWidth, c.Cell);
+        QCOMPARE(skin.CellHeight, c.Cell);
         for (int i = 0; i < TBoardSkin::PieceCount; ++i) {
-            QCOMPARE(skin.Pieces[i].size(), QSize(c.cell, c.cell));
-            QCOMPARE(skin.HalfPieces[i].size(), QSize(c.half, c.half));
-            QCOMPARE(skin.QuarterPieces[i].size(), QSize(c.quarter, c.quarter));
+            QCOMPARE(skin.Pieces[i].size(), QSize(c.Cell, c.Cell));
+            QCOMPARE(skin.HalfPieces[i].size(), QSize(c.Half, c.Half));
+            QCOMPARE(skin.QuarterPieces[i].size(), QSize(c.Quarter, c.Quarter));
         }
     }
 }
 
-void BoardSkinTest::cutPiecesIgnoresLeftoverStripAndLine() {
+void BoardSkinTest::CutPiecesIgnoresLeftoverStripAndLine() {
     TBoardSkin skin;
     skin.UsePicture(SkinFixture::Picture(20));
     for (int i = 0; i < TBoardSkin::PieceCount; ++i) {
@@ -138,7 +138,7 @@ void BoardSkinTest::cutPiecesIgnoresLeftoverStripAndLine() {
     }
 }
 
-void BoardSkinTest::piecesAreTransparentOnTheirBackground() {
+void BoardSkinTest::PiecesAreTransparentOnTheirBackground() {
     TBoardSkin skin;
     skin.UsePicture(SkinFixture::Picture(74));
     for (int i = 0; i < TBoardSkin::PieceCount; ++i) {
@@ -160,8 +160,8 @@ void BoardSkinTest::piecesAreTransparentOnTheirBackground() {
     }
 }
 
-void BoardSkinTest::smallerPiecesShowNoBackgroundColour_data() {
-    QTest::addColumn<int>("Key");
+void BoardSkinTest::SmallerPiecesShowNoBackgroundColour_data() {
+    QTest::addColumn<int>("key");
     QTest::newRow("background block on the halving grid") << 4;
     QTest::newRow("odd background block") << 5;
     QTest::newRow("background block off the quarter grid") << 6;
@@ -170,15 +170,15 @@ void BoardSkinTest::smallerPiecesShowNoBackgroundColour_data() {
 
 // At every size, each pixel that shows is the piece's colour, however much of it is
 // transparent: the background's colour never blends into the edge of a piece.
-void BoardSkinTest::smallerPiecesShowNoBackgroundColour() {
-    QFETCH(int, Key);
-    constexpr int Cell = 74;
-    QImage picture = SkinFixture::Picture(Cell);
+void BoardSkinTest::SmallerPiecesShowNoBackgroundColour() {
+    QFETCH(int, key);
+    constexpr int cell = 74;
+    QImage picture = SkinFixture::Picture(cell);
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 6; ++column)
-            for (int y = Cell - Key; y < Cell; ++y)
-                for (int x = 0; x < Key; ++x)
-                    picture.setPixel(column * Cell + x, row * Cell + y,
+            for (int y = cell - key; y < cell; ++y)
+                for (int x = 0; x < key; ++x)
+                    picture.setPixel(column * cell + x, row * cell + y,
                                      SkinFixture::Background(column, row));
     TBoardSkin skin;
     skin.UsePicture(picture);
@@ -206,7 +206,7 @@ void BoardSkinTest::smallerPiecesShowNoBackgroundColour() {
         }
 }
 
-void BoardSkinTest::drawPieceChoosesSize_data() {
+void BoardSkinTest::DrawPieceChoosesSize_data() {
     QTest::addColumn<int>("cell");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QRect>("drawn");
@@ -228,7 +228,7 @@ void BoardSkinTest::drawPieceChoosesSize_data() {
         << 67 << QRect(10, 20, 5, 5) << QRect(5, 15, 16, 16);
 }
 
-void BoardSkinTest::drawPieceChoosesSize() {
+void BoardSkinTest::DrawPieceChoosesSize() {
     QFETCH(int, cell);
     QFETCH(QRect, rect);
     QFETCH(QRect, drawn);
@@ -252,7 +252,7 @@ void BoardSkinTest::drawPieceChoosesSize() {
     }
 }
 
-void BoardSkinTest::drawPieceMapsIndexAndColour() {
+void BoardSkinTest::DrawPieceMapsIndexAndColour() {
     TBoardSkin skin;
     skin.UsePicture(SkinFixture::Picture(20));
     for (int index = 0; index < 6; ++index)
@@ -267,7 +267,7 @@ void BoardSkinTest::drawPieceMapsIndexAndColour() {
         }
 }
 
-void BoardSkinTest::drawPieceOutsideRangeDrawsNothing() {
+void BoardSkinTest::DrawPieceOutsideRangeDrawsNothing() {
     TBoardSkin skin;
     skin.UsePicture(SkinFixture::Picture(20));
     for (int index : {-1, 6, 11}) {
@@ -281,7 +281,7 @@ void BoardSkinTest::drawPieceOutsideRangeDrawsNothing() {
     }
 }
 
-void BoardSkinTest::drawSquare_data() {
+void BoardSkinTest::DrawSquare_data() {
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<bool>("light");
     QTest::newRow("cropped in both directions") << QRect(10, 20, 45, 40) << true;
@@ -293,7 +293,7 @@ void BoardSkinTest::drawSquare_data() {
 // The tile fills the rectangle and nothing else: each direction shorter than the tile
 // shows its start pixel for pixel, a longer one shows the whole tile stretched, corner
 // to corner, and never a pixel of the cells beside it.
-void BoardSkinTest::drawSquare() {
+void BoardSkinTest::DrawSquare() {
     QFETCH(QRect, rect);
     QFETCH(bool, light);
     TBoardSkin skin;
@@ -304,12 +304,12 @@ void BoardSkinTest::drawSquare() {
         skin.DrawSquare(painter, rect, light);
     }
     QCOMPARE(DrawnBox(image), rect);
-    // Tile coordinate shown at offset d of a side of length n: exact when cropped, the
+    // Tile coordinate Shown at offset D of a side of length N: exact when cropped, the
     // scaled position within one pixel when stretched.
-    const auto check = [](int shown, int d, int n) {
-        if (n <= 74) return shown == d;
-        const int ideal = d * 74 / n;
-        return shown >= ideal - 1 && shown <= ideal + 1;
+    const auto check = [](int Shown, int D, int N) {
+        if (N <= 74) return Shown == D;
+        const int ideal = D * 74 / N;
+        return Shown >= ideal - 1 && Shown <= ideal + 1;
     };
     for (int dy = 0; dy < rect.height(); ++dy)
         for (int dx = 0; dx < rect.width(); ++dx) {
@@ -329,7 +329,7 @@ void BoardSkinTest::drawSquare() {
              Rgb(SkinFixture::Tile(lastX, lastY, light)));
 }
 
-void BoardSkinTest::emptySkinDrawsNothing() {
+void BoardSkinTest::EmptySkinDrawsNothing() {
     TBoardSkin skin;
     QCOMPARE(skin.CellWidth, 0);
     QImage image = BlankCanvas();
@@ -352,7 +352,7 @@ void BoardSkinTest::emptySkinDrawsNothing() {
     QVERIFY(DrawnBox(image).isNull());
 }
 
-void BoardSkinTest::unknownNameChangesNothing() {
+void BoardSkinTest::UnknownNameChangesNothing() {
     TBoardSkin empty;
     empty.LoadSkin(QStringLiteral("Granite"));
     empty.LoadSkin(QString());
@@ -372,7 +372,7 @@ void BoardSkinTest::unknownNameChangesNothing() {
     }
 }
 
-void BoardSkinTest::namesMatchWithoutRegardToCase_data() {
+void BoardSkinTest::NamesMatchWithoutRegardToCase_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("cell");
@@ -394,7 +394,7 @@ void BoardSkinTest::namesMatchWithoutRegardToCase_data() {
                           << qRgb(255, 204, 153);
 }
 
-void BoardSkinTest::namesMatchWithoutRegardToCase() {
+void BoardSkinTest::NamesMatchWithoutRegardToCase() {
     QFETCH(QString, name);
     QFETCH(QString, file);
     QFETCH(int, cell);

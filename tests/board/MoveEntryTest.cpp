@@ -63,21 +63,21 @@ char* toString(const TPoint& Square) {
 class MoveEntryTest : public QObject {
     Q_OBJECT
   private slots:
-    void latin_data();
-    void latin();
-    void isSquare_data();
-    void isSquare();
-    void read_data();
-    void read();
-    void judgeOffBoard();
+    void Latin_data();
+    void Latin();
+    void IsSquare_data();
+    void IsSquare();
+    void Read_data();
+    void Read();
+    void JudgeOffBoard();
 };
 
-void MoveEntryTest::latin_data() {
+void MoveEntryTest::Latin_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("latin");
     const struct {
-        const char16_t* typed;
-        const char* latin;
+        const char16_t* Typed;
+        const char* Latin;
     } rows[] = {
         {u"у2у4", "e2e4"},       {u"Тf3", "Nf3"},     {u"ТА3", "Nf3"},     {u"т", "n"},
         {u"Тf3№", "Nf3#"},       {u"Щ-Щ-Щ", "O-O-O"}, {u"щ-щ", "o-o"},     {u"учв5", "exd5"},
@@ -86,42 +86,42 @@ void MoveEntryTest::latin_data() {
         {u"ЁЖЭХЪБЮ", "`;'[],."},
     };
     for (const auto& r : rows) {
-        const QString typed = QString::fromUtf16(r.typed);
+        const QString typed = QString::fromUtf16(r.Typed);
         QTest::newRow(qPrintable(typed.isEmpty() ? QStringLiteral("empty") : typed))
-            << typed << QString::fromLatin1(r.latin);
+            << typed << QString::fromLatin1(r.Latin);
     }
 }
 
-void MoveEntryTest::latin() {
+void MoveEntryTest::Latin() {
     QFETCH(QString, typed);
     QFETCH(QString, latin);
     QCOMPARE(MoveEntry::Latin(typed), latin);
 }
 
-void MoveEntryTest::isSquare_data() {
+void MoveEntryTest::IsSquare_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("square");
     const struct {
-        const char16_t* text;
-        bool square;
+        const char16_t* Text;
+        bool Square;
     } rows[] = {
         {u"e4", true},   {u"E4", true},    {u"h8", true},  {u"a1", true},  {u"у4", true},
         {u" e4 ", true}, {u"e2e4", false}, {u"e9", false}, {u"i4", false}, {u"", false},
         {u"Nf3", false}, {u"4e", false},   {u"e", false},  {u"e0", false},
     };
     for (const auto& r : rows) {
-        const QString text = QString::fromUtf16(r.text);
-        QTest::newRow(qPrintable(u'"' + text + u'"')) << text << r.square;
+        const QString text = QString::fromUtf16(r.Text);
+        QTest::newRow(qPrintable(u'"' + text + u'"')) << text << r.Square;
     }
 }
 
-void MoveEntryTest::isSquare() {
+void MoveEntryTest::IsSquare() {
     QFETCH(QString, text);
     QFETCH(bool, square);
     QCOMPARE(MoveEntry::IsSquare(text), square);
 }
 
-void MoveEntryTest::read_data() {
+void MoveEntryTest::Read_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<QString>("text");
     QTest::addColumn<TEntryFault>("fault");
@@ -131,14 +131,14 @@ void MoveEntryTest::read_data() {
     QTest::addColumn<QString>("candidates");
     using enum TEntryFault;
     const struct {
-        const char* name;
-        const char* fen;
-        const char16_t* text;
-        TEntryFault fault;
-        TChessPiece piece;
-        const char* from;
-        const char* target;
-        const char* candidates;
+        const char* Name;
+        const char* Fen;
+        const char16_t* Text;
+        TEntryFault Fault;
+        TChessPiece Piece;
+        const char* From;
+        const char* Target;
+        const char* Candidates;
     } rows[] = {
         // Coordinates, in every spelling.
         {"e2e4", Initial, u"e2e4", None, cpPawn, "e2", "e4", ""},
@@ -275,15 +275,15 @@ void MoveEntryTest::read_data() {
         {"Kf1 leaves the check", Checked, u"Kf1", None, cpKing, "e1", "f1", ""},
     };
     for (const auto& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.fen) << QString::fromUtf16(r.text) << r.fault
-                              << int(r.piece) << QString::fromLatin1(r.from)
-                              << QString::fromLatin1(r.target) << QString::fromLatin1(r.candidates);
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromUtf16(r.Text) << r.Fault
+                              << int(r.Piece) << QString::fromLatin1(r.From)
+                              << QString::fromLatin1(r.Target) << QString::fromLatin1(r.Candidates);
     }
 }
 
 // Each text is read in its position: the fault and the squares and piece named, and for a
 // move, the very move the rules list (its capture mark included).
-void MoveEntryTest::read() {
+void MoveEntryTest::Read() {
     QFETCH(QString, fen);
     QFETCH(QString, text);
     QFETCH(TEntryFault, fault);
@@ -310,7 +310,7 @@ void MoveEntryTest::read() {
 }
 
 // Squares off the board are no move, not a read beyond the squares.
-void MoveEntryTest::judgeOffBoard() {
+void MoveEntryTest::JudgeOffBoard() {
     const TChessPosition position;
     for (const auto& [from, to] :
          {std::pair<TPoint, TPoint>{{-1, -1}, {4, 3}}, {{4, 1}, {4, 8}}, {{8, 0}, {0, 0}}}) {

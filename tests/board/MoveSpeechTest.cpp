@@ -40,7 +40,7 @@ const char* const RankCheck = "4k3/8/8/8/8/8/8/R3K2r w - - 0 1";
 
 // A move written "e2e4" in board orientation.
 TChessMove MoveOf(const QString& Text) {
-    const auto at = [&Text](int i) { return Text[i].unicode(); };
+    const auto at = [&Text](int I) { return Text[I].unicode(); };
     return {at(0) - u'a', at(1) - u'1', at(2) - u'a', at(3) - u'1', 0};
 }
 
@@ -56,21 +56,21 @@ class MoveSpeechTest : public QObject {
   private slots:
     void initTestCase();
     void cleanup();
-    void move_data();
-    void move();
-    void pieces_data();
-    void pieces();
-    void movesOf_data();
-    void movesOf();
-    void pickRefusal_data();
-    void pickRefusal();
-    void dropRefusal_data();
-    void dropRefusal();
-    void offBoard();
-    void entryRefusal_data();
-    void entryRefusal();
-    void gameEnd_data();
-    void gameEnd();
+    void Move_data();
+    void Move();
+    void Pieces_data();
+    void Pieces();
+    void MovesOf_data();
+    void MovesOf();
+    void PickRefusal_data();
+    void PickRefusal();
+    void DropRefusal_data();
+    void DropRefusal();
+    void OffBoard();
+    void EntryRefusal_data();
+    void EntryRefusal();
+    void GameEnd_data();
+    void GameEnd();
 
   private:
     // Says Russian and English: the text in the sources, then under the English translation.
@@ -95,19 +95,19 @@ void MoveSpeechTest::CompareBoth(const std::function<QString()>& Say) {
     QCoreApplication::removeTranslator(&FEnglish);
 }
 
-void MoveSpeechTest::move_data() {
+void MoveSpeechTest::Move_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<QString>("move");
     QTest::addColumn<bool>("blackMoved");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
     const struct {
-        const char* name;
-        const char* fen;
-        const char* move;
-        bool black;
-        const char16_t* russian;
-        const char* english;
+        const char* Name;
+        const char* Fen;
+        const char* Move;
+        bool Black;
+        const char16_t* Russian;
+        const char* English;
     } rows[] = {
         {"quiet pawn", Initial, "e2e4", false, u"Белые: пешка E2–E4", "White: pawn E2–E4"},
         {"quiet knight", Initial, "g1f3", false, u"Белые: конь G1–F3", "White: knight G1–F3"},
@@ -154,13 +154,13 @@ void MoveSpeechTest::move_data() {
          "Black: queen D8–H4, checkmate"},
     };
     for (const auto& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.fen) << QString::fromLatin1(r.move)
-                              << r.black << QString::fromUtf16(r.russian)
-                              << QString::fromUtf8(r.english);
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Move)
+                              << r.Black << QString::fromUtf16(r.Russian)
+                              << QString::fromUtf8(r.English);
     }
 }
 
-void MoveSpeechTest::move() {
+void MoveSpeechTest::Move() {
     QFETCH(QString, fen);
     QFETCH(QString, move);
     QFETCH(bool, blackMoved);
@@ -168,7 +168,7 @@ void MoveSpeechTest::move() {
     CompareBoth([&] { return MoveSpeech::Move(before, MoveOf(move), blackMoved); });
 }
 
-void MoveSpeechTest::pieces_data() {
+void MoveSpeechTest::Pieces_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
@@ -199,23 +199,23 @@ void MoveSpeechTest::pieces_data() {
                                       << QStringLiteral("White: no pieces. Black: no pieces");
 }
 
-void MoveSpeechTest::pieces() {
+void MoveSpeechTest::Pieces() {
     QFETCH(QString, fen);
     const TChessPosition position = BoardFromFen(fen.toStdString());
     CompareBoth([&] { return MoveSpeech::Pieces(position); });
 }
 
-void MoveSpeechTest::movesOf_data() {
+void MoveSpeechTest::MovesOf_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<QString>("square");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
     const struct {
-        const char* name;
-        const char* fen;
-        const char* square;
-        const char16_t* russian;
-        const char* english;
+        const char* Name;
+        const char* Fen;
+        const char* Square;
+        const char16_t* Russian;
+        const char* English;
     } rows[] = {
         {"knight", Initial, "g1", u"конь G1: F3, H3", "knight G1: F3, H3"},
         {"pawn", Initial, "e2", u"пешка E2: E3, E4", "pawn E2: E3, E4"},
@@ -228,29 +228,29 @@ void MoveSpeechTest::movesOf_data() {
         {"king in check", RankCheck, "e1", u"король E1: D2, E2, F2", "king E1: D2, E2, F2"},
     };
     for (const auto& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.fen) << QString::fromLatin1(r.square)
-                              << QString::fromUtf16(r.russian) << QString::fromUtf8(r.english);
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Square)
+                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
     }
 }
 
-void MoveSpeechTest::movesOf() {
+void MoveSpeechTest::MovesOf() {
     QFETCH(QString, fen);
     QFETCH(QString, square);
     const TChessPosition position = BoardFromFen(fen.toStdString());
     CompareBoth([&] { return MoveSpeech::MovesOf(position, At(qPrintable(square))); });
 }
 
-void MoveSpeechTest::pickRefusal_data() {
+void MoveSpeechTest::PickRefusal_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<QString>("square");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
     const struct {
-        const char* name;
-        const char* fen;
-        const char* square;
-        const char16_t* russian;
-        const char* english;
+        const char* Name;
+        const char* Fen;
+        const char* Square;
+        const char16_t* Russian;
+        const char* English;
     } rows[] = {
         {"a piece that moves", Initial, "g1", u"", ""},
         {"a king in check that moves", RankCheck, "e1", u"", ""},
@@ -268,29 +268,29 @@ void MoveSpeechTest::pickRefusal_data() {
          "rook A1 has no moves, check"},
     };
     for (const auto& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.fen) << QString::fromLatin1(r.square)
-                              << QString::fromUtf16(r.russian) << QString::fromUtf8(r.english);
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Square)
+                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
     }
 }
 
-void MoveSpeechTest::pickRefusal() {
+void MoveSpeechTest::PickRefusal() {
     QFETCH(QString, fen);
     QFETCH(QString, square);
     const TChessPosition position = BoardFromFen(fen.toStdString());
     CompareBoth([&] { return MoveSpeech::PickRefusal(position, At(qPrintable(square))); });
 }
 
-void MoveSpeechTest::dropRefusal_data() {
+void MoveSpeechTest::DropRefusal_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<QString>("move");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
     const struct {
-        const char* name;
-        const char* fen;
-        const char* move;
-        const char16_t* russian;
-        const char* english;
+        const char* Name;
+        const char* Fen;
+        const char* Move;
+        const char16_t* Russian;
+        const char* English;
     } rows[] = {
         {"legal", Initial, "e2e4", u"", ""},
         {"legal castling", WhiteCastles, "e1g1", u"", ""},
@@ -306,13 +306,13 @@ void MoveSpeechTest::dropRefusal_data() {
         {"a black piece", Initial, "e7e5", u"это фигура чёрных", "that is a black piece"},
     };
     for (const auto& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.fen) << QString::fromLatin1(r.move)
-                              << QString::fromUtf16(r.russian) << QString::fromUtf8(r.english);
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Move)
+                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
     }
 }
 
 // A square off the board picks nothing, in every question about it.
-void MoveSpeechTest::offBoard() {
+void MoveSpeechTest::OffBoard() {
     const TChessPosition position;
     QCOMPARE(MoveSpeech::PickRefusal(position, {8, 0}), QStringLiteral("пустое поле"));
     QCOMPARE(MoveSpeech::MovesOf(position, {-1, 3}), QStringLiteral("пустое поле"));
@@ -321,7 +321,7 @@ void MoveSpeechTest::offBoard() {
              QStringLiteral("конь G1 туда не ходит"));
 }
 
-void MoveSpeechTest::dropRefusal() {
+void MoveSpeechTest::DropRefusal() {
     QFETCH(QString, fen);
     QFETCH(QString, move);
     const TChessPosition position = BoardFromFen(fen.toStdString());
@@ -331,17 +331,17 @@ void MoveSpeechTest::dropRefusal() {
     });
 }
 
-void MoveSpeechTest::entryRefusal_data() {
+void MoveSpeechTest::EntryRefusal_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
     const struct {
-        const char* name;
-        const char* fen;
-        const char16_t* text;
-        const char16_t* russian;
-        const char* english;
+        const char* Name;
+        const char* Fen;
+        const char16_t* Text;
+        const char16_t* Russian;
+        const char* English;
     } rows[] = {
         {"a move", Initial, u"e2e4", u"", ""},
         {"junk", Initial, u"hello", u"неверный ход", "invalid move"},
@@ -370,29 +370,29 @@ void MoveSpeechTest::entryRefusal_data() {
          u"туда могут пойти пешки B2 и D2", "pawns B2 and D2 can go there"},
     };
     for (const auto& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.fen) << QString::fromUtf16(r.text)
-                              << QString::fromUtf16(r.russian) << QString::fromUtf8(r.english);
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromUtf16(r.Text)
+                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
     }
 }
 
-void MoveSpeechTest::entryRefusal() {
+void MoveSpeechTest::EntryRefusal() {
     QFETCH(QString, fen);
     QFETCH(QString, text);
     const TMoveEntry entry = MoveEntry::Read(text, BoardFromFen(fen.toStdString()));
     CompareBoth([&] { return MoveSpeech::EntryRefusal(entry); });
 }
 
-void MoveSpeechTest::gameEnd_data() {
+void MoveSpeechTest::GameEnd_data() {
     QTest::addColumn<QString>("fen");
     QTest::addColumn<bool>("blackToMove");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
     const struct {
-        const char* name;
-        const char* fen;
-        bool black;
-        const char16_t* russian;
-        const char* english;
+        const char* Name;
+        const char* Fen;
+        bool Black;
+        const char16_t* Russian;
+        const char* English;
     } rows[] = {
         {"White mated", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", false,
          u"мат, чёрные выиграли", "checkmate, Black wins"},
@@ -407,12 +407,12 @@ void MoveSpeechTest::gameEnd_data() {
         {"check is no end", RankCheck, false, u"", ""},
     };
     for (const auto& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.fen) << r.black
-                              << QString::fromUtf16(r.russian) << QString::fromUtf8(r.english);
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << r.Black
+                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
     }
 }
 
-void MoveSpeechTest::gameEnd() {
+void MoveSpeechTest::GameEnd() {
     QFETCH(QString, fen);
     QFETCH(bool, blackToMove);
     const TChessPosition position = BoardFromFen(fen.toStdString());

@@ -13,14 +13,14 @@ inline QRgb Background(int Column, int Row) {
     return (Column + Row) % 2 == 0 ? qRgb(121, 173, 225) : qRgb(204, 51, 255);
 }
 
-// The colour of piece i (row * 6 + column); blue 40 marks a piece.
-inline QRgb Mark(int i) {
-    return qRgb(20 + 10 * i, 200 - 10 * i, 40);
+// The colour of piece I (row * 6 + column); blue 40 marks a piece.
+inline QRgb Mark(int I) {
+    return qRgb(20 + 10 * I, 200 - 10 * I, 40);
 }
 
 // A tile pixel: red and green give the position in the tile, blue 200 light, 100 dark.
-inline QRgb Tile(int x, int y, bool Light) {
-    return qRgb(x, y, Light ? 200 : 100);
+inline QRgb Tile(int X, int Y, bool Light) {
+    return qRgb(X, Y, Light ? 200 : 100);
 }
 
 // The colour of the unused strip right of the grid and line below it.

@@ -6,19 +6,19 @@
 class SquareNamesTest : public QObject {
     Q_OBJECT
   private slots:
-    void names_data();
-    void names();
+    void Names_data();
+    void Names();
 };
 
-void SquareNamesTest::names_data() {
+void SquareNamesTest::Names_data() {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("piece");
     QTest::addColumn<int>("colour");
     QTest::addColumn<QString>("name");
     const struct {
-        int x, y, piece, colour;
-        const char16_t* name;
+        int X, Y, Piece, Colour;
+        const char16_t* Name;
     } rows[] = {
         {4, 3, cpEmpty, 0, u"E4, пусто"},
         {4, 3, cpEmpty, 1, u"E4, пусто"}, // an emptied square keeps its colour byte
@@ -37,12 +37,12 @@ void SquareNamesTest::names_data() {
         {7, 0, 7, 1, u"H1, пусто"}, // no such piece
     };
     for (const auto& r : rows) {
-        const QString name = QString::fromUtf16(r.name);
-        QTest::newRow(qPrintable(name)) << r.x << r.y << r.piece << r.colour << name;
+        const QString name = QString::fromUtf16(r.Name);
+        QTest::newRow(qPrintable(name)) << r.X << r.Y << r.Piece << r.Colour << name;
     }
 }
 
-void SquareNamesTest::names() {
+void SquareNamesTest::Names() {
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, piece);

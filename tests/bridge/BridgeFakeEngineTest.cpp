@@ -20,7 +20,7 @@ const std::string DriverSetUp =
     "log off\r\nhash 64m\r\negtb\r\nst 0.05\r\nponder off\r\nalarm off\r\n"
     "draw nooffer\r\noutput long\r\nnew\r\n";
 
-class FakeEngine : public ::testing::Test {
+class FakeEngineTest : public ::testing::Test {
   protected:
     // Runs the bridge on Input with the fake engine answering Moves.
     TRunResult Run(const std::string& Input, const std::string& Moves = "") {
@@ -33,25 +33,25 @@ class FakeEngine : public ::testing::Test {
     }
 
     std::vector<std::string> Env(const std::string& Moves) const {
-        return {"CHESS_UCI_ENGINE=" FAKE_UCI_PATH, "FAKE_UCI_LOG=" + Log.Path(),
+        return {"CHESS_UCI_ENGINE=" FAKE_UCI_PATH, "FAKE_UCI_LOG=" + FLog.Path(),
                 "FAKE_UCI_MOVES=" + Moves};
     }
 
     // The lines the fake engine read, in order.
-    std::vector<std::string> EngineLines() const { return Log.Lines(); }
+    std::vector<std::string> EngineLines() const { return FLog.Lines(); }
 
     std::vector<std::string> EngineLinesStarting(const std::string& Prefix) const {
-        return Log.LinesStarting(Prefix);
+        return FLog.LinesStarting(Prefix);
     }
 
     // True when the engine processes the log names, and their children, are gone.
-    bool EngineGone() const { return Log.AllGone(); }
+    bool EngineGone() const { return FLog.AllGone(); }
 
-    TScratchDir Scratch;
-    TEngineLog Log{Scratch.Path() + "/engine.log"};
+    TScratchDir FScratch;
+    TEngineLog FLog{FScratch.Path() + "/engine.log"};
 };
 
-TEST_F(FakeEngine, AnswersAMoveInTheAnnouncementLayout) {
+TEST_F(FakeEngineTest, AnswersAMoveInTheAnnouncementLayout) {
     const TRunResult run = Run(DriverSetUp + "e2e4\r\nquit\r\n", "e7e5");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n");
     EXPECT_EQ(run.Err, "");
@@ -67,7 +67,7 @@ TEST_F(FakeEngine, AnswersAMoveInTheAnnouncementLayout) {
                      "d7d5 d7d6 e7e5 e7e6 f7f5 f7f6 g7g5 g7g6 h7h5 h7h6");
 }
 
-TEST_F(FakeEngine, KeepsTheGameAndNumbersTheMoves) {
+TEST_F(FakeEngineTest, KeepsTheGameAndNumbersTheMoves) {
     const TRunResult run = Run("st 0.01\ne2e4\ng1f3\nf1c4\nquit\n", "e7e5 b8c6 g8f6");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\nBlack(2): b8c6 \x1b[0m\nBlack(3): g8f6 \x1b[0m\n");
     EXPECT_EQ(EngineLinesStarting("position").back(),
@@ -75,7 +75,7 @@ TEST_F(FakeEngine, KeepsTheGameAndNumbersTheMoves) {
     EXPECT_EQ(EngineLinesStarting("go movetime 10 ").size(), 3u);
 }
 
-TEST_F(FakeEngine, RefusedMovesGetALineAndNoAnswer) {
+TEST_F(FakeEngineTest, RefusedMovesGetALineAndNoAnswer) {
     const TRunResult run =
         Run("e2e5\nhello\ne2e4\ne2e4\n\x1b[0m\nst 0\nhash x\nquit\n", "e7e5 first");
     EXPECT_EQ(run.Out,
@@ -90,13 +90,13 @@ TEST_F(FakeEngine, RefusedMovesGetALineAndNoAnswer) {
     EXPECT_EQ(run.Status, 0);
 }
 
-TEST_F(FakeEngine, OverlongLineIsRefusedAndTheGameGoesOn) {
+TEST_F(FakeEngineTest, OverlongLineIsRefusedAndTheGameGoesOn) {
     const TRunResult run = Run(std::string(5000, 'x') + "\ne2e4\nquit\n", "e7e5");
     EXPECT_EQ(run.Out, "Illegal move: a line of more than 4096 characters, ignored\n"
                        "Black(1): e7e5 \x1b[0m\n");
 }
 
-TEST_F(FakeEngine, MateByBlackEndsTheGameUntilNew) {
+TEST_F(FakeEngineTest, MateByBlackEndsTheGameUntilNew) {
     const TRunResult run = Run("st 0.01\nf2f3\ng2g4\na2a3\nnew\ne2e4\nquit\n", "e7e5 d8h4 c7c5");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n"
                        "Black(2): d8h4 \x1b[0m\n"
@@ -106,14 +106,14 @@ TEST_F(FakeEngine, MateByBlackEndsTheGameUntilNew) {
     EXPECT_EQ(EngineLinesStarting("position").back(), "position startpos moves e2e4");
 }
 
-TEST_F(FakeEngine, MateByWhiteGetsNoAnnouncement) {
+TEST_F(FakeEngineTest, MateByWhiteGetsNoAnnouncement) {
     const TRunResult run = Run("e2e4\nf1c4\nd1h5\nh5f7\nquit\n", "e7e5 b8c6 g8f6");
     EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\nBlack(2): b8c6 \x1b[0m\nBlack(3): g8f6 \x1b[0m\n"
                        "Checkmate: White wins (1-0)\n");
     EXPECT_EQ(EngineLinesStarting("go ").size(), 3u) << "the engine is not asked after the mate";
 }
 
-TEST_F(FakeEngine, PromotionsBothWaysAreQueenPromotions) {
+TEST_F(FakeEngineTest, PromotionsBothWaysAreQueenPromotions) {
     const TRunResult run =
         Run("st 0.01\nh2h4\nh4h5\nh5h6\nh6g7\ng7h8\nquit\n", "a7a5 a5a4 a4a3 a3b2 b2a1q");
     EXPECT_EQ(run.Out, "Black(1): a7a5 \x1b[0m\nBlack(2): a5a4 \x1b[0m\nBlack(3): a4a3 \x1b[0m\n"
@@ -128,7 +128,7 @@ TEST_F(FakeEngine, PromotionsBothWaysAreQueenPromotions) {
               "position startpos moves h2h4 a7a5 h4h5 a5a4 h5h6 a4a3 h6g7 a3b2 g7h8q");
 }
 
-TEST_F(FakeEngine, SetBoardPlaysFromTheGivenPosition) {
+TEST_F(FakeEngineTest, SetBoardPlaysFromTheGivenPosition) {
     const TRunResult run =
         Run("setboard 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 40\na7a8q\nsetboard 8/8 w\nquit\n");
     EXPECT_EQ(run.Out, "Black(40): b2b1q \x1b[0m\n"
@@ -139,7 +139,7 @@ TEST_F(FakeEngine, SetBoardPlaysFromTheGivenPosition) {
     EXPECT_EQ(EngineLinesStarting("go ").back(), "go movetime 3000 searchmoves b2b1q");
 }
 
-TEST_F(FakeEngine, ABurstOfEngineOutputIsPassedOver) {
+TEST_F(FakeEngineTest, ABurstOfEngineOutputIsPassedOver) {
     const TRunResult run = Run("e2e4\nquit\n", "noise");
     EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -147,7 +147,7 @@ TEST_F(FakeEngine, ABurstOfEngineOutputIsPassedOver) {
 
 // What the engine writes to its standard error goes on while the game reads it; a game
 // that does not read it (this test reads it only at the end) cannot hold the bridge.
-TEST_F(FakeEngine, AFloodOnTheEnginesStandardErrorDoesNotHoldTheBridge) {
+TEST_F(FakeEngineTest, AFloodOnTheEnginesStandardErrorDoesNotHoldTheBridge) {
     const TRunResult run = Run("e2e4\nquit\n", "shout");
     EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
     EXPECT_EQ(run.Status, 0);
@@ -156,7 +156,7 @@ TEST_F(FakeEngine, AFloodOnTheEnginesStandardErrorDoesNotHoldTheBridge) {
     EXPECT_EQ(run.Err.find_first_not_of('e'), std::string::npos);
 }
 
-TEST_F(FakeEngine, AnEngineThatOverrunsItsTimeIsStopped) {
+TEST_F(FakeEngineTest, AnEngineThatOverrunsItsTimeIsStopped) {
     const TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "late");
     EXPECT_EQ(run.Out, "Black(1): b8a6 \x1b[0m\n");
     EXPECT_EQ(EngineLinesStarting("stop").size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(FakeEngine, AnEngineThatOverrunsItsTimeIsStopped) {
 }
 
 // The message gives the whole wait: the move time, the margin and the time after "stop".
-TEST_F(FakeEngine, ASilentEngineIsGivenUp) {
+TEST_F(FakeEngineTest, ASilentEngineIsGivenUp) {
     const TRunResult run = RunQuickly("st 0.01\ne2e4\nquit\n", "silent");
     const int waited = 10 + QuickTimes().SearchMarginMs + QuickTimes().LastCallMs;
     EXPECT_EQ(run.Out, "");
@@ -174,18 +174,18 @@ TEST_F(FakeEngine, ASilentEngineIsGivenUp) {
     EXPECT_TRUE(EngineGone());
 }
 
-TEST_F(FakeEngine, EndsTheEngineOnQuitAndAtEndOfInput) {
+TEST_F(FakeEngineTest, EndsTheEngineOnQuitAndAtEndOfInput) {
     for (const std::string end : {"quit\n", "quit\r\n", "quit", "", "e2e4"}) {
         const TRunResult run = Run("new\n" + end, "e7e5");
         EXPECT_EQ(run.Status, 0) << end;
         EXPECT_EQ(run.Err, "") << end;
         EXPECT_EQ(EngineLines().back(), "quit") << end;
         EXPECT_TRUE(EngineGone()) << end;
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
-TEST_F(FakeEngine, EndsTheEngineWhenTerminated) {
+TEST_F(FakeEngineTest, EndsTheEngineWhenTerminated) {
     TBridgeProcess bridge;
     bridge.Start(Env("e7e5"));
     ASSERT_TRUE(bridge.Send("e2e4\n"));
@@ -200,7 +200,7 @@ TEST_F(FakeEngine, EndsTheEngineWhenTerminated) {
 }
 
 // A game that no longer reads what the bridge writes cannot hold it past a signal.
-TEST_F(FakeEngine, EndsWhenTerminatedWhileTheGameDoesNotRead) {
+TEST_F(FakeEngineTest, EndsWhenTerminatedWhileTheGameDoesNotRead) {
     TBridgeProcess bridge;
     bridge.Start(Env("e7e5"));
     std::string lines;
@@ -219,12 +219,12 @@ TEST_F(FakeEngine, EndsWhenTerminatedWhileTheGameDoesNotRead) {
     EXPECT_TRUE(EngineGone());
 }
 
-TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
-    struct Case {
+TEST_F(FakeEngineTest, EngineFaultsEndTheBridgeWithAMessage) {
+    struct TCase {
         std::string Moves;
         std::string Error;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"die", "crafty: the UCI chess engine failed: the engine ended\n"},
         {"e7e4",
          "crafty: the UCI chess engine failed: it answered e7e4, a move it was not offered\n"},
@@ -239,20 +239,20 @@ TEST_F(FakeEngine, EngineFaultsEndTheBridgeWithAMessage) {
                    "\"ERROR: The network file nn.nnue was not loaded successfully. / ERROR: The "
                    "engine will be terminated now.\"\n"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TRunResult run = Run("e2e4\nd2d4\nquit\n", c.Moves);
         EXPECT_EQ(run.Out, "") << c.Moves;
         EXPECT_EQ(run.Err, c.Error) << c.Moves;
         EXPECT_EQ(run.Status, 1) << c.Moves;
         EXPECT_TRUE(EngineGone()) << c.Moves;
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
 // Each answer is matched to its own search: a second bestmove for one search, or one for a
 // search already answered after "stop", is passed over rather than taken for the next
 // search's answer (a7a6 then, a move the engine was not offered).
-TEST_F(FakeEngine, AnExtraOrStaleBestMoveIsPassedOver) {
+TEST_F(FakeEngineTest, AnExtraOrStaleBestMoveIsPassedOver) {
     for (const std::string first : {"twice:a7a6", "overrun:a7a6"}) {
         const TRunResult run = RunQuickly("st 0.01\ne2e4\nd2d4\nquit\n", first + " e7e6");
         const std::string reply = first[0] == 't' ? "a7a6" : "b8a6";
@@ -260,13 +260,13 @@ TEST_F(FakeEngine, AnExtraOrStaleBestMoveIsPassedOver) {
         EXPECT_EQ(run.Err, "") << first;
         EXPECT_EQ(run.Status, 0) << first;
         EXPECT_TRUE(EngineGone()) << first;
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
 // A mark of a bridge that is not this one's engine's (a stale value from the user's
 // environment, a process that is gone or no bridge) does not stop the bridge.
-TEST_F(FakeEngine, AStaleBridgeMarkDoesNotStopTheBridge) {
+TEST_F(FakeEngineTest, AStaleBridgeMarkDoesNotStopTheBridge) {
     const std::string self = std::to_string(getpid());
     const std::vector<std::string> marks[] = {
         {"CHESSTERVIX_BRIDGE=1"},
@@ -282,11 +282,11 @@ TEST_F(FakeEngine, AStaleBridgeMarkDoesNotStopTheBridge) {
         EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << mark.back();
         EXPECT_EQ(run.Err, "") << mark.back();
         EXPECT_EQ(run.Status, 0) << mark.back();
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
-TEST_F(FakeEngine, TheEnginesChildrenEndWithIt) {
+TEST_F(FakeEngineTest, TheEnginesChildrenEndWithIt) {
     std::vector<std::string> env = Env("e7e5");
     env.push_back("FAKE_UCI_CHILD=1");
     for (const std::string end : {"e2e4\nquit\n", "e2e4\n"}) {
@@ -294,15 +294,15 @@ TEST_F(FakeEngine, TheEnginesChildrenEndWithIt) {
         EXPECT_EQ(run.Status, 0) << run.Err;
         ASSERT_EQ(EngineLinesStarting("child ").size(), 1u);
         EXPECT_TRUE(EngineGone()) << "the engine's sleeping child outlived it";
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
 // Options the engine offers reach it in its own spelling, whatever the case in the file,
 // with values it takes; others are left out with a note for the user, written before the
 // game's first line is read, and the game goes on.
-TEST_F(FakeEngine, OptionsOfTheSettingsFileReachTheEngine) {
-    const std::string config = Scratch.Path() + "/config";
+TEST_F(FakeEngineTest, OptionsOfTheSettingsFileReachTheEngine) {
+    const std::string config = FScratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
     const struct {
         std::string Options;
@@ -328,7 +328,7 @@ TEST_F(FakeEngine, OptionsOfTheSettingsFileReachTheEngine) {
             << "command = '" FAKE_UCI_PATH "'\n"
             << c.Options;
         TBridgeProcess bridge;
-        bridge.Start({"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + Log.Path()});
+        bridge.Start({"XDG_CONFIG_HOME=" + config, "FAKE_UCI_LOG=" + FLog.Path()});
         // The notes come before the game has said anything.
         EXPECT_EQ(bridge.ReadError(c.Notes.size()), c.Notes) << c.Options;
         ASSERT_TRUE(bridge.Send("e2e4\nquit\n"));
@@ -338,32 +338,32 @@ TEST_F(FakeEngine, OptionsOfTheSettingsFileReachTheEngine) {
         EXPECT_EQ(run.Status, 0) << c.Options;
         EXPECT_EQ(EngineLinesStarting("setoption"), c.Sent) << c.Options;
         EXPECT_TRUE(EngineGone()) << c.Options;
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
-TEST_F(FakeEngine, ProtocolIsFoundOutUnlessGiven) {
+TEST_F(FakeEngineTest, ProtocolIsFoundOutUnlessGiven) {
     for (const char* protocol : {"", "uci", "UCI"}) {
         const TRunResult run =
             RunBridge("e2e4\nquit\n", {"CHESSTERVIX_ENGINE=" FAKE_UCI_PATH,
                                        std::string("CHESSTERVIX_ENGINE_PROTOCOL=") + protocol,
-                                       "FAKE_UCI_LOG=" + Log.Path(), "FAKE_UCI_MOVES=e7e5"});
+                                       "FAKE_UCI_LOG=" + FLog.Path(), "FAKE_UCI_MOVES=e7e5"});
         EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << protocol;
         EXPECT_EQ(run.Status, 0) << protocol << ": " << run.Err;
         // Finding out starts the engine once more.
         EXPECT_EQ(EngineLinesStarting("pid ").size(), *protocol == '\0' ? 2u : 1u) << protocol;
         EXPECT_TRUE(EngineGone()) << protocol;
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
 // A known engine named by the user starts as the automatic search starts it, whoever
 // names it: gnuchess as a UCI engine with --uci, started once, without finding out.
-TEST_F(FakeEngine, AKnownEngineStartsTheSameWayWhoeverNamesIt) {
-    const std::string bin = Scratch.Path() + "/bin";
+TEST_F(FakeEngineTest, AKnownEngineStartsTheSameWayWhoeverNamesIt) {
+    const std::string bin = FScratch.Path() + "/bin";
     std::filesystem::create_directory(bin);
     std::filesystem::create_symlink(FAKE_UCI_PATH, bin + "/gnuchess");
-    const std::string config = Scratch.Path() + "/config";
+    const std::string config = FScratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
     std::ofstream(config + "/chesstervix/engine.conf") << "command = gnuchess\n";
     const std::string path = "PATH=" + bin + ":" + std::getenv("PATH");
@@ -374,19 +374,19 @@ TEST_F(FakeEngine, AKnownEngineStartsTheSameWayWhoeverNamesIt) {
     };
     for (std::vector<std::string> env : namings) {
         const std::string naming = env.front();
-        env.push_back("FAKE_UCI_LOG=" + Log.Path());
+        env.push_back("FAKE_UCI_LOG=" + FLog.Path());
         env.push_back("FAKE_UCI_MOVES=e7e5");
         const TRunResult run = RunBridge("e2e4\nquit\n", env);
         EXPECT_EQ(run.Out, "Black(1): e7e5 \x1b[0m\n") << naming;
         EXPECT_EQ(run.Err, "") << naming;
         EXPECT_EQ(EngineLinesStarting("args "), std::vector<std::string>{"args --uci"}) << naming;
         EXPECT_TRUE(EngineGone()) << naming;
-        Log.Clear();
+        FLog.Clear();
     }
 }
 
-TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
-    const std::string config = Scratch.Path() + "/config";
+TEST_F(FakeEngineTest, ABadSettingsFileIsAClearError) {
+    const std::string config = FScratch.Path() + "/config";
     std::filesystem::create_directories(config + "/chesstervix");
     std::ofstream(config + "/chesstervix/engine.conf") << "command = x\nprotocol = cecp\n";
     const TRunResult run = RunBridge("e2e4\nquit\n", {"XDG_CONFIG_HOME=" + config});
@@ -399,8 +399,8 @@ TEST_F(FakeEngine, ABadSettingsFileIsAClearError) {
 // A settings file that is too long, or no plain file at all (a device that never ends, a
 // folder, a link that leads nowhere), is refused at once without being read whole, and
 // no engine plays in its place.
-TEST_F(FakeEngine, AnOversizedOrUnusualSettingsFileIsRefused) {
-    const std::string config = Scratch.Path() + "/config";
+TEST_F(FakeEngineTest, AnOversizedOrUnusualSettingsFileIsRefused) {
+    const std::string config = FScratch.Path() + "/config";
     const std::string file = config + "/chesstervix/engine.conf";
     const struct {
         std::function<void()> Make;
@@ -425,11 +425,11 @@ TEST_F(FakeEngine, AnOversizedOrUnusualSettingsFileIsRefused) {
 }
 
 TEST(NoEngine, ExitsWithAClearMessage) {
-    struct Case {
+    struct TCase {
         std::vector<std::string> Env;
         std::string Error;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"CHESS_UCI_ENGINE=/nonexistent/engine"},
          "crafty: cannot start the UCI chess engine /nonexistent/engine: No such file or "
          "directory\n"},
@@ -448,7 +448,7 @@ TEST(NoEngine, ExitsWithAClearMessage) {
         {{"CHESSTERVIX_ENGINE=engine 'unclosed"},
          "crafty: CHESSTERVIX_ENGINE: the command line has an unclosed '\n"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TRunResult run = RunBridge("new\ne2e4\nquit\n", c.Env);
         EXPECT_EQ(run.Out, "") << c.Env[0];
         EXPECT_EQ(run.Err, c.Error) << c.Env[0];

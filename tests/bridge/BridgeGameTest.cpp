@@ -59,11 +59,11 @@ TEST(BridgeGame, FirstMoveGivesBlackItsTwentyReplies) {
 }
 
 TEST(BridgeGame, RefusedMovesChangeNothing) {
-    struct Case {
+    struct TCase {
         const char* Move;
         const char* Reason;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"e2e5", "Illegal move: e2e5"},
         {"e1g1", "Illegal move: e1g1"},
         {"e7e5", "Illegal move: e7e5"},
@@ -72,7 +72,7 @@ TEST(BridgeGame, RefusedMovesChangeNothing) {
         {"", "Illegal move:  (not a move in coordinate text such as e2e4)"},
         {"e2e4\x1b[0m", "Illegal move: e2e4\\x1b[0m (not a move in coordinate text such as e2e4)"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TBridgeGame game;
         const TChessPosition before = game.Position();
         std::string reason;
@@ -131,20 +131,20 @@ TEST(BridgeGame, UnderPromotionOfTheUserIsRefused) {
 }
 
 TEST(BridgeGame, BlackCastlingIsAnnouncedAsOO) {
-    struct Case {
+    struct TCase {
         std::vector<std::string> Moves;
         const char* Text;
         const char* King;
         const char* Rook;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"e2e4", "e7e5", "g1f3", "g8f6", "f1c4", "f8c5", "d2d3", "e8g8"}, "O-O", "g8", "f8"},
         {{"e2e3", "d7d5", "a2a3", "b8c6", "h2h3", "c8f5", "g2g3", "d8d7", "b2b3", "e8c8"},
          "O-O-O",
          "c8",
          "d8"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TBridgeGame game;
         std::string text;
         Play(game, c.Moves, &text);
@@ -166,18 +166,18 @@ TEST(BridgeGame, EnPassantBothWays) {
 }
 
 TEST(BridgeGame, GameEnds) {
-    struct Case {
+    struct TCase {
         std::vector<std::string> Moves;
         TGameState State;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"f2f3", "e7e5", "g2g4", "d8h4"}, TGameState::WhiteMated},
         {{"e2e4", "e7e5", "f1c4", "b8c6", "d1h5", "g8f6", "h5f7"}, TGameState::BlackMated},
         {{"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7",
           "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
          TGameState::Stalemate},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TBridgeGame game;
         Play(game, c.Moves);
         EXPECT_EQ(game.State(), c.State);

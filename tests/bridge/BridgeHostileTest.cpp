@@ -27,7 +27,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
 // A UCI engine's answers, as a shell loop: uci, isready, go (the first move offered), quit.
 const std::string UciLoop = R"(while read -r line; do
@@ -368,7 +368,7 @@ const std::set<std::string> WaitingRows = {"IgnoresQuitAndTerm",
                                            "FeatureFloodAndQuit",
                                            "FeatureFloodAndTerm"};
 
-class HostileEngine : public ::testing::TestWithParam<THostileCase> {};
+class HostileEngineTest : public ::testing::TestWithParam<THostileCase> {};
 
 // A listening socket on 127.0.0.1 at a port of the system's choice, never accepting.
 struct TListener {
@@ -401,7 +401,7 @@ std::string Filled(const std::string& Text, const std::string& Outside, int Port
     return std::regex_replace(filled, std::regex("@HELPER"), Helper);
 }
 
-TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
+TEST_P(HostileEngineTest, IsHandledInTimeAndLeavesNothingBehind) {
     const THostileCase& c = GetParam();
     const TScratchDir scratch, outside;
     const TListener listener;
@@ -418,7 +418,7 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
     const TProcessMarker marker;
     const std::string leftInTmp = std::filesystem::temp_directory_path().string() + "/escaped-" +
                                   marker.Entry().substr(marker.Entry().find('=') + 1);
-    const auto start = Clock::now();
+    const auto start = TClock::now();
     TBridgeProcess bridge;
     if (WaitingRows.count(c.Id) != 0)
         bridge.StartInProcess(env, QuickTimes(), scratch.Path());
@@ -433,7 +433,7 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
         ASSERT_TRUE(c.Later == TLater::Quit ? bridge.Send("quit\r\n") : bridge.Signal(SIGTERM));
     }
     const TRunResult run = bridge.Finish();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
     EXPECT_EQ(run.Status, c.Status) << run.Err;
     EXPECT_TRUE(std::regex_match(run.Out, std::regex(c.Out))) << run.Out;
     EXPECT_TRUE(std::regex_match(run.Err, std::regex(c.Err))) << run.Err;
@@ -448,7 +448,7 @@ TEST_P(HostileEngine, IsHandledInTimeAndLeavesNothingBehind) {
               << (gone ? "nothing left" : "processes left") << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(StandIns, HostileEngine, ::testing::ValuesIn(HostileCases),
+INSTANTIATE_TEST_SUITE_P(StandIns, HostileEngineTest, ::testing::ValuesIn(HostileCases),
                          [](const ::testing::TestParamInfo<THostileCase>& Info) {
                              return std::string(Info.param.Id);
                          });

@@ -25,7 +25,7 @@ const std::string DriverSetUp =
     "log off\r\nhash 16m\r\negtb\r\nst 0.03\r\nponder off\r\nalarm off\r\n"
     "draw nooffer\r\noutput long\r\nnew\r\n";
 
-class Stockfish : public ::testing::Test {
+class StockfishTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (FindEngineProgram("stockfish", std::getenv("PATH")).empty())
@@ -72,7 +72,7 @@ std::string WhiteMove(const TBridgeGame& Game, std::uint32_t& Seed) {
     return MoveToCoordinates(best, promotes ? 'q' : 0);
 }
 
-TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
+TEST_F(StockfishTest, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
     const TRunResult run = RunBridge(DriverSetUp + "e2e4\r\nquit\r\n", {}, "", true);
     ASSERT_EQ(run.Status, 0) << run.Err;
     ASSERT_EQ(run.Out.size() > 0 ? run.Out.back() : ' ', '\n');
@@ -84,7 +84,7 @@ TEST_F(Stockfish, AnswersTheFirstMoveLegallyInTheAnnouncementLayout) {
     EXPECT_TRUE(game.PlayBlack(move, text)) << move;
 }
 
-TEST_F(Stockfish, NeitherTheBridgeNorTheEngineWritesFiles) {
+TEST_F(StockfishTest, NeitherTheBridgeNorTheEngineWritesFiles) {
     const TScratchDir work;
     const TRunResult run =
         RunBridge(DriverSetUp + "e2e4\r\nd2d4\r\ne2e5\r\nquit\r\n", {}, work.Path(), true);
@@ -122,7 +122,7 @@ void PlayOneGame(TBridgeProcess& Bridge, TBridgeGame& Game, std::uint32_t& Seed,
     }
 }
 
-TEST_F(Stockfish, PlaysGamesWithoutDisagreement) {
+TEST_F(StockfishTest, PlaysGamesWithoutDisagreement) {
     TBridgeProcess bridge;
     bridge.Start({}, "", true);
     ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
@@ -142,7 +142,7 @@ TEST_F(Stockfish, PlaysGamesWithoutDisagreement) {
     EXPECT_EQ(run.Err, "");
 }
 
-TEST_F(Stockfish, PromotionBothWays) {
+TEST_F(StockfishTest, PromotionBothWays) {
     // White promotes on a8; Black's king is shut in, so its only move is b2-b1,
     // which the program makes a queen.
     const std::string position = "setboard 6Nk/P4K1p/7P/8/8/8/1p6/8 w - - 0 1\n";
@@ -172,7 +172,7 @@ TEST_F(Stockfish, PromotionBothWays) {
     }
 }
 
-TEST_F(Stockfish, PlaysHeldBackByTheOptionsOfTheSettingsFile) {
+TEST_F(StockfishTest, PlaysHeldBackByTheOptionsOfTheSettingsFile) {
     const TScratchDir config;
     std::filesystem::create_directories(config.Path() + "/chesstervix");
     std::ofstream(config.Path() + "/chesstervix/engine.conf")
@@ -193,7 +193,7 @@ TEST_F(Stockfish, PlaysHeldBackByTheOptionsOfTheSettingsFile) {
 
 // Values Stockfish does not take (it ends on a word where it wants a number) are left
 // out with a note that names the range it declares, and it plays on at its own strength.
-TEST_F(Stockfish, ValuesItDoesNotTakeAreLeftOutWithANote) {
+TEST_F(StockfishTest, ValuesItDoesNotTakeAreLeftOutWithANote) {
     const TScratchDir config;
     std::filesystem::create_directories(config.Path() + "/chesstervix");
     std::ofstream(config.Path() + "/chesstervix/engine.conf")
@@ -219,7 +219,7 @@ TEST_F(Stockfish, ValuesItDoesNotTakeAreLeftOutWithANote) {
     EXPECT_TRUE(std::regex_match(run.Err, notes)) << run.Err;
 }
 
-class Fairymax : public ::testing::Test {
+class FairymaxTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (FindEngineProgram("fairymax", std::getenv("PATH")).empty())
@@ -227,7 +227,7 @@ class Fairymax : public ::testing::Test {
     }
 };
 
-TEST_F(Fairymax, PlaysAWholeGameWithoutDisagreement) {
+TEST_F(FairymaxTest, PlaysAWholeGameWithoutDisagreement) {
     TBridgeProcess bridge;
     bridge.Start({"CHESSTERVIX_ENGINE=fairymax", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"}, "", true);
     ASSERT_TRUE(bridge.Send(DriverSetUp));
@@ -242,7 +242,7 @@ TEST_F(Fairymax, PlaysAWholeGameWithoutDisagreement) {
     EXPECT_EQ(run.Err, "");
 }
 
-TEST_F(Fairymax, WritesNoFiles) {
+TEST_F(FairymaxTest, WritesNoFiles) {
     const TScratchDir work;
     const TRunResult run = RunBridge(DriverSetUp + "e2e4\r\nd2d4\r\nquit\r\n",
                                      {"CHESSTERVIX_ENGINE=fairymax"}, work.Path(), true);
@@ -260,11 +260,11 @@ void PrintTo(const TKnownEngine& Engine, std::ostream* Out) {
     *Out << Engine.Program << " (" << Engine.Protocol << ")";
 }
 
-class KnownEngine : public ::testing::TestWithParam<TKnownEngine> {};
+class KnownEngineTest : public ::testing::TestWithParam<TKnownEngine> {};
 
 // Every engine the bridge knows plays a few moves in the engines' sandbox, as the game starts
 // the bridge, with what it writes (a learning file, its settings) kept private.
-TEST_P(KnownEngine, PlaysAFewMovesInTheSandbox) {
+TEST_P(KnownEngineTest, PlaysAFewMovesInTheSandbox) {
     const TKnownEngine& engine = GetParam();
     if (FindEngineProgram(engine.Program, std::getenv("PATH")).empty())
         GTEST_SKIP() << engine.Program << " is not installed";
@@ -285,7 +285,7 @@ TEST_P(KnownEngine, PlaysAFewMovesInTheSandbox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Debian, KnownEngine,
+    Debian, KnownEngineTest,
     ::testing::Values(TKnownEngine{"stockfish", "uci"}, TKnownEngine{"toga2", "uci"},
                       TKnownEngine{"gnuchess", "uci"}, TKnownEngine{"fairymax", "xboard"},
                       TKnownEngine{"phalanx", "xboard"}, TKnownEngine{"sjeng", "xboard"},

@@ -163,13 +163,13 @@ TEST(BridgeText, TheGamesQuitOrEndStopsAWaitUnlessAMoveComesFirst) {
 }
 
 TEST(BridgeText, ParseCommandKnowsTheDriversLines) {
-    struct Case {
+    struct TCase {
         std::string Line;
         TCommandKind Kind;
         int Value;
         std::string Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"log off", TCommandKind::Quiet, 0, ""},
         {"hash 64m", TCommandKind::Hash, 64, ""},
         {"egtb", TCommandKind::Quiet, 0, ""},
@@ -190,7 +190,7 @@ TEST(BridgeText, ParseCommandKnowsTheDriversLines) {
         {"setboard 8/8/8/8/8/8/8/8 w - - 0 1", TCommandKind::SetBoard, 0,
          "8/8/8/8/8/8/8/8 w - - 0 1"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TCommand command = ParseCommand(c.Line);
         EXPECT_EQ(command.Kind, c.Kind) << c.Line;
         EXPECT_EQ(command.Value, c.Value) << c.Line;
@@ -222,17 +222,17 @@ TEST(BridgeText, MoveTimesInMilliseconds) {
 }
 
 TEST(BridgeText, ParseMoveTextReadsCoordinateMoves) {
-    struct Case {
+    struct TCase {
         std::string Text;
         TChessMove Move;
         char Promotion;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"e2e4", {4, 1, 4, 3, 0}, 0},    {"a1h8", {0, 0, 7, 7, 0}, 0},
         {"g1f3", {6, 0, 5, 2, 0}, 0},    {"e7e8q", {4, 6, 4, 7, 0}, 'q'},
         {"e7e8Q", {4, 6, 4, 7, 0}, 'q'}, {"b7a8n", {1, 6, 0, 7, 0}, 'n'},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const auto parsed = ParseMoveText(c.Text);
         ASSERT_TRUE(parsed) << c.Text;
         EXPECT_EQ(parsed->Move, c.Move) << c.Text;
@@ -343,13 +343,13 @@ TEST(BridgeText, XboardMovesInCoordinateText) {
 namespace {
 
 TEST(BridgeText, LastWordsAreTheEnginesLastMessages) {
-    struct Case {
+    struct TCase {
         std::vector<std::string> Errors; // chunks of standard error
         std::vector<std::string> Output; // lines of output no wait wanted
         bool Answered;                   // an answer came after the output
         std::string Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{}, {}, false, ""},
         {{"Failed to allocate 64MB for transposition table.\n"},
          {},
@@ -367,7 +367,7 @@ TEST(BridgeText, LastWordsAreTheEnginesLastMessages) {
         {{"crafty: note: a bridge's own line\n", "the engine's\n"}, {}, false, "\"the engine's\""},
         {{"bell \x07 and escape \x1b[31m\n"}, {}, false, "\"bell \\x07 and escape \\x1b[31m\""},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TLastWords words;
         for (const std::string& chunk : c.Errors) words.Error(chunk);
         for (const std::string& line : c.Output) words.Output(line);
@@ -383,12 +383,12 @@ TEST(BridgeText, LastWordsAreTheEnginesLastMessages) {
 TEST(BridgeText, ABridgeMarkNamesTheOuterBridgeOnlyWhenItIsOne) {
     const TMarkedProcess bridge{true, true, true}, gone{}, stranger{true, false, true},
         notABridge{true, true, false};
-    struct Case {
+    struct TCase {
         std::string Mark, SpawnedBy;
         TMarkedProcess Process;
         bool Nested, Outer;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"4242", "17:4242", bridge, false, true},
         {"4242", "4242", bridge, false, true},
         {"4242", "4242:99", bridge, false, true},
@@ -403,7 +403,7 @@ TEST(BridgeText, ABridgeMarkNamesTheOuterBridgeOnlyWhenItIsOne) {
         {"-4242", "-4242", bridge, false, false},
         {"", "", bridge, false, false},
     };
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         EXPECT_EQ(NamesOuterBridge(c.Mark, c.SpawnedBy, c.Process, c.Nested), c.Outer)
             << c.Mark << " in " << c.SpawnedBy;
 }

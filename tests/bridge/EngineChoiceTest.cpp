@@ -164,14 +164,14 @@ TEST(EngineChoice, TheEnvironmentWinsOverTheFile) {
     TEngineSettings file;
     file.Command = "gnuchess --xboard";
     file.Protocol = TProtocol::Xboard;
-    struct Case {
+    struct TCase {
         const char* Engine;
         const char* Protocol;
         const char* Uci;
         TWords Argv;
         TProtocol Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {nullptr, nullptr, nullptr, {"gnuchess", "--xboard"}, TProtocol::Xboard},
         {"", "", "", {"gnuchess", "--xboard"}, TProtocol::Xboard},
         {"my-engine -q", nullptr, nullptr, {"my-engine", "-q"}, TProtocol::Unknown},
@@ -179,7 +179,7 @@ TEST(EngineChoice, TheEnvironmentWinsOverTheFile) {
         {nullptr, nullptr, "/old/my engine", {"/old/my engine"}, TProtocol::Uci},
         {nullptr, "UCI", nullptr, {"gnuchess", "--xboard"}, TProtocol::Uci},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TEngineSpec spec;
         std::string error;
         ASSERT_TRUE(ChosenEngine(c.Engine, c.Protocol, c.Uci, file, spec, error)) << error;

@@ -14,11 +14,11 @@
 
 namespace {
 
-TChessMove Quiet(int n) {
-    return TChessMove{n, 0, n, 1, 0};
+TChessMove Quiet(int N) {
+    return TChessMove{N, 0, N, 1, 0};
 }
-TChessMove Taking(int n) {
-    return TChessMove{n, 0, n, 1, 1};
+TChessMove Taking(int N) {
+    return TChessMove{N, 0, N, 1, 1};
 }
 
 std::vector<TChessMove> Contents(const TChessMoveList& List) {
@@ -56,17 +56,21 @@ TEST(ChessMoveList, CountStopsAt999AndTheLastSlotTakesTheRest) {
 }
 
 TEST(ChessMover, CapturesFirstExchangesAsTheTwoIndexPartition) {
-    struct Case {
+    struct TCase {
         std::vector<TChessMove> Before, After;
     };
-    const TChessMove a = Quiet(0), b = Taking(1), c = Quiet(2), d = Taking(3), C = Taking(2),
+    const TChessMove a = Quiet(0), b = Taking(1), c = Quiet(2), d = Taking(3), cTaking = Taking(2),
                      dq = Quiet(3);
-    const Case cases[] = {
-        {{a, b, c, d}, {d, b, c, a}},   // a, B, c, D -> D, B, c, a
-        {{a, b, C, dq}, {C, b, a, dq}}, // a, B, C, d -> C, B, a, d
-        {{a, c, dq}, {a, c, dq}},       {{b, C, d}, {b, C, d}}, {{a}, {a}}, {{b}, {b}}, {{}, {}},
+    const TCase cases[] = {
+        {{a, b, c, d}, {d, b, c, a}},               // a, B, c, D -> D, B, c, a
+        {{a, b, cTaking, dq}, {cTaking, b, a, dq}}, // a, B, C, d -> C, B, a, d
+        {{a, c, dq}, {a, c, dq}},
+        {{b, cTaking, d}, {b, cTaking, d}},
+        {{a}, {a}},
+        {{b}, {b}},
+        {{}, {}},
     };
-    for (const Case& test : cases) {
+    for (const TCase& test : cases) {
         TChessMoveList list = ListOf(test.Before);
         TChessMover::CapturesFirst(list);
         EXPECT_EQ(Contents(list), test.After);
@@ -106,8 +110,8 @@ TEST(ChessMover, CastlingAsTheRulesAllowIt) {
         const TChessPosition position = FromFen(c.Fen);
         TChessMover mover;
         TChessMoveList list = mover.GenerateList(position);
-        const auto has = [&](const TChessMove& m) {
-            return std::find(list.Items, list.Items + list.Count, m) != list.Items + list.Count;
+        const auto has = [&](const TChessMove& M) {
+            return std::find(list.Items, list.Items + list.Count, M) != list.Items + list.Count;
         };
         if (std::string_view(c.Fen).find("R3K2R w KQ") != std::string_view::npos) {
             ASSERT_TRUE(has(TChessMove{4, 0, 6, 0, 0}) && has(TChessMove{4, 0, 2, 0, 0}));

@@ -22,9 +22,9 @@ struct TOutcome {
 };
 
 template <class Thinker>
-TOutcome Choose(const TChessPosition& p, std::uint32_t Seed, int MaxDepth = 3) {
+TOutcome Choose(const TChessPosition& P, std::uint32_t Seed, int MaxDepth = 3) {
     Thinker thinker;
-    thinker.Position.Assign(p);
+    thinker.Position.Assign(P);
     thinker.MaxDepth = MaxDepth;
     TOutcome out;
     RandSeed = Seed;
@@ -32,22 +32,22 @@ TOutcome Choose(const TChessPosition& p, std::uint32_t Seed, int MaxDepth = 3) {
     out.SeedAfter = RandSeed;
     out.Choice = thinker.LastChoice;
     out.CutOff = thinker.CutOff;
-    EXPECT_EQ(thinker.Position, p) << "the position must be left as it was";
+    EXPECT_EQ(thinker.Position, P) << "the position must be left as it was";
     return out;
 }
 
-void ExpectSameChoice(const TOutcome& fast, const TOutcome& slow) {
-    EXPECT_EQ(fast.Move, slow.Move);
-    EXPECT_EQ(fast.Choice.Count, slow.Choice.Count);
-    EXPECT_EQ(fast.Choice.Best, slow.Choice.Best);
-    EXPECT_EQ(fast.Choice.Second, slow.Choice.Second);
-    EXPECT_EQ(fast.Choice.BestIndex, slow.Choice.BestIndex);
-    EXPECT_EQ(fast.Choice.SecondIndex, slow.Choice.SecondIndex);
-    EXPECT_EQ(fast.Choice.BestMove, slow.Choice.BestMove);
-    EXPECT_EQ(fast.Choice.SecondMove, slow.Choice.SecondMove);
-    EXPECT_EQ(fast.Choice.Drawn, slow.Choice.Drawn);
-    EXPECT_EQ(fast.SeedAfter, slow.SeedAfter);
-    EXPECT_EQ(fast.CutOff, slow.CutOff);
+void ExpectSameChoice(const TOutcome& Fast, const TOutcome& Slow) {
+    EXPECT_EQ(Fast.Move, Slow.Move);
+    EXPECT_EQ(Fast.Choice.Count, Slow.Choice.Count);
+    EXPECT_EQ(Fast.Choice.Best, Slow.Choice.Best);
+    EXPECT_EQ(Fast.Choice.Second, Slow.Choice.Second);
+    EXPECT_EQ(Fast.Choice.BestIndex, Slow.Choice.BestIndex);
+    EXPECT_EQ(Fast.Choice.SecondIndex, Slow.Choice.SecondIndex);
+    EXPECT_EQ(Fast.Choice.BestMove, Slow.Choice.BestMove);
+    EXPECT_EQ(Fast.Choice.SecondMove, Slow.Choice.SecondMove);
+    EXPECT_EQ(Fast.Choice.Drawn, Slow.Choice.Drawn);
+    EXPECT_EQ(Fast.SeedAfter, Slow.SeedAfter);
+    EXPECT_EQ(Fast.CutOff, Slow.CutOff);
 }
 
 // The sanitizer build runs about ten times slower: it compares every third
@@ -65,8 +65,8 @@ std::vector<TNamedPosition> Thinned(const std::vector<TNamedPosition>& All) {
 }
 
 // The seeds vary so that draws above and below 50 both occur along a suite.
-std::uint32_t SeedFor(std::size_t i) {
-    return std::uint32_t(i * 2654435761u);
+std::uint32_t SeedFor(std::size_t I) {
+    return std::uint32_t(I * 2654435761u);
 }
 
 void CompareOn(const std::vector<TNamedPosition>& Positions, int MaxDepth = 3) {
@@ -215,16 +215,16 @@ TEST(ChessThinker2, RepliesToE2E4WithE7E5OnTheFirstDraw) {
 // Two mates in one, then two stalemates in one (which score the same): the
 // earlier move is Best, the later ties it as Second, and the draw decides.
 template <class Thinker> void ExpectTieDrawnBetweenTwoEnds() {
-    struct Case {
+    struct TCase {
         const char* Fen;
         const char* Best;
         const char* Second;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"6k1/5ppp/8/8/8/8/5PPP/RR4K1 w - - 0 1", "A1-A8", "B1-B8"},
         {"k7/2K5/8/8/8/4B3/8/8 w - - 0 1", "E3-F2", "E3-G1"},
     };
-    for (const Case& test : cases) {
+    for (const TCase& test : cases) {
         SCOPED_TRACE(test.Fen);
         for (std::uint32_t seed : {0u, BeforeSixthDraw}) {
             const TOutcome out = Choose<Thinker>(FromFen(test.Fen), seed);
@@ -248,20 +248,20 @@ TEST(ChessThinker2, OfTwoEqualBestMovesTheDrawMayTakeTheLater) {
 static_assert(Search::Infinity == 999999);
 
 template <class Thinker> void ExpectSentinelScores() {
-    struct Case {
+    struct TCase {
         const char* Fen;
         bool KingRemoved; // colour 1's king on A1 taken off
         int Depth;
         bool Min;
         std::int32_t Score;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"6Qk/5K2/8/8/8/8/8/8 w - - 0 1", false, 1, true, Search::Infinity},  // mated
         {"7k/5K2/6Q1/8/8/8/8/8 w - - 0 1", false, 1, true, Search::Infinity}, // stalemated
         {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 2, false, -Search::Infinity},   // nothing to move
         {"7k/8/8/8/8/8/8/K7 w - - 0 1", true, 1, true, -Search::Infinity},    // nor after any reply
     };
-    for (const Case& test : cases) {
+    for (const TCase& test : cases) {
         SCOPED_TRACE(test.Fen);
         Thinker thinker;
         thinker.Position.Assign(FromFen(test.Fen));
@@ -304,15 +304,15 @@ TEST(ChessThinker2, MatesWhenItCan) {
 
 // Positions of the suite whose two best replies are 50 and 48 apart.
 TEST(ChessThinker2, DrawsOnlyWhenTheTwoBestAreLessThanFiftyApart) {
-    struct Case {
+    struct TCase {
         const char* Fen;
         std::int32_t Gap;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"2k4r/ppp2pp1/4n2r/1P2p1b1/2N5/P2nPQPb/1B3P2/R1R3K1 b - - 1 22", 50},
         {"8/p2p3p/1p2k3/3b3P/1P2q1P1/P2pB2K/5QP1/8 w - - 3 38", 48},
     };
-    for (const Case& test : cases) {
+    for (const TCase& test : cases) {
         SCOPED_TRACE(test.Fen);
         const TChessPosition p = FromFen(test.Fen);
         const bool draws = test.Gap < 50;

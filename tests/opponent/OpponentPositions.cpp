@@ -69,13 +69,13 @@ std::vector<TNamedPosition> SpecialPositions() {
 }
 
 std::vector<TNamedPosition> OddPositions() {
-    struct Edit {
+    struct TEdit {
         const char* Name;
         const char* Fen;
         TPoint At;
         TChessSquare Value;
     };
-    const Edit edits[] = {
+    const TEdit edits[] = {
         {"no king to move", "r3k2r/pppq1ppp/8/8/3n4/8/PPP2PPP/R3K2R w KQkq - 0 1", {4, 0}, {}},
         {"no king to reply", "r3k2r/pppq1ppp/8/8/3n4/8/PPP2PPP/R3K2R w KQkq - 0 1", {4, 7}, {}},
         {"two kings to move",
@@ -89,7 +89,7 @@ std::vector<TNamedPosition> OddPositions() {
         {"two kings, one attacked", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", {0, 6}, {cpKing, 0}},
     };
     std::vector<TNamedPosition> result;
-    for (const Edit& e : edits) {
+    for (const TEdit& e : edits) {
         TChessPosition p = FromFen(e.Fen);
         p.SetSquare(e.At, e.Value);
         result.push_back({e.Name, p});

@@ -36,12 +36,12 @@ TChessPosition Stored(const MoveRules::TBoardState& State) {
 }
 
 // The position with empty squares' colour bytes cleared, as Stored writes it.
-TChessPosition Normalised(TChessPosition p) {
-    for (TChessSquare& s : p.Squares)
+TChessPosition Normalised(TChessPosition P) {
+    for (TChessSquare& s : P.Squares)
         if (s.Piece == cpEmpty) s.Color = 0;
-    const TPoint ep = p.EnPassant;
-    if (!ScanRules::Inside(ep.X, ep.Y)) p.EnPassant = TPoint{-1, -1};
-    return p;
+    const TPoint ep = P.EnPassant;
+    if (!ScanRules::Inside(ep.X, ep.Y)) P.EnPassant = TPoint{-1, -1};
+    return P;
 }
 
 struct TPlayed {
@@ -51,14 +51,14 @@ struct TPlayed {
 
 // Every pseudo-legal move of side S by the 8x8 reading of the rules, played as
 // the game plays it: Them's moves after a Flip, then flipped back.
-template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& p) {
-    TChessPosition view = p;
+template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& P) {
+    TChessPosition view = P;
     if (S == Them) view.Flip();
     std::vector<TPlayed> result;
-    ScanRules::GenerateMoves(view, [&](const TChessMove& m) {
+    ScanRules::GenerateMoves(view, [&](const TChessMove& M) {
         TChessPosition after = view;
-        after.MakeMove(m);
-        const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
+        after.MakeMove(M);
+        const TChessMove real = S == Them ? TChessPosition::MirrorMove(M) : M;
         if (S == Them) after.Flip();
         result.push_back({{std::uint8_t(Mailbox(real.FromX, real.FromY)),
                            std::uint8_t(Mailbox(real.ToX, real.ToY))},
@@ -67,9 +67,9 @@ template <int S> std::vector<TPlayed> RuleMoves(const TChessPosition& p) {
     return result;
 }
 
-template <int S> std::vector<TSearchMove> BoardMoves(const TSearchBoard& b) {
+template <int S> std::vector<TSearchMove> BoardMoves(const TSearchBoard& B) {
     std::vector<TSearchMove> result;
-    MoveRules::ForEachMove<S>(b.State(), [&](int From, int To) {
+    MoveRules::ForEachMove<S>(B.State(), [&](int From, int To) {
         result.push_back({std::uint8_t(From), std::uint8_t(To)});
         return false;
     });
@@ -87,10 +87,10 @@ std::vector<TNamedPosition> AllPositions() {
 // Moves in their order, their application, the incremental score and the move's
 // score change agree with the 8x8 reading and TChessPosition for side S: Them's
 // moves come in the order the 8x8 reading gives them after a Flip.
-template <int S> void CheckSide(const TChessPosition& p) {
+template <int S> void CheckSide(const TChessPosition& P) {
     TSearchBoard board;
-    board.Load(p);
-    const std::vector<TPlayed> expected = RuleMoves<S>(p);
+    board.Load(P);
+    const std::vector<TPlayed> expected = RuleMoves<S>(P);
     std::vector<TSearchMove> want, got = BoardMoves<S>(board);
     for (const TPlayed& e : expected) want.push_back(e.Move);
     ASSERT_EQ(got, want) << "side " << S;
@@ -135,24 +135,24 @@ TEST(SearchBoard, LegalityAgreesWithTheRules) {
         SCOPED_TRACE(named.Name);
         TChessPosition flipped = named.Position;
         flipped.Flip();
-        const ScanRules::LegalityTest ours(named.Position), theirs(flipped);
+        const ScanRules::TLegalityTest ours(named.Position), theirs(flipped);
         TSearchBoard board;
         board.Load(named.Position);
         const MoveRules::TLegality<Us> usTest(board.State());
         const MoveRules::TLegality<Them> themTest(board.State());
         EXPECT_EQ(usTest.InCheck(), ours.InCheck());
         EXPECT_EQ(themTest.InCheck(), theirs.InCheck());
-        auto check = [&](auto side, const TChessPosition& view,
-                         const ScanRules::LegalityTest& rules, const auto& test) {
-            constexpr int S = decltype(side)::value;
-            ScanRules::GenerateMoves(view, [&](const TChessMove& m) {
-                const TChessMove real = S == Them ? TChessPosition::MirrorMove(m) : m;
+        auto check = [&](auto Side, const TChessPosition& View,
+                         const ScanRules::TLegalityTest& Rules, const auto& Legality) {
+            constexpr int side = decltype(Side)::value;
+            ScanRules::GenerateMoves(View, [&](const TChessMove& M) {
+                const TChessMove real = side == Them ? TChessPosition::MirrorMove(M) : M;
                 const int from = Mailbox(real.FromX, real.FromY), to = Mailbox(real.ToX, real.ToY);
-                const bool legal = rules.IsLegal(m);
-                ASSERT_EQ(test.IsLegal(from, to), legal)
-                    << "side " << S << " " << TChessPosition::MoveToText(m);
-                const bool castling = (board.State().Sq[from] & 7) == cpKing && m.FromX == 4 &&
-                                      m.FromY == 0 && m.ToY == 0 && (m.ToX == 2 || m.ToX == 6);
+                const bool legal = Rules.IsLegal(M);
+                ASSERT_EQ(Legality.IsLegal(from, to), legal)
+                    << "side " << side << " " << TChessPosition::MoveToText(M);
+                const bool castling = (board.State().Sq[from] & 7) == cpKing && M.FromX == 4 &&
+                                      M.FromY == 0 && M.ToY == 0 && (M.ToX == 2 || M.ToX == 6);
                 castlings += castling;
                 refusedCastlings += castling && !legal;
             });
@@ -214,28 +214,28 @@ TEST(SearchBoard, RookLeavingItsHomeSquareTakesThePawnBonusAlong) {
 // The board changes only through Load and Make, which keep the score: nothing
 // else can write a square, and the search board converts to no board or state
 // reference through which one could.
-template <class B>
-concept PutsPieces = requires(B& b) {
-    b.Put(0, 21, std::uint8_t(cpPawn));
+template <class TBoard>
+concept PutsPieces = requires(TBoard& Board) {
+    Board.Put(0, 21, std::uint8_t(cpPawn));
 };
-template <class B>
-concept ClearsSquares = requires(B& b) {
-    b.Clear(21);
+template <class TBoard>
+concept ClearsSquares = requires(TBoard& Board) {
+    Board.Clear(21);
 };
-template <class B>
-concept CopiesSquares = requires(B& b) {
-    b.CopySquare(21, 22);
+template <class TBoard>
+concept CopiesSquares = requires(TBoard& Board) {
+    Board.CopySquare(21, 22);
 };
-template <class B>
-concept WritesState = requires(B& b) {
-    b.State().Sq[21] = 0;
+template <class TBoard>
+concept WritesState = requires(TBoard& Board) {
+    Board.State().Sq[21] = 0;
 };
-template <class B>
-concept MakesMoves = requires(B& b, const TChessPosition& p) {
-    b.Load(p);
-    b.template Make<Us>(31, 41);
-    b.State().Sq[21];
-    b.Score().Value;
+template <class TBoard>
+concept MakesMoves = requires(TBoard& Board, const TChessPosition& P) {
+    Board.Load(P);
+    Board.template Make<Us>(31, 41);
+    Board.State().Sq[21];
+    Board.Score().Value;
 };
 // A board open to writing, which the concepts above must see as such.
 struct TOpenBoard {

@@ -5,8 +5,8 @@
 
 namespace {
 
-TChessMove Mv(int fx, int fy, int tx, int ty, int capture = 0) {
-    return TChessMove{fx, fy, tx, ty, std::uint8_t(capture)};
+TChessMove Mv(int Fx, int Fy, int Tx, int Ty, int Capture = 0) {
+    return TChessMove{Fx, Fy, Tx, Ty, std::uint8_t(Capture)};
 }
 
 // An empty board (colour bytes as Reset leaves them), no rights, no en passant.
@@ -17,8 +17,8 @@ TChessPosition EmptyBoard() {
     return p;
 }
 
-void Put(TChessPosition& p, int x, int y, TChessPiece piece, int colour) {
-    p.SetSquare(TPoint{x, y}, TChessSquare{std::uint8_t(piece), std::uint8_t(colour)});
+void Put(TChessPosition& P, int X, int Y, TChessPiece Piece, int Colour) {
+    P.SetSquare(TPoint{X, Y}, TChessSquare{std::uint8_t(Piece), std::uint8_t(Colour)});
 }
 
 TEST(ChessPosition, NewPositionIsTheInitialSetUp) {
@@ -82,21 +82,21 @@ TEST(ChessPosition, OpponentValueEqualsFlippedSideValue) {
     EXPECT_EQ(p.Evaluate(), p.SideValue() - flipped.SideValue());
 }
 
-struct CastlingCase {
-    int toX;
-    TPoint rookFrom, rookTo;
+struct TCastlingCase {
+    int ToX;
+    TPoint RookFrom, RookTo;
 };
 
 TEST(ChessPosition, CastlingMovesTheRookAndClearsOnlyOwnRights) {
-    for (const auto& c : {CastlingCase{6, {7, 0}, {5, 0}}, CastlingCase{2, {0, 0}, {3, 0}}}) {
+    for (const auto& c : {TCastlingCase{6, {7, 0}, {5, 0}}, TCastlingCase{2, {0, 0}, {3, 0}}}) {
         TChessPosition p = EmptyBoard();
         for (auto& r : p.CastlingRights) r = 1;
         Put(p, 4, 0, cpKing, 1);
-        Put(p, c.rookFrom.X, c.rookFrom.Y, cpRook, 1);
-        p.MakeMove(Mv(4, 0, c.toX, 0));
-        EXPECT_EQ(p.GetSquare({c.toX, 0}).Value(), cpKing + 256);
-        EXPECT_EQ(p.GetSquare(c.rookTo).Value(), cpRook + 256);
-        EXPECT_EQ(p.GetSquare(c.rookFrom).Piece, cpEmpty);
+        Put(p, c.RookFrom.X, c.RookFrom.Y, cpRook, 1);
+        p.MakeMove(Mv(4, 0, c.ToX, 0));
+        EXPECT_EQ(p.GetSquare({c.ToX, 0}).Value(), cpKing + 256);
+        EXPECT_EQ(p.GetSquare(c.RookTo).Value(), cpRook + 256);
+        EXPECT_EQ(p.GetSquare(c.RookFrom).Piece, cpEmpty);
         EXPECT_EQ(p.CastlingRights[0], 0);
         EXPECT_EQ(p.CastlingRights[1], 0);
         EXPECT_EQ(p.CastlingRights[2], 1);
@@ -139,26 +139,26 @@ TEST(ChessPosition, PromotionCaptureInTheCornerMakesAQueenAndClearsTheRight) {
 }
 
 TEST(ChessPosition, RookLeavingACornerClearsItsOwnRightOnly) {
-    struct Case {
-        int fromX, toX, cleared, kept;
+    struct TCase {
+        int FromX, ToX, Cleared, Kept;
     };
-    for (const Case c : {Case{7, 6, 1, 0}, Case{0, 1, 0, 1}}) {
+    for (const TCase c : {TCase{7, 6, 1, 0}, TCase{0, 1, 0, 1}}) {
         TChessPosition p = EmptyBoard();
         for (auto& r : p.CastlingRights) r = 1;
-        Put(p, c.fromX, 0, cpRook, 1);
-        p.MakeMove(Mv(c.fromX, 0, c.toX, 0));
-        EXPECT_EQ(p.CastlingRights[c.cleared], 0);
-        EXPECT_EQ(p.CastlingRights[c.kept], 1);
+        Put(p, c.FromX, 0, cpRook, 1);
+        p.MakeMove(Mv(c.FromX, 0, c.ToX, 0));
+        EXPECT_EQ(p.CastlingRights[c.Cleared], 0);
+        EXPECT_EQ(p.CastlingRights[c.Kept], 1);
     }
 }
 
 TEST(ChessPosition, PieceScores) {
-    struct Case {
-        const char* name;
-        std::initializer_list<std::tuple<int, int, TChessPiece>> pieces;
-        std::int32_t sideValue;
+    struct TCase {
+        const char* Name;
+        std::initializer_list<std::tuple<int, int, TChessPiece>> Pieces;
+        std::int32_t SideValue;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"king on C1", {{2, 0, cpKing}}, 10032},
         {"king on G1", {{6, 0, cpKing}}, 10012},
         {"king on E1", {{4, 0, cpKing}}, 10000},
@@ -169,13 +169,13 @@ TEST(ChessPosition, PieceScores) {
         {"queen on E5", {{4, 4, cpQueen}}, 900 + 2 * (3 + 3)},
         {"pawn on E7", {{4, 6, cpPawn}}, 100 + 6 * 8 + 30},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TChessPosition p = EmptyBoard();
-        for (auto [x, y, piece] : c.pieces) Put(p, x, y, piece, 1);
-        EXPECT_EQ(p.SideValue(), c.sideValue) << c.name;
-        EXPECT_EQ(p.OpponentValue(), 0) << c.name;
+        for (auto [x, y, piece] : c.Pieces) Put(p, x, y, piece, 1);
+        EXPECT_EQ(p.SideValue(), c.SideValue) << c.Name;
+        EXPECT_EQ(p.OpponentValue(), 0) << c.Name;
         p.Flip();
-        EXPECT_EQ(p.OpponentValue(), c.sideValue) << c.name;
+        EXPECT_EQ(p.OpponentValue(), c.SideValue) << c.Name;
     }
 }
 

@@ -21,19 +21,19 @@ using namespace std::chrono_literals;
 
 // Everything readable from Fd until its writer closes.
 std::string ReadAll(int Fd) {
-    std::string Text;
-    char Buffer[256];
-    for (ssize_t Got; (Got = ::read(Fd, Buffer, sizeof Buffer)) != 0;) {
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) break;
-        Text.append(Buffer, std::size_t(Got));
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(Fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(buffer, std::size_t(got));
     }
-    return Text;
+    return text;
 }
 
 // Polls until Pid is gone or two seconds have passed.
 bool GoneSoon(pid_t Pid) {
-    for (int Round = 0; Round < 200 && Alive(Pid); ++Round) std::this_thread::sleep_for(10ms);
+    for (int round = 0; round < 200 && Alive(Pid); ++round) std::this_thread::sleep_for(10ms);
     return !Alive(Pid);
 }
 
@@ -53,170 +53,170 @@ struct TShell {
 };
 
 TEST(ChildProcess, StreamsFolderAndGroupAreTheChildsOwn) {
-    const std::string Folder = std::filesystem::temp_directory_path();
-    TShell Child("read line; echo \"got $line\"; pwd; ps -o pgid= -p $$ | tr -d ' '; echo oops >&2",
-                 Folder);
-    ASSERT_EQ(WriteFully(Child.Pipes.Input, "ping\n", 5), 0);
-    CloseDescriptor(Child.Pipes.Input);
-    EXPECT_EQ(ReadAll(Child.Pipes.Output),
-              "got ping\n" + Folder + "\n" + std::to_string(Child.Pid) + "\n");
-    EXPECT_EQ(ReadAll(Child.Pipes.Error), "oops\n");
-    EXPECT_EQ(ReapChild(Child.Pid), 0);
-    Child.Pid = -1;
+    const std::string folder = std::filesystem::temp_directory_path();
+    TShell child("read line; echo \"got $line\"; pwd; ps -o pgid= -p $$ | tr -d ' '; echo oops >&2",
+                 folder);
+    ASSERT_EQ(WriteFully(child.Pipes.Input, "ping\n", 5), 0);
+    CloseDescriptor(child.Pipes.Input);
+    EXPECT_EQ(ReadAll(child.Pipes.Output),
+              "got ping\n" + folder + "\n" + std::to_string(child.Pid) + "\n");
+    EXPECT_EQ(ReadAll(child.Pipes.Error), "oops\n");
+    EXPECT_EQ(ReapChild(child.Pid), 0);
+    child.Pid = -1;
 }
 
 TEST(ChildProcess, InheritsOnlyTheStandardStreams) {
-    const int Stray = ::open("/dev/null", O_RDONLY); // not close-on-exec
-    ASSERT_GE(Stray, 3);
-    TChildPipes Pipes;
-    const pid_t Pid = SpawnChild({"sleep", "60"}, {}, Pipes);
-    ::close(Stray);
+    const int stray = ::open("/dev/null", O_RDONLY); // not close-on-exec
+    ASSERT_GE(stray, 3);
+    TChildPipes pipes;
+    const pid_t pid = SpawnChild({"sleep", "60"}, {}, pipes);
+    ::close(stray);
     // Right after the exec the new program's loader holds its libraries open for a moment;
     // an inherited descriptor stays.
-    const std::set<std::string> Standard{"0", "1", "2"};
-    std::set<std::string> Open;
-    for (int Round = 0; Round < 200 && Open != Standard; ++Round) {
-        if (Round > 0) std::this_thread::sleep_for(10ms);
-        Open.clear();
-        for (const auto& Entry :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/fd"))
-            Open.insert(Entry.path().filename());
+    const std::set<std::string> standard{"0", "1", "2"};
+    std::set<std::string> open;
+    for (int round = 0; round < 200 && open != standard; ++round) {
+        if (round > 0) std::this_thread::sleep_for(10ms);
+        open.clear();
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+            open.insert(entry.path().filename());
     }
-    EXPECT_EQ(Open, Standard);
-    KillProcessGroup(Pid);
-    ReapChild(Pid);
-    for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
+    EXPECT_EQ(open, standard);
+    KillProcessGroup(pid);
+    ReapChild(pid);
+    for (int* fd : {&pipes.Input, &pipes.Output, &pipes.Error}) CloseDescriptor(*fd);
 }
 
 // With this program's standard input closed, the new pipes take the free low numbers; the
 // child still gets each of its streams.
 TEST(ChildProcess, StreamsArriveWhenThisProgramsInputIsClosed) {
-    const int Saved = ::dup(0);
-    ASSERT_GE(Saved, 0);
+    const int saved = ::dup(0);
+    ASSERT_GE(saved, 0);
     ::close(0);
-    TChildPipes Pipes;
-    pid_t Pid = -1;
+    TChildPipes pipes;
+    pid_t pid = -1;
     try {
-        Pid = SpawnChild({"sh", "-c", "read line; echo \"got $line\"; echo err >&2"}, {}, Pipes);
+        pid = SpawnChild({"sh", "-c", "read line; echo \"got $line\"; echo err >&2"}, {}, pipes);
     } catch (...) {
     }
-    ::dup2(Saved, 0);
-    ::close(Saved);
-    ASSERT_GT(Pid, 0);
-    ASSERT_EQ(WriteFully(Pipes.Input, "x\n", 2), 0);
-    CloseDescriptor(Pipes.Input);
-    EXPECT_EQ(ReadAll(Pipes.Output), "got x\n");
-    EXPECT_EQ(ReadAll(Pipes.Error), "err\n");
-    EXPECT_EQ(ReapChild(Pid), 0);
-    CloseDescriptor(Pipes.Output);
-    CloseDescriptor(Pipes.Error);
+    ::dup2(saved, 0);
+    ::close(saved);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(WriteFully(pipes.Input, "x\n", 2), 0);
+    CloseDescriptor(pipes.Input);
+    EXPECT_EQ(ReadAll(pipes.Output), "got x\n");
+    EXPECT_EQ(ReadAll(pipes.Error), "err\n");
+    EXPECT_EQ(ReapChild(pid), 0);
+    CloseDescriptor(pipes.Output);
+    CloseDescriptor(pipes.Error);
 }
 
 TEST(ChildProcess, SignalsStartAtTheirDefaults) {
-    struct sigaction Ignore {};
-    Ignore.sa_handler = SIG_IGN;
-    struct sigaction Old {};
-    ::sigaction(SIGTERM, &Ignore, &Old);
-    sigset_t Blocked, OldMask;
-    sigemptyset(&Blocked);
-    sigaddset(&Blocked, SIGUSR1);
-    ::pthread_sigmask(SIG_BLOCK, &Blocked, &OldMask);
-    TShell Child("grep -E '^(SigIgn|SigBlk)' /proc/$$/status | tr -d '\\t'");
-    ::pthread_sigmask(SIG_SETMASK, &OldMask, nullptr);
-    ::sigaction(SIGTERM, &Old, nullptr);
-    EXPECT_EQ(ReadAll(Child.Pipes.Output), "SigBlk:0000000000000000\nSigIgn:0000000000000000\n");
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction old {};
+    ::sigaction(SIGTERM, &ignore, &old);
+    sigset_t blocked, oldMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &oldMask);
+    TShell child("grep -E '^(SigIgn|SigBlk)' /proc/$$/status | tr -d '\\t'");
+    ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    ::sigaction(SIGTERM, &old, nullptr);
+    EXPECT_EQ(ReadAll(child.Pipes.Output), "SigBlk:0000000000000000\nSigIgn:0000000000000000\n");
 }
 
 TEST(ChildProcess, MissingProgramOrFolderRaisesTheErrno) {
-    const std::string Plain =
+    const std::string plain =
         std::filesystem::temp_directory_path() / "child-process-not-a-program";
-    std::fclose(std::fopen(Plain.c_str(), "w"));
-    std::filesystem::permissions(Plain, std::filesystem::perms::owner_read);
+    std::fclose(std::fopen(plain.c_str(), "w"));
+    std::filesystem::permissions(plain, std::filesystem::perms::owner_read);
     const struct {
         std::vector<std::string> Argv;
         std::string Folder;
         int Error;
-    } Cases[] = {
+    } cases[] = {
         {{"no-such-program-here"}, "", ENOENT},
         {{"/nonexistent/engine"}, "", ENOENT},
-        {{Plain}, "", EACCES},
+        {{plain}, "", EACCES},
         {{"sh"}, "/nonexistent-folder", ENOENT},
         {{}, "", ENOENT},
     };
-    for (const auto& Case : Cases) {
-        TChildPipes Pipes;
+    for (const auto& test : cases) {
+        TChildPipes pipes;
         try {
-            SpawnChild(Case.Argv, TChildOptions{Case.Folder, true}, Pipes);
-            ADD_FAILURE() << "started " << (Case.Argv.empty() ? "" : Case.Argv[0]);
-        } catch (const std::system_error& Failure) {
-            EXPECT_EQ(Failure.code().value(), Case.Error) << Failure.what();
+            SpawnChild(test.Argv, TChildOptions{test.Folder, true}, pipes);
+            ADD_FAILURE() << "started " << (test.Argv.empty() ? "" : test.Argv[0]);
+        } catch (const std::system_error& failure) {
+            EXPECT_EQ(failure.code().value(), test.Error) << failure.what();
         }
-        EXPECT_EQ(Pipes.Input, -1);
+        EXPECT_EQ(pipes.Input, -1);
     }
-    std::filesystem::remove(Plain);
+    std::filesystem::remove(plain);
 }
 
 TEST(ChildProcess, KillingTheGroupEndsTheChildsOwnChildren) {
-    TShell Child("sleep 60 & echo $!; wait");
-    std::string Line;
-    char C;
-    while (::read(Child.Pipes.Output, &C, 1) == 1 && C != '\n') Line += C;
-    const pid_t Grandchild = std::atoi(Line.c_str());
-    ASSERT_GT(Grandchild, 0);
-    ASSERT_TRUE(Alive(Grandchild));
-    KillProcessGroup(Child.Pid);
-    EXPECT_TRUE(WaitForExit(Child.Pid, 2000ms));
-    EXPECT_TRUE(GoneSoon(Grandchild));
+    TShell child("sleep 60 & echo $!; wait");
+    std::string line;
+    char c;
+    while (::read(child.Pipes.Output, &c, 1) == 1 && c != '\n') line += c;
+    const pid_t grandchild = std::atoi(line.c_str());
+    ASSERT_GT(grandchild, 0);
+    ASSERT_TRUE(Alive(grandchild));
+    KillProcessGroup(child.Pid);
+    EXPECT_TRUE(WaitForExit(child.Pid, 2000ms));
+    EXPECT_TRUE(GoneSoon(grandchild));
 }
 
 // A child that has ended on its own leaves its helper in its group; the group is killed
 // before the child is reaped, while the group's id cannot have been taken by another.
 TEST(ChildProcess, ReapingWithTheGroupEndsAHelperLeftBehind) {
-    TShell Child("sleep 60 & echo $!");
-    std::string Line;
-    char C;
-    while (::read(Child.Pipes.Output, &C, 1) == 1 && C != '\n') Line += C;
-    const pid_t Helper = std::atoi(Line.c_str());
-    ASSERT_GT(Helper, 0);
-    ASSERT_TRUE(WaitForExit(Child.Pid, 2000ms));
-    ASSERT_TRUE(Alive(Helper));
-    EXPECT_EQ(ReapChildGroup(Child.Pid), 0);
-    Child.Pid = -1;
-    EXPECT_TRUE(GoneSoon(Helper));
+    TShell child("sleep 60 & echo $!");
+    std::string line;
+    char c;
+    while (::read(child.Pipes.Output, &c, 1) == 1 && c != '\n') line += c;
+    const pid_t helper = std::atoi(line.c_str());
+    ASSERT_GT(helper, 0);
+    ASSERT_TRUE(WaitForExit(child.Pid, 2000ms));
+    ASSERT_TRUE(Alive(helper));
+    EXPECT_EQ(ReapChildGroup(child.Pid), 0);
+    child.Pid = -1;
+    EXPECT_TRUE(GoneSoon(helper));
 }
 
 TEST(ChildProcess, ChildEndsWithTheThreadThatStartedIt) {
-    pid_t Pid = -1;
-    TChildPipes Pipes;
-    std::thread([&] { Pid = SpawnChild({"sleep", "60"}, {}, Pipes); }).join();
-    ASSERT_GT(Pid, 0);
-    EXPECT_TRUE(WaitForExit(Pid, 2000ms));
-    EXPECT_EQ(ReapChild(Pid), 0);
-    for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
+    pid_t pid = -1;
+    TChildPipes pipes;
+    std::thread([&] { pid = SpawnChild({"sleep", "60"}, {}, pipes); }).join();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitForExit(pid, 2000ms));
+    EXPECT_EQ(ReapChild(pid), 0);
+    for (int* fd : {&pipes.Input, &pipes.Output, &pipes.Error}) CloseDescriptor(*fd);
 }
 
 TEST(ChildProcess, WritingToAnEndedChildGivesEpipeNotASignal) {
-    TShell Child("exec 0<&-; exit 0");
-    ASSERT_TRUE(WaitForExit(Child.Pid, 2000ms));
-    const std::string Big(1 << 20, 'x');
-    EXPECT_EQ(WriteFully(Child.Pipes.Input, Big.data(), Big.size()), EPIPE);
+    TShell child("exec 0<&-; exit 0");
+    ASSERT_TRUE(WaitForExit(child.Pid, 2000ms));
+    const std::string big(1 << 20, 'x');
+    EXPECT_EQ(WriteFully(child.Pipes.Input, big.data(), big.size()), EPIPE);
 }
 
 TEST(ChildProcess, WaitForExitTimesOutOnARunningChild) {
-    TShell Child("sleep 60");
-    EXPECT_FALSE(WaitForExit(Child.Pid, 30ms));
-    KillProcessGroup(Child.Pid);
-    EXPECT_TRUE(WaitForExit(Child.Pid, 2000ms));
+    TShell child("sleep 60");
+    EXPECT_FALSE(WaitForExit(child.Pid, 30ms));
+    KillProcessGroup(child.Pid);
+    EXPECT_TRUE(WaitForExit(child.Pid, 2000ms));
 }
 
 TEST(ChildProcess, UnpipedErrorSharesThisProgramsStream) {
-    TChildPipes Pipes;
-    const pid_t Pid = SpawnChild({"true"}, TChildOptions{"", false}, Pipes);
-    EXPECT_EQ(Pipes.Error, -1);
-    EXPECT_GE(Pipes.Output, 0);
-    EXPECT_EQ(ReapChild(Pid), 0);
-    CloseDescriptor(Pipes.Input);
-    CloseDescriptor(Pipes.Output);
+    TChildPipes pipes;
+    const pid_t pid = SpawnChild({"true"}, TChildOptions{"", false}, pipes);
+    EXPECT_EQ(pipes.Error, -1);
+    EXPECT_GE(pipes.Output, 0);
+    EXPECT_EQ(ReapChild(pid), 0);
+    CloseDescriptor(pipes.Input);
+    CloseDescriptor(pipes.Output);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 using TWords = std::vector<std::string>;
 
 TEST(CommandWords, SplitsAtBlanksAndHonoursQuotesAndEscapes) {
-    const std::pair<const char*, TWords> Cases[] = {
+    const std::pair<const char*, TWords> cases[] = {
         {"crafty/crafty", {"crafty/crafty"}},
         {"  prog  a\tb ", {"prog", "a", "b"}},
         {"\"my prog\" \"a b\" c", {"my prog", "a b", "c"}},
@@ -25,37 +25,37 @@ TEST(CommandWords, SplitsAtBlanksAndHonoursQuotesAndEscapes) {
         {"engine;rm -rf x", {"engine;rm", "-rf", "x"}},
         {"$(echo hi) `id` a|b >out", {"$(echo", "hi)", "`id`", "a|b", ">out"}},
     };
-    for (const auto& [Text, Words] : Cases) {
-        TWords Got;
-        std::string Error;
-        EXPECT_TRUE(SplitCommandWords(Text, Got, Error)) << Text << ": " << Error;
-        EXPECT_EQ(Got, Words) << Text;
+    for (const auto& [Text, Words] : cases) {
+        TWords got;
+        std::string error;
+        EXPECT_TRUE(SplitCommandWords(Text, got, error)) << Text << ": " << error;
+        EXPECT_EQ(got, Words) << Text;
     }
 }
 
 TEST(CommandWords, RefusesWhatDoesNotReadAndKeepsTheWords) {
-    const std::pair<const char*, const char*> Cases[] = {{"", "empty"},
+    const std::pair<const char*, const char*> cases[] = {{"", "empty"},
                                                          {"  \t", "empty"},
                                                          {"a 'b", "unclosed '"},
                                                          {"a \"b", "unclosed \""},
                                                          {"a\\", "backslash"}};
-    for (const auto& [Text, What] : Cases) {
-        TWords Got{"kept"};
-        std::string Error;
-        EXPECT_FALSE(SplitCommandWords(Text, Got, Error)) << Text;
-        EXPECT_NE(Error.find(What), std::string::npos) << Text << " gave: " << Error;
-        EXPECT_EQ(Got, TWords{"kept"}) << Text;
+    for (const auto& [Text, What] : cases) {
+        TWords got{"kept"};
+        std::string error;
+        EXPECT_FALSE(SplitCommandWords(Text, got, error)) << Text;
+        EXPECT_NE(error.find(What), std::string::npos) << Text << " gave: " << error;
+        EXPECT_EQ(got, TWords{"kept"}) << Text;
     }
 }
 
 // A quoted word reads back as itself, one word, whatever bytes it holds.
 TEST(CommandWords, AQuotedWordReadsBackAsItself) {
-    const std::string Words[] = {"", "plain", "two words", "it's", "'", "\"\\$`\t", "a'b\"c\\d"};
-    for (const std::string& Word : Words) {
-        TWords Got;
-        std::string Error;
-        ASSERT_TRUE(SplitCommandWords(QuoteCommandWord(Word) + " next", Got, Error)) << Word;
-        EXPECT_EQ(Got, (TWords{Word, "next"})) << Word;
+    const std::string words[] = {"", "plain", "two words", "it's", "'", "\"\\$`\t", "a'b\"c\\d"};
+    for (const std::string& word : words) {
+        TWords got;
+        std::string error;
+        ASSERT_TRUE(SplitCommandWords(QuoteCommandWord(word) + " next", got, error)) << word;
+        EXPECT_EQ(got, (TWords{word, "next"})) << word;
     }
 }
 

@@ -17,7 +17,7 @@ TEST(PrintableText, KeepsUtf8AndShowsControlsAndInvalidBytesAsEscapes) {
         std::string Text;
         std::size_t Limit;
         std::string Shown;
-    } Cases[] = {
+    } cases[] = {
         {"e2e4", 40, "e2e4"},
         {"/opt/Шахматы/stockfish", 40, "/opt/Шахматы/stockfish"},
         {"команда", 40, "команда"},
@@ -51,8 +51,8 @@ TEST(PrintableText, KeepsUtf8AndShowsControlsAndInvalidBytesAsEscapes) {
         {"", 40, ""},
         {"abc", 0, "..."},
     };
-    for (const auto& Case : Cases)
-        EXPECT_EQ(PrintableText(Case.Text, Case.Limit), Case.Shown) << Case.Text;
+    for (const auto& test : cases)
+        EXPECT_EQ(PrintableText(test.Text, test.Limit), test.Shown) << test.Text;
 }
 
 // Whatever the bytes, the result holds no control byte, is valid UTF-8 again (showing it

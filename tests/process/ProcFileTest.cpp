@@ -13,12 +13,12 @@ namespace {
 
 // A child that waits to be killed.
 pid_t SleepingChild() {
-    const pid_t Pid = ::fork();
-    if (Pid == 0) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
         ::pause();
         ::_exit(0);
     }
-    return Pid;
+    return pid;
 }
 
 // Kills and reaps Pid.
@@ -31,28 +31,28 @@ void EndAndReap(pid_t Pid) {
 
 // This process's own files read whole.
 TEST(ProcFile, ReadsALiveProcessFileWhole) {
-    std::string Text;
-    ASSERT_TRUE(ReadProcFile("/proc/self/stat", Text));
-    EXPECT_EQ(Text.rfind(std::to_string(::getpid()) + " (", 0), 0u) << Text;
-    EXPECT_EQ(Text.back(), '\n');
-    ASSERT_TRUE(ReadProcFile("/proc/self/environ", Text));
-    EXPECT_NE(Text.find('\0'), std::string::npos);
+    std::string text;
+    ASSERT_TRUE(ReadProcFile("/proc/self/stat", text));
+    EXPECT_EQ(text.rfind(std::to_string(::getpid()) + " (", 0), 0u) << text;
+    EXPECT_EQ(text.back(), '\n');
+    ASSERT_TRUE(ReadProcFile("/proc/self/environ", text));
+    EXPECT_NE(text.find('\0'), std::string::npos);
 }
 
 // A process that has ended between opening its file and reading it makes the read fail
 // (ESRCH): that is a false, never an exception, and nothing of the file is kept.
 TEST(ProcFile, AProcessEndedAfterItsFileWasOpenedReadsAsGone) {
-    for (const char* File : {"stat", "cmdline"}) {
-        const pid_t Child = SleepingChild();
-        ASSERT_GT(Child, 0);
-        const std::string Path = "/proc/" + std::to_string(Child) + "/" + File;
-        const int Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(Descriptor, 0) << Path;
-        EndAndReap(Child);
-        std::string Text;
-        EXPECT_FALSE(ReadWhole(Descriptor, Text)) << Path;
-        ::close(Descriptor);
-        EXPECT_FALSE(ReadProcFile(Path, Text)) << Path;
-        EXPECT_TRUE(Text.empty()) << Path;
+    for (const char* file : {"stat", "cmdline"}) {
+        const pid_t child = SleepingChild();
+        ASSERT_GT(child, 0);
+        const std::string path = "/proc/" + std::to_string(child) + "/" + file;
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(descriptor, 0) << path;
+        EndAndReap(child);
+        std::string text;
+        EXPECT_FALSE(ReadWhole(descriptor, text)) << path;
+        ::close(descriptor);
+        EXPECT_FALSE(ReadProcFile(path, text)) << path;
+        EXPECT_TRUE(text.empty()) << path;
     }
 }

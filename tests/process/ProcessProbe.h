@@ -9,18 +9,18 @@
 
 // True while Pid exists and is not a zombie.
 inline bool Alive(pid_t Pid) {
-    char State = '?';
-    FILE* File = std::fopen(("/proc/" + std::to_string(Pid) + "/stat").c_str(), "r");
-    if (File == nullptr) return false;
-    const int Read = std::fscanf(File, "%*d %*s %c", &State);
-    std::fclose(File);
-    return Read == 1 && State != 'Z';
+    char state = '?';
+    FILE* file = std::fopen(("/proc/" + std::to_string(Pid) + "/stat").c_str(), "r");
+    if (file == nullptr) return false;
+    const int read = std::fscanf(file, "%*d %*s %c", &state);
+    std::fclose(file);
+    return read == 1 && state != 'Z';
 }
 
 // The first line of Fd, up to 63 bytes, without its line end.
 inline std::string ReadLine(int Fd) {
-    std::string Line;
-    char Byte;
-    while (Line.size() < 63 && ::read(Fd, &Byte, 1) == 1 && Byte != '\n') Line += Byte;
-    return Line;
+    std::string line;
+    char byte;
+    while (line.size() < 63 && ::read(Fd, &byte, 1) == 1 && byte != '\n') line += byte;
+    return line;
 }

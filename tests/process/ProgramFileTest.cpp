@@ -16,48 +16,48 @@ namespace fs = std::filesystem;
 // A fresh folder with an executable "prog", a plain file "text" and a folder "dir" in it.
 class ProgramFileTest : public ::testing::Test {
   protected:
-    fs::path Folder;
-    fs::path Previous = fs::current_path();
+    fs::path FOlder;
+    fs::path FPrevious = fs::current_path();
 
     void SetUp() override {
-        std::string Pattern = (fs::temp_directory_path() / "program-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-        Folder = Pattern;
-        fs::create_directories(Folder / "bin/dir");
-        fs::create_directories(Folder / "other");
-        for (const char* Name : {"bin/prog", "bin/text", "other/prog"})
-            std::ofstream(Folder / Name) << "#!/bin/sh\n";
-        for (const char* Name : {"bin/prog", "other/prog"})
-            fs::permissions(Folder / Name, fs::perms::owner_exec, fs::perm_options::add);
+        std::string pattern = (fs::temp_directory_path() / "program-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        FOlder = pattern;
+        fs::create_directories(FOlder / "bin/dir");
+        fs::create_directories(FOlder / "other");
+        for (const char* name : {"bin/prog", "bin/text", "other/prog"})
+            std::ofstream(FOlder / name) << "#!/bin/sh\n";
+        for (const char* name : {"bin/prog", "other/prog"})
+            fs::permissions(FOlder / name, fs::perms::owner_exec, fs::perm_options::add);
     }
     void TearDown() override {
-        fs::current_path(Previous);
-        fs::remove_all(Folder);
+        fs::current_path(FPrevious);
+        fs::remove_all(FOlder);
     }
 };
 
 TEST_F(ProgramFileTest, FindsABareNameInTheSearchPathOnly) {
-    const std::string Bin = (Folder / "bin").string(), Other = (Folder / "other").string();
+    const std::string bin = (FOlder / "bin").string(), other = (FOlder / "other").string();
     const struct {
         std::string Program, Path, File;
-    } Cases[] = {
-        {"prog", Bin + ":" + Other, Bin + "/prog"},
-        {"prog", "/nonexistent:" + Other + ":" + Bin, Other + "/prog"},
-        {"text", Bin, "text"}, // not executable
-        {"dir", Bin, "dir"},   // a folder
-        {"missing", Bin, "missing"},
-        {"sub/prog", Bin, "sub/prog"},
-        {"/abs/prog", Bin, "/abs/prog"},
-        {"", Bin, ""},
+    } cases[] = {
+        {"prog", bin + ":" + other, bin + "/prog"},
+        {"prog", "/nonexistent:" + other + ":" + bin, other + "/prog"},
+        {"text", bin, "text"}, // not executable
+        {"dir", bin, "dir"},   // a folder
+        {"missing", bin, "missing"},
+        {"sub/prog", bin, "sub/prog"},
+        {"/abs/prog", bin, "/abs/prog"},
+        {"", bin, ""},
     };
-    for (const auto& Case : Cases)
-        EXPECT_EQ(FindProgram(Case.Program, Case.Path), Case.File)
-            << Case.Program << " in " << Case.Path;
+    for (const auto& test : cases)
+        EXPECT_EQ(FindProgram(test.Program, test.Path), test.File)
+            << test.Program << " in " << test.Path;
 }
 
 // An empty entry of the search path is the current folder.
 TEST_F(ProgramFileTest, AnEmptyEntryIsTheCurrentFolder) {
-    fs::current_path(Folder / "bin");
+    fs::current_path(FOlder / "bin");
     EXPECT_EQ(FindProgram("prog", ":/nonexistent"), "./prog");
     EXPECT_EQ(FindProgram("prog", "/nonexistent:"), "./prog");
     EXPECT_EQ(FindProgram("prog", "/nonexistent"), "prog");
@@ -65,27 +65,27 @@ TEST_F(ProgramFileTest, AnEmptyEntryIsTheCurrentFolder) {
 
 // A current folder deeper than 4096 bytes is read whole.
 TEST_F(ProgramFileTest, CurrentFolderReadsALongPathWhole) {
-    fs::current_path(Folder);
-    const std::string Step(200, 'd');
-    std::string Expected = Folder.string();
-    for (int Depth = 0; Depth < 25; ++Depth) {
-        fs::create_directory(Step);
-        fs::current_path(Step);
-        Expected += "/" + Step;
+    fs::current_path(FOlder);
+    const std::string step(200, 'd');
+    std::string expected = FOlder.string();
+    for (int depth = 0; depth < 25; ++depth) {
+        fs::create_directory(step);
+        fs::current_path(step);
+        expected += "/" + step;
     }
-    ASSERT_GT(Expected.size(), 4096u);
-    EXPECT_EQ(CurrentFolder(), Expected);
+    ASSERT_GT(expected.size(), 4096u);
+    EXPECT_EQ(CurrentFolder(), expected);
 }
 
 TEST_F(ProgramFileTest, CurrentFolderThatIsGoneRaisesItsError) {
-    fs::create_directory(Folder / "gone");
-    fs::current_path(Folder / "gone");
-    fs::remove(Folder / "gone");
+    fs::create_directory(FOlder / "gone");
+    fs::current_path(FOlder / "gone");
+    fs::remove(FOlder / "gone");
     try {
         CurrentFolder();
         ADD_FAILURE() << "a removed folder was read";
-    } catch (const std::system_error& Failure) {
-        EXPECT_EQ(Failure.code().value(), ENOENT);
+    } catch (const std::system_error& failure) {
+        EXPECT_EQ(failure.code().value(), ENOENT);
     }
 }
 

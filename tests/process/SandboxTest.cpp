@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 struct TFolder {
     fs::path Path;
     TFolder() {
-        std::string Template = (fs::temp_directory_path() / "sandbox-test-XXXXXX").string();
-        Path = ::mkdtemp(Template.data());
+        std::string pattern = (fs::temp_directory_path() / "sandbox-test-XXXXXX").string();
+        Path = ::mkdtemp(pattern.data());
     }
     ~TFolder() {
-        std::error_code Ignored;
-        fs::remove_all(Path, Ignored);
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
     }
 };
 
@@ -41,14 +41,14 @@ void WriteScript(const fs::path& Path, const std::string& Text) {
 
 // Everything readable from Fd until its writer closes.
 std::string ReadAll(int Fd) {
-    std::string Text;
-    char Buffer[4096];
-    for (ssize_t Got; (Got = ::read(Fd, Buffer, sizeof Buffer)) != 0;) {
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) break;
-        Text.append(Buffer, std::size_t(Got));
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(Fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(buffer, std::size_t(got));
     }
-    return Text;
+    return text;
 }
 
 // The output and error text of Argv run sandboxed in Folder, with Input as its input.
@@ -57,20 +57,20 @@ struct TRun {
 };
 TRun RunSandboxed(const std::vector<std::string>& Argv, const std::string& Folder,
                   const std::string& Input = "", bool Sandboxed = true) {
-    TChildPipes Pipes;
-    const pid_t Pid = SpawnChild(Argv, TChildOptions{Folder, true, Sandboxed}, Pipes);
-    EXPECT_EQ(WriteFully(Pipes.Input, Input.data(), Input.size()), 0);
-    CloseDescriptor(Pipes.Input);
-    TRun Run;
-    Run.Out = ReadAll(Pipes.Output);
-    Run.Err = ReadAll(Pipes.Error);
-    CloseDescriptor(Pipes.Output);
-    CloseDescriptor(Pipes.Error);
-    EXPECT_EQ(ReapChild(Pid), 0);
-    return Run;
+    TChildPipes pipes;
+    const pid_t pid = SpawnChild(Argv, TChildOptions{Folder, true, Sandboxed}, pipes);
+    EXPECT_EQ(WriteFully(pipes.Input, Input.data(), Input.size()), 0);
+    CloseDescriptor(pipes.Input);
+    TRun run;
+    run.Out = ReadAll(pipes.Output);
+    run.Err = ReadAll(pipes.Error);
+    CloseDescriptor(pipes.Output);
+    CloseDescriptor(pipes.Error);
+    EXPECT_EQ(ReapChild(pid), 0);
+    return run;
 }
 
-class Sandbox : public ::testing::Test {
+class SandboxTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!EngineSandbox().Available())
@@ -90,7 +90,7 @@ struct TProbeCase {
 // Without bwrap on the path, with a bwrap that the system refuses, or that cannot run the
 // probe's program, the probe says so; bwrap's complaint is kept, on one line.
 TEST(SandboxProbe, SaysWhyThereIsNoSandbox) {
-    const TProbeCase Cases[] = {
+    const TProbeCase cases[] = {
         {"no bwrap", nullptr, "true", TSandboxStatus::TLack::NotInstalled, ""},
         {"refused", "echo 'bwrap: No permissions to create a new namespace' >&2; exit 1\n", "true",
          TSandboxStatus::TLack::Refused, "bwrap: No permissions to create a new namespace"},
@@ -98,159 +98,159 @@ TEST(SandboxProbe, SaysWhyThereIsNoSandbox) {
          "true", TSandboxStatus::TLack::Refused, "bwrap: \\x1b[1mno"},
         {"killed", "kill -9 $$\n", "true", TSandboxStatus::TLack::Refused, ""},
     };
-    for (const TProbeCase& Case : Cases) {
-        const TFolder Bin;
-        if (Case.Bwrap != nullptr) WriteScript(Bin.Path / "bwrap", Case.Bwrap);
-        const TSandboxStatus Status = ProbeSandbox(Bin.Path.string(), "", Case.True);
-        EXPECT_EQ(Status.Lack, Case.Lack) << Case.Name;
-        EXPECT_FALSE(Status.Available()) << Case.Name;
-        EXPECT_EQ(Status.Detail, Case.Detail) << Case.Name;
-        EXPECT_EQ(Status.Program, Case.Bwrap ? (Bin.Path / "bwrap").string() : "") << Case.Name;
+    for (const TProbeCase& test : cases) {
+        const TFolder bin;
+        if (test.Bwrap != nullptr) WriteScript(bin.Path / "bwrap", test.Bwrap);
+        const TSandboxStatus status = ProbeSandbox(bin.Path.string(), "", test.True);
+        EXPECT_EQ(status.Lack, test.Lack) << test.Name;
+        EXPECT_FALSE(status.Available()) << test.Name;
+        EXPECT_EQ(status.Detail, test.Detail) << test.Name;
+        EXPECT_EQ(status.Program, test.Bwrap ? (bin.Path / "bwrap").string() : "") << test.Name;
     }
 }
 
 // The real bwrap on the path works here; a probe whose program fails is a refusal.
-TEST_F(Sandbox, TheProbeFindsItWorkingAndAFailingRunIsARefusal) {
-    const TFolder Home;
-    const TSandboxStatus Working = ProbeSandbox(ProgramSearchPath(), Home.Path.string());
-    EXPECT_TRUE(Working.Available());
-    EXPECT_EQ(Working.Home, Home.Path.string());
+TEST_F(SandboxTest, TheProbeFindsItWorkingAndAFailingRunIsARefusal) {
+    const TFolder home;
+    const TSandboxStatus working = ProbeSandbox(ProgramSearchPath(), home.Path.string());
+    EXPECT_TRUE(working.Available());
+    EXPECT_EQ(working.Home, home.Path.string());
     EXPECT_EQ(ProbeSandbox(ProgramSearchPath(), "/nonexistent-home").Home, "");
-    const TSandboxStatus Failing = ProbeSandbox(ProgramSearchPath(), "", "false");
-    EXPECT_EQ(Failing.Lack, TSandboxStatus::TLack::Refused);
+    const TSandboxStatus failing = ProbeSandbox(ProgramSearchPath(), "", "false");
+    EXPECT_EQ(failing.Lack, TSandboxStatus::TLack::Refused);
 }
 
 // The engine's command line, working folder, environment and conversation are as they would
 // be without the sandbox.
-TEST_F(Sandbox, WhatTheEngineSeesIsUnchanged) {
-    const TFolder Folder;
-    WriteScript(Folder.Path / "engine",
+TEST_F(SandboxTest, WhatTheEngineSeesIsUnchanged) {
+    const TFolder folder;
+    WriteScript(folder.Path / "engine",
                 "printf '%s|' \"$0\" \"$@\"; echo; pwd; read -r line; echo \"got $line\"; "
                 "echo oops >&2; env | sort\n");
     ::setenv("SANDBOX_TEST_ENTRY", "a b=c", 1);
-    const std::vector<std::string> Argv{"./engine", "one", "two words"};
-    const TRun Run = RunSandboxed(Argv, Folder.Path.string(), "ping\n");
-    const TRun Plain = RunSandboxed(Argv, Folder.Path.string(), "ping\n", false);
+    const std::vector<std::string> argv{"./engine", "one", "two words"};
+    const TRun run = RunSandboxed(argv, folder.Path.string(), "ping\n");
+    const TRun plain = RunSandboxed(argv, folder.Path.string(), "ping\n", false);
     ::unsetenv("SANDBOX_TEST_ENTRY");
-    EXPECT_EQ(Run.Out, Plain.Out);
-    EXPECT_EQ(Run.Out.substr(0, Run.Out.find("got ping\n")),
-              "./engine|one|two words|\n" + Folder.Path.string() + "\n");
-    EXPECT_NE(Run.Out.find("\nSANDBOX_TEST_ENTRY=a b=c\n"), std::string::npos);
-    EXPECT_EQ(Run.Err, "oops\n");
+    EXPECT_EQ(run.Out, plain.Out);
+    EXPECT_EQ(run.Out.substr(0, run.Out.find("got ping\n")),
+              "./engine|one|two words|\n" + folder.Path.string() + "\n");
+    EXPECT_NE(run.Out.find("\nSANDBOX_TEST_ENTRY=a b=c\n"), std::string::npos);
+    EXPECT_EQ(run.Err, "oops\n");
 }
 
 // Inside, the folder is writable and kept; the home folder, /tmp, a symlink out of the folder
 // and the rest of the system change nothing outside; no network is reached.
-TEST_F(Sandbox, OnlyTheFolderIsWritableAndThereIsNoNetwork) {
-    const TFolder Folder, Outside;
-    WriteScript(Folder.Path / "engine",
+TEST_F(SandboxTest, OnlyTheFolderIsWritableAndThereIsNoNetwork) {
+    const TFolder folder, outside;
+    WriteScript(folder.Path / "engine",
                 "echo kept > kept.txt\n"
                 "echo x > \"$HOME/escape.txt\" 2>/dev/null && echo home\n"
                 "echo x > /tmp/escape.txt && echo tmp\n"
                 "ln -s '" +
-                    Outside.Path.string() +
+                    outside.Path.string() +
                     "' out\n"
                     "echo x > out/escape.txt 2>/dev/null || echo symlink-refused\n"
                     "echo x > /escape.txt 2>/dev/null || echo root-refused\n"
                     "ls /run | wc -l\n"
                     "cat /proc/net/dev | tail -n +3 | cut -d: -f1 | tr -d ' '\n");
-    const TRun Run = RunSandboxed({"./engine"}, Folder.Path.string());
-    EXPECT_EQ(Run.Out.substr(0, Run.Out.find("symlink")),
+    const TRun run = RunSandboxed({"./engine"}, folder.Path.string());
+    EXPECT_EQ(run.Out.substr(0, run.Out.find("symlink")),
               EngineSandbox().Home.empty() ? "tmp\n" : "home\ntmp\n");
-    EXPECT_NE(Run.Out.find("symlink-refused\nroot-refused\n0\nlo\n"), std::string::npos) << Run.Out;
-    std::string Kept;
-    std::getline(std::ifstream(Folder.Path / "kept.txt"), Kept);
-    EXPECT_EQ(Kept, "kept");
-    EXPECT_TRUE(fs::is_empty(Outside.Path));
+    EXPECT_NE(run.Out.find("symlink-refused\nroot-refused\n0\nlo\n"), std::string::npos) << run.Out;
+    std::string kept;
+    std::getline(std::ifstream(folder.Path / "kept.txt"), kept);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_TRUE(fs::is_empty(outside.Path));
     EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "escape.txt"));
-    if (const char* Home = std::getenv("HOME")) {
-        EXPECT_FALSE(fs::exists(fs::path(Home) / "escape.txt"));
+    if (const char* home = std::getenv("HOME")) {
+        EXPECT_FALSE(fs::exists(fs::path(home) / "escape.txt"));
     }
 }
 
 // A program in another private folder (/tmp) than the engine's own still runs.
-TEST_F(Sandbox, AProgramOutsideTheFolderStaysVisible) {
-    const TFolder Folder, Elsewhere;
-    WriteScript(Elsewhere.Path / "engine", "echo ran\n");
-    EXPECT_EQ(RunSandboxed({(Elsewhere.Path / "engine").string()}, Folder.Path.string()).Out,
+TEST_F(SandboxTest, AProgramOutsideTheFolderStaysVisible) {
+    const TFolder folder, elsewhere;
+    WriteScript(elsewhere.Path / "engine", "echo ran\n");
+    EXPECT_EQ(RunSandboxed({(elsewhere.Path / "engine").string()}, folder.Path.string()).Out,
               "ran\n");
 }
 
 // A start that cannot be fails at once with the errno an exec would give, as it does
 // without the sandbox.
-TEST_F(Sandbox, AStartThatCannotBeRaisesTheExecsError) {
-    const TFolder Folder;
-    std::ofstream(Folder.Path / "plain") << "not a program\n";
-    fs::create_directory(Folder.Path / "folder");
-    std::ofstream(Folder.Path / "text") << "not a script\n";
-    fs::permissions(Folder.Path / "text", fs::perms::owner_all);
-    std::ofstream(Folder.Path / "no-shell") << "#!/nonexistent/sh\necho ran\n";
-    fs::permissions(Folder.Path / "no-shell", fs::perms::owner_all);
-    std::ofstream(Folder.Path / "crlf") << "#!/bin/sh\r\necho ran\r\n";
-    fs::permissions(Folder.Path / "crlf", fs::perms::owner_all);
+TEST_F(SandboxTest, AStartThatCannotBeRaisesTheExecsError) {
+    const TFolder folder;
+    std::ofstream(folder.Path / "plain") << "not a program\n";
+    fs::create_directory(folder.Path / "folder");
+    std::ofstream(folder.Path / "text") << "not a script\n";
+    fs::permissions(folder.Path / "text", fs::perms::owner_all);
+    std::ofstream(folder.Path / "no-shell") << "#!/nonexistent/sh\necho ran\n";
+    fs::permissions(folder.Path / "no-shell", fs::perms::owner_all);
+    std::ofstream(folder.Path / "crlf") << "#!/bin/sh\r\necho ran\r\n";
+    fs::permissions(folder.Path / "crlf", fs::perms::owner_all);
     const struct {
         std::vector<std::string> Argv;
         std::string Folder;
         int Error;
-    } Cases[] = {
-        {{"./missing"}, Folder.Path.string(), ENOENT},
-        {{"./plain"}, Folder.Path.string(), EACCES},
-        {{"./folder"}, Folder.Path.string(), EACCES},
-        {{"./text"}, Folder.Path.string(), ENOEXEC},
-        {{"./no-shell"}, Folder.Path.string(), ENOENT},
-        {{"./crlf"}, Folder.Path.string(), ENOENT},
-        {{"no-such-program-here"}, Folder.Path.string(), ENOENT},
-        {{"sh"}, (Folder.Path / "missing").string(), ENOENT},
-        {{"sh"}, (Folder.Path / "plain").string(), ENOTDIR},
+    } cases[] = {
+        {{"./missing"}, folder.Path.string(), ENOENT},
+        {{"./plain"}, folder.Path.string(), EACCES},
+        {{"./folder"}, folder.Path.string(), EACCES},
+        {{"./text"}, folder.Path.string(), ENOEXEC},
+        {{"./no-shell"}, folder.Path.string(), ENOENT},
+        {{"./crlf"}, folder.Path.string(), ENOENT},
+        {{"no-such-program-here"}, folder.Path.string(), ENOENT},
+        {{"sh"}, (folder.Path / "missing").string(), ENOENT},
+        {{"sh"}, (folder.Path / "plain").string(), ENOTDIR},
     };
-    for (const auto& Case : Cases) {
-        TChildPipes Pipes;
+    for (const auto& test : cases) {
+        TChildPipes pipes;
         try {
-            SpawnChild(Case.Argv, TChildOptions{Case.Folder, true, true}, Pipes);
-            ADD_FAILURE() << Case.Argv.front() << " started in " << Case.Folder;
-        } catch (const std::system_error& Failure) {
-            EXPECT_EQ(Failure.code().value(), Case.Error)
-                << Case.Argv.front() << " " << Case.Folder;
+            SpawnChild(test.Argv, TChildOptions{test.Folder, true, true}, pipes);
+            ADD_FAILURE() << test.Argv.front() << " started in " << test.Folder;
+        } catch (const std::system_error& failure) {
+            EXPECT_EQ(failure.code().value(), test.Error)
+                << test.Argv.front() << " " << test.Folder;
         }
     }
 }
 
 // The engine alone holds its streams, not the sandbox's own processes: once it closes its
 // input, a write to it fails at once.
-TEST_F(Sandbox, AnEngineThatClosesItsInputIsSeenToHaveClosedIt) {
-    const TFolder Folder;
-    TChildPipes Pipes;
-    const pid_t Pid = SpawnChild({"sh", "-c", "exec 0<&-; echo closed; exec sleep 5"},
-                                 TChildOptions{Folder.Path.string(), true, true}, Pipes);
-    char Line[8] = {};
-    ASSERT_EQ(::read(Pipes.Output, Line, 7), 7);
-    EXPECT_EQ(std::string(Line), "closed\n");
-    EXPECT_EQ(WriteFully(Pipes.Input, "e2e4\n", 5), EPIPE);
-    KillProcessGroup(Pid);
-    ReapChild(Pid);
-    for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
+TEST_F(SandboxTest, AnEngineThatClosesItsInputIsSeenToHaveClosedIt) {
+    const TFolder folder;
+    TChildPipes pipes;
+    const pid_t pid = SpawnChild({"sh", "-c", "exec 0<&-; echo closed; exec sleep 5"},
+                                 TChildOptions{folder.Path.string(), true, true}, pipes);
+    char line[8] = {};
+    ASSERT_EQ(::read(pipes.Output, line, 7), 7);
+    EXPECT_EQ(std::string(line), "closed\n");
+    EXPECT_EQ(WriteFully(pipes.Input, "e2e4\n", 5), EPIPE);
+    KillProcessGroup(pid);
+    ReapChild(pid);
+    for (int* fd : {&pipes.Input, &pipes.Output, &pipes.Error}) CloseDescriptor(*fd);
 }
 
 // Once the sandbox is killed, nothing in it is left, a daemon in a session of its own with
 // a wiped environment included: the kill waits for the kernel to end them all.
-TEST_F(Sandbox, NothingInAKilledSandboxIsLeftWhenTheKillReturns) {
-    const TFolder Folder;
-    const std::string Word = "sandbox-daemon-" + std::to_string(::getpid());
-    TChildPipes Pipes;
-    const pid_t Pid =
+TEST_F(SandboxTest, NothingInAKilledSandboxIsLeftWhenTheKillReturns) {
+    const TFolder folder;
+    const std::string word = "sandbox-daemon-" + std::to_string(::getpid());
+    TChildPipes pipes;
+    const pid_t pid =
         SpawnChild({"sh", "-c",
-                    "setsid -f env -i /bin/sh -c 'while :; do sleep 1; done' " + Word +
-                        "; setsid -f env -i /bin/sh -c 'while :; do :; done' " + Word +
+                    "setsid -f env -i /bin/sh -c 'while :; do sleep 1; done' " + word +
+                        "; setsid -f env -i /bin/sh -c 'while :; do :; done' " + word +
                         "; echo started; exec sleep 60"},
-                   TChildOptions{Folder.Path.string(), true, true}, Pipes);
-    char Line[9] = {};
-    ASSERT_EQ(::read(Pipes.Output, Line, 8), 8);
-    for (int Round = 0; Round < 200 && ProcessesNamedBy(Word).size() < 2; ++Round) ::usleep(10000);
-    ASSERT_EQ(ProcessesNamedBy(Word).size(), 2u);
-    KillProcessGroup(Pid);
-    EXPECT_EQ(ProcessesNamedBy(Word).size(), 0u);
-    EXPECT_EQ(ReapChild(Pid), 0);
-    for (int* Fd : {&Pipes.Input, &Pipes.Output, &Pipes.Error}) CloseDescriptor(*Fd);
+                   TChildOptions{folder.Path.string(), true, true}, pipes);
+    char line[9] = {};
+    ASSERT_EQ(::read(pipes.Output, line, 8), 8);
+    for (int round = 0; round < 200 && ProcessesNamedBy(word).size() < 2; ++round) ::usleep(10000);
+    ASSERT_EQ(ProcessesNamedBy(word).size(), 2u);
+    KillProcessGroup(pid);
+    EXPECT_EQ(ProcessesNamedBy(word).size(), 0u);
+    EXPECT_EQ(ReapChild(pid), 0);
+    for (int* fd : {&pipes.Input, &pipes.Output, &pipes.Error}) CloseDescriptor(*fd);
 }
 
 } // namespace

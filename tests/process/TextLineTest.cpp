@@ -26,12 +26,12 @@ void PrintTo(const TTakeCase& Case, std::ostream* Out) {
 class TakeLineTest : public ::testing::TestWithParam<TTakeCase> {};
 
 TEST_P(TakeLineTest, TakesEveryCompleteLineAndLeavesTheRest) {
-    const TTakeCase& Case = GetParam();
-    std::string buffer = Case.Buffer, line;
+    const TTakeCase& test = GetParam();
+    std::string buffer = test.Buffer, line;
     std::vector<std::string> lines;
-    while (TakeLine(buffer, Case.End, line, Case.Cr)) lines.push_back(line);
-    EXPECT_EQ(lines, Case.Lines);
-    EXPECT_EQ(buffer, Case.Left);
+    while (TakeLine(buffer, test.End, line, test.Cr)) lines.push_back(line);
+    EXPECT_EQ(lines, test.Lines);
+    EXPECT_EQ(buffer, test.Left);
 }
 
 constexpr TLineCr Kept = TLineCr::Kept;

@@ -57,13 +57,13 @@ class ReadWholeTest : public ::testing::TestWithParam<TLimitCase> {};
 
 // What was in Text stays first; the file follows, cut where Text reaches the limit.
 TEST_P(ReadWholeTest, AppendsTheFileUpToTheLimit) {
-    const TLimitCase& Case = GetParam();
-    const std::string bytes = Pattern(Case.Size);
+    const TLimitCase& test = GetParam();
+    const std::string bytes = Pattern(test.Size);
     const TScratchFile file(bytes);
-    const std::string before(Case.Before, '#');
+    const std::string before(test.Before, '#');
     std::string text = before;
-    ASSERT_TRUE(ReadWholeFile(file.Path(), text, Case.Limit));
-    const std::size_t kept = Case.Limit > Case.Before ? Case.Limit - Case.Before : 0;
+    ASSERT_TRUE(ReadWholeFile(file.Path(), text, test.Limit));
+    const std::size_t kept = test.Limit > test.Before ? test.Limit - test.Before : 0;
     EXPECT_EQ(text, before + bytes.substr(0, kept));
 }
 

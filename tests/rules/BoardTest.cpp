@@ -56,31 +56,31 @@ TEST(Board, ViewsAgreeAfterLoadAndEveryMove) {
 // One view changed behind the other's back, each way it can go wrong.
 TEST(Board, AgreesRefusesEveryKindOfDisagreement) {
     const int e1 = Mailbox(4, 0), b1 = Mailbox(1, 0), d1 = Mailbox(3, 0), e4 = Mailbox(4, 3);
-    struct Case {
+    struct TCase {
         const char* What;
         std::function<void(TBoardState&)> Spoil;
     };
-    const Case cases[] = {
-        {"a piece in the mailbox only", [&](TBoardState& s) { s.Sq[e4] = cpKnight | OwnBit[Us]; }},
-        {"a piece in the sets only", [&](TBoardState& s) { s.Sq[b1] = 0; }},
-        {"a piece of the other side", [&](TBoardState& s) { s.Sq[b1] = cpKnight | OwnBit[Them]; }},
-        {"a piece of another kind", [&](TBoardState& s) { s.Sq[b1] = cpBishop | OwnBit[Us]; }},
-        {"a piece of both sides", [&](TBoardState& s) { s.Sq[b1] = cpKnight | OffBoard; }},
-        {"a piece code past the king", [&](TBoardState& s) { s.Sq[b1] = 7 | OwnBit[Us]; }},
-        {"an occupied bit too many", [&](TBoardState& s) { s.Occupied[Them] |= BitOf(e4); }},
-        {"a knight bit moved", [&](TBoardState& s) { s.Knights[Us] ^= BitOf(b1) | BitOf(e4); }},
+    const TCase cases[] = {
+        {"a piece in the mailbox only", [&](TBoardState& S) { S.Sq[e4] = cpKnight | OwnBit[Us]; }},
+        {"a piece in the sets only", [&](TBoardState& S) { S.Sq[b1] = 0; }},
+        {"a piece of the other side", [&](TBoardState& S) { S.Sq[b1] = cpKnight | OwnBit[Them]; }},
+        {"a piece of another kind", [&](TBoardState& S) { S.Sq[b1] = cpBishop | OwnBit[Us]; }},
+        {"a piece of both sides", [&](TBoardState& S) { S.Sq[b1] = cpKnight | OffBoard; }},
+        {"a piece code past the king", [&](TBoardState& S) { S.Sq[b1] = 7 | OwnBit[Us]; }},
+        {"an occupied bit too many", [&](TBoardState& S) { S.Occupied[Them] |= BitOf(e4); }},
+        {"a knight bit moved", [&](TBoardState& S) { S.Knights[Us] ^= BitOf(b1) | BitOf(e4); }},
         {"a rook counted as diagonal",
-         [&](TBoardState& s) { s.Diagonal[Us] |= BitOf(Mailbox(0, 0)); }},
-        {"the queen not straight", [&](TBoardState& s) { s.Straight[Us] &= ~BitOf(d1); }},
-        {"a king bit missing", [&](TBoardState& s) { s.Kings[Them] = 0; }},
-        {"a king counted twice", [&](TBoardState& s) { s.KingCount[Us] = 2; }},
-        {"the king's square elsewhere", [&](TBoardState& s) { s.King[Us] = std::uint8_t(e1 + 1); }},
-        {"the border broken", [&](TBoardState& s) { s.Sq[Mailbox(-1, 4)] = 0; }},
-        {"a board square off the board", [&](TBoardState& s) { s.Sq[e4] = OffBoard; }},
+         [&](TBoardState& S) { S.Diagonal[Us] |= BitOf(Mailbox(0, 0)); }},
+        {"the queen not straight", [&](TBoardState& S) { S.Straight[Us] &= ~BitOf(d1); }},
+        {"a king bit missing", [&](TBoardState& S) { S.Kings[Them] = 0; }},
+        {"a king counted twice", [&](TBoardState& S) { S.KingCount[Us] = 2; }},
+        {"the king's square elsewhere", [&](TBoardState& S) { S.King[Us] = std::uint8_t(e1 + 1); }},
+        {"the border broken", [&](TBoardState& S) { S.Sq[Mailbox(-1, 4)] = 0; }},
+        {"a board square off the board", [&](TBoardState& S) { S.Sq[e4] = OffBoard; }},
     };
     const TBoardState start = Loaded(Fens[0]);
     ASSERT_TRUE(start.Agrees());
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TBoardState spoilt = start;
         c.Spoil(spoilt);
         EXPECT_FALSE(spoilt.Agrees()) << c.What;

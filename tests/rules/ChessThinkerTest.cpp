@@ -23,11 +23,11 @@ TEST(ChessThinker, InitialPositionHasTwentyMovesInScanOrder) {
 }
 
 TEST(ChessThinker, PieceOrderWithinOneSquare) {
-    struct Case {
-        const char* fen;
-        std::vector<std::string> moves;
+    struct TCase {
+        const char* Fen;
+        std::vector<std::string> Moves;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // Knight steps: (-2,+1), (+2,+1), (-1,+2), (+1,+2), (-1,-2), (+1,-2), (-2,-1), (+2,-1).
         {"7k/8/8/8/3N4/8/8/K7 w - - 0 1",
          {"A1-B1", "A1-A2", "A1-B2", "D4-B5", "D4-F5", "D4-C6", "D4-E6", "D4-C2", "D4-E2", "D4-B3",
@@ -45,24 +45,24 @@ TEST(ChessThinker, PieceOrderWithinOneSquare) {
         {"7k/8/8/8/8/p1p5/1P6/7K w - - 0 1",
          {"H1-G1", "H1-G2", "H1-H2", "B2-B4", "B2-B3", "B2:A3", "B2:C3"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(LegalTexts(FromFen(c.fen)), c.moves) << c.fen;
+    for (const TCase& c : cases) EXPECT_EQ(LegalTexts(FromFen(c.Fen)), c.Moves) << c.Fen;
 }
 
 TEST(ChessThinker, PawnForwardMovesAndPromotion) {
-    struct Case {
-        const char* fen;
-        std::vector<std::string> pawnMoves;
+    struct TCase {
+        const char* Fen;
+        std::vector<std::string> PawnMoves;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"7k/8/8/8/4p3/8/4P3/K7 w - - 0 1", {"E2-E3"}}, // row 3 blocked: single step only
         {"7k/8/8/8/8/4p3/4P3/K7 w - - 0 1", {}},        // row 2 blocked: nothing
         {"7k/4P3/8/8/8/8/8/K7 w - - 0 1", {"E7-E8"}},   // one move to the last row
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         std::vector<std::string> pawn;
-        for (const auto& t : LegalTexts(FromFen(c.fen)))
+        for (const auto& t : LegalTexts(FromFen(c.Fen)))
             if (t[0] == 'E') pawn.push_back(t);
-        EXPECT_EQ(pawn, c.pawnMoves) << c.fen;
+        EXPECT_EQ(pawn, c.PawnMoves) << c.Fen;
     }
 }
 
@@ -91,13 +91,13 @@ TEST(ChessThinker, CastlingRules) {
 }
 
 TEST(ChessThinker, KingSafety) {
-    struct Case {
-        const char* what;
-        const char* fen;
-        const char* move;
-        bool legal;
+    struct TCase {
+        const char* What;
+        const char* Fen;
+        const char* Move;
+        bool Legal;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"next to the other king", "8/8/8/3k4/8/3K4/8/8 w - - 0 1", "D3-D4", false},
         {"away from the other king", "8/8/8/3k4/8/3K4/8/8 w - - 0 1", "D3-D2", true},
         {"onto a pawn's diagonal", "8/8/8/8/3p4/8/3K4/7k w - - 0 1", "D2-E3", false},
@@ -111,17 +111,17 @@ TEST(ChessThinker, KingSafety) {
         {"check must be answered", "4r2k/8/8/8/8/8/8/N3K3 w - - 0 1", "A1-B3", false},
         {"blocking the check", "4r2k/8/8/8/8/8/8/3QK3 w - - 0 1", "D1-E2", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Contains(LegalTexts(FromFen(c.fen)), c.move), c.legal) << c.what;
+    for (const TCase& c : cases)
+        EXPECT_EQ(Contains(LegalTexts(FromFen(c.Fen)), c.Move), c.Legal) << c.What;
 }
 
 TEST(ChessThinker, GameEndTests) {
-    struct Case {
-        const char* what;
-        const char* fen;
-        bool checkmate, draw;
+    struct TCase {
+        const char* What;
+        const char* Fen;
+        bool Checkmate, Draw;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1", false, false},
         {"mated", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", true, false},
         {"stalemated", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", false, true},
@@ -131,14 +131,14 @@ TEST(ChessThinker, GameEndTests) {
         {"initial position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false,
          false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TChessThinker t;
-        t.Position.Assign(FromFen(c.fen));
+        t.Position.Assign(FromFen(c.Fen));
         const TChessPosition before = t.Position;
-        EXPECT_EQ(t.IsCheckmate(), c.checkmate) << c.what;
-        EXPECT_EQ(t.IsDraw(), c.draw) << c.what;
-        EXPECT_EQ(t.Moves.empty(), c.checkmate || c.draw) << c.what;
-        EXPECT_EQ(t.Position, before) << c.what;
+        EXPECT_EQ(t.IsCheckmate(), c.Checkmate) << c.What;
+        EXPECT_EQ(t.IsDraw(), c.Draw) << c.What;
+        EXPECT_EQ(t.Moves.empty(), c.Checkmate || c.Draw) << c.What;
+        EXPECT_EQ(t.Position, before) << c.What;
     }
 }
 

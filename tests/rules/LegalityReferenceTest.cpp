@@ -11,43 +11,43 @@
 
 namespace {
 
-TChessMoveArray Replies(TChessPosition p) {
-    p.Flip();
+TChessMoveArray Replies(TChessPosition P) {
+    P.Flip();
     TChessThinker t;
-    t.Position.Assign(p);
+    t.Position.Assign(P);
     t.GenerateMoves();
     return t.Moves;
 }
 
-bool LandsOnKing(const TChessPosition& flipped, const TChessMoveArray& replies) {
-    for (const auto& r : replies)
-        if (flipped.Squares[r.ToY * 8 + r.ToX].Piece == cpKing) return true;
+bool LandsOnKing(const TChessPosition& Flipped, const TChessMoveArray& Replies) {
+    for (const auto& r : Replies)
+        if (Flipped.Squares[r.ToY * 8 + r.ToX].Piece == cpKing) return true;
     return false;
 }
 
-bool ReferenceInCheck(const TChessPosition& p) {
-    TChessPosition flipped = p;
+bool ReferenceInCheck(const TChessPosition& P) {
+    TChessPosition flipped = P;
     flipped.Flip();
-    return LandsOnKing(flipped, Replies(p));
+    return LandsOnKing(flipped, Replies(P));
 }
 
-bool LandsOnRow7(const TChessMoveArray& replies, int fromColumn, int toColumn) {
-    for (const auto& r : replies)
-        if (r.ToY == 7 && r.ToX >= fromColumn && r.ToX <= toColumn) return true;
+bool LandsOnRow7(const TChessMoveArray& Replies, int FromColumn, int ToColumn) {
+    for (const auto& r : Replies)
+        if (r.ToY == 7 && r.ToX >= FromColumn && r.ToX <= ToColumn) return true;
     return false;
 }
 
-TChessMoveArray ReferenceLegal(const TChessPosition& p) {
+TChessMoveArray ReferenceLegal(const TChessPosition& P) {
     TChessThinker t;
-    t.Position.Assign(p);
+    t.Position.Assign(P);
     t.GenerateMoves();
-    const bool inCheck = ReferenceInCheck(p);
+    const bool inCheck = ReferenceInCheck(P);
     TChessMoveArray legal;
     for (const auto& m : t.Moves) {
-        const bool king = p.Squares[m.FromY * 8 + m.FromX].Piece == cpKing;
+        const bool king = P.Squares[m.FromY * 8 + m.FromX].Piece == cpKing;
         const bool isShort = king && m.FromX == 4 && m.FromY == 0 && m.ToX == 6 && m.ToY == 0;
         const bool isLong = king && m.FromX == 4 && m.FromY == 0 && m.ToX == 2 && m.ToY == 0;
-        TChessPosition after = p;
+        TChessPosition after = P;
         after.MakeMove(m);
         const TChessMoveArray replies = Replies(after);
         after.Flip();
@@ -60,11 +60,11 @@ TChessMoveArray ReferenceLegal(const TChessPosition& p) {
     return legal;
 }
 
-struct Lcg {
-    std::uint32_t state;
-    std::uint32_t Next(std::uint32_t n) {
-        state = state * 1664525u + 1013904223u;
-        return std::uint32_t((std::uint64_t(state) * n) >> 32);
+struct TLcg {
+    std::uint32_t State;
+    std::uint32_t Next(std::uint32_t N) {
+        State = State * 1664525u + 1013904223u;
+        return std::uint32_t((std::uint64_t(State) * N) >> 32);
     }
 };
 
@@ -78,7 +78,7 @@ TEST(LegalityReference, AgreesOnRandomGames) {
         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
         "4k3/1P6/8/3pP3/8/8/6p1/4K2R w K d6 0 1",
     };
-    Lcg random{12345};
+    TLcg random{12345};
     long compared = 0;
     for (const char* fen : starts) {
         for (int game = 0; game < 12; ++game) {

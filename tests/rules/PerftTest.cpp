@@ -12,37 +12,37 @@
 
 namespace {
 
-struct PerftCase {
-    std::string fen;
-    int depth = 0;
-    std::uint64_t count = 0;
+struct TPerftCase {
+    std::string Fen;
+    int Depth = 0;
+    std::uint64_t Count = 0;
 };
 
 // Reads "<fen> ; <depth> ; <count>" lines; '#' lines are comments.
-std::vector<PerftCase> ReadCases(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::vector<PerftCase> cases;
+std::vector<TPerftCase> ReadCases(const std::string& Path) {
+    std::ifstream in(Path);
+    EXPECT_TRUE(in.good()) << "cannot read " << Path;
+    std::vector<TPerftCase> cases;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        PerftCase c;
+        TPerftCase c;
         std::string depth, count;
-        std::getline(fields, c.fen, ';');
+        std::getline(fields, c.Fen, ';');
         std::getline(fields, depth, ';');
         std::getline(fields, count, ';');
-        c.depth = std::stoi(depth);
-        c.count = std::stoull(count);
+        c.Depth = std::stoi(depth);
+        c.Count = std::stoull(count);
         cases.push_back(c);
     }
     return cases;
 }
 
-void CheckFile(const std::string& name) {
-    const auto cases = ReadCases(std::string(CHESS_TEST_DATA) + "/" + name);
+void CheckFile(const std::string& Name) {
+    const auto cases = ReadCases(std::string(CHESS_TEST_DATA) + "/" + Name);
     ASSERT_FALSE(cases.empty());
     for (const auto& c : cases)
-        EXPECT_EQ(Perft(FromFen(c.fen), c.depth), c.count) << c.fen << " depth " << c.depth;
+        EXPECT_EQ(Perft(FromFen(c.Fen), c.Depth), c.Count) << c.Fen << " depth " << c.Depth;
 }
 
 TEST(Perft, MatchesIndependentCounts) {

@@ -17,32 +17,32 @@
 
 namespace {
 
-TChessMoveArray ScanPseudo(const TChessPosition& p) {
+TChessMoveArray ScanPseudo(const TChessPosition& P) {
     TChessMoveArray moves;
-    ScanRules::GenerateMoves(p, [&](const TChessMove& m) { moves.push_back(m); });
+    ScanRules::GenerateMoves(P, [&](const TChessMove& M) { moves.push_back(M); });
     return moves;
 }
 
-TChessMoveArray ScanLegal(const TChessPosition& p) {
-    const ScanRules::LegalityTest test(p);
+TChessMoveArray ScanLegal(const TChessPosition& P) {
+    const ScanRules::TLegalityTest test(P);
     TChessMoveArray moves;
-    ScanRules::GenerateMoves(p, [&](const TChessMove& m) {
-        if (test.IsLegal(m)) moves.push_back(m);
+    ScanRules::GenerateMoves(P, [&](const TChessMove& M) {
+        if (test.IsLegal(M)) moves.push_back(M);
     });
     return moves;
 }
 
 // Compares one position; returns its legal moves.
-TChessMoveArray Compare(const TChessPosition& p, const std::string& where) {
+TChessMoveArray Compare(const TChessPosition& P, const std::string& Where) {
     TChessThinker t;
-    t.Position.Assign(p);
+    t.Position.Assign(P);
     t.GenerateMoves();
-    EXPECT_EQ(t.Moves, ScanPseudo(p)) << where;
-    EXPECT_EQ(t.InCheck(), ScanRules::InCheck(p)) << where;
+    EXPECT_EQ(t.Moves, ScanPseudo(P)) << Where;
+    EXPECT_EQ(t.InCheck(), ScanRules::InCheck(P)) << Where;
     t.FilterLegal();
-    EXPECT_EQ(t.Moves, ScanLegal(p)) << where;
-    EXPECT_EQ(t.Position, p) << where;
-    EXPECT_EQ(Perft(p, 1), t.Moves.size()) << where;
+    EXPECT_EQ(t.Moves, ScanLegal(P)) << Where;
+    EXPECT_EQ(t.Position, P) << Where;
+    EXPECT_EQ(Perft(P, 1), t.Moves.size()) << Where;
     return t.Moves;
 }
 
@@ -82,17 +82,17 @@ TEST(ScanDifferential, ReferencePositionsTwoPliesDeep) {
     EXPECT_GT(compared, 10000);
 }
 
-struct Lcg {
-    std::uint32_t state;
-    std::uint32_t Next(std::uint32_t n) {
-        state = state * 1664525u + 1013904223u;
-        return std::uint32_t((std::uint64_t(state) * n) >> 32);
+struct TLcg {
+    std::uint32_t State;
+    std::uint32_t Next(std::uint32_t N) {
+        State = State * 1664525u + 1013904223u;
+        return std::uint32_t((std::uint64_t(State) * N) >> 32);
     }
 };
 
 // Random play keeps odd positions coming: promotions, several queens, bare kings.
 TEST(ScanDifferential, RandomGames) {
-    Lcg random{2024};
+    TLcg random{2024};
     long compared = 0;
     for (const std::string& fen : ReferenceFens()) {
         for (int game = 0; game < 3; ++game) {

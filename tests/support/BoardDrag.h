@@ -10,12 +10,12 @@
 // One mouse event of the left button, sent straight to the board at the centre of square
 // (X, Y); the button is held for presses and moves.
 inline void SendBoardMouse(TBoardControl& Board, QEvent::Type Type, int X, int Y) {
-    const QPoint At = Board.SquareRect(X, Y).center();
-    const Qt::MouseButton Button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons Held =
+    const QPoint at = Board.SquareRect(X, Y).center();
+    const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
         Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent Event(Type, QPointF(At), QPointF(Board.mapToGlobal(At)), Button, Held, {});
-    QApplication::sendEvent(&Board, &Event);
+    QMouseEvent event(Type, QPointF(at), QPointF(Board.mapToGlobal(at)), button, held, {});
+    QApplication::sendEvent(&Board, &event);
 }
 
 // The user drags the piece of Move to its target with the left button, as the user does

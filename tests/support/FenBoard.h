@@ -10,8 +10,8 @@
 // The position of a FEN text in the board orientation (White is colour 1); a text that does
 // not read throws std::invalid_argument.
 inline TChessPosition BoardFromFen(const std::string& Fen) {
-    TFenPosition Read;
-    std::string Error;
-    if (!ParseFen(Fen, Read, Error)) throw std::invalid_argument(Fen + ": " + Error);
-    return Read.Board;
+    TFenPosition read;
+    std::string error;
+    if (!ParseFen(Fen, read, error)) throw std::invalid_argument(Fen + ": " + error);
+    return read.Board;
 }

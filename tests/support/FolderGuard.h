@@ -13,8 +13,8 @@ class TFolderGuard {
         std::filesystem::current_path(Folder);
     }
     ~TFolderGuard() {
-        std::error_code Ignored;
-        std::filesystem::current_path(FPrevious, Ignored);
+        std::error_code ignored;
+        std::filesystem::current_path(FPrevious, ignored);
     }
     TFolderGuard(const TFolderGuard&) = delete;
     TFolderGuard& operator=(const TFolderGuard&) = delete;

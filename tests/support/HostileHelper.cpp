@@ -27,37 +27,37 @@ namespace {
 
 // Connects to 127.0.0.1:Port and writes a word there; 0 when it got through.
 int Connect(int Port) {
-    const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (Socket < 0) return 1;
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_port = htons(std::uint16_t(Port));
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0) return 2;
-    return ::write(Socket, "escaped", 7) == 7 ? 0 : 3;
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0) return 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(Port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 2;
+    return ::write(socket, "escaped", 7) == 7 ? 0 : 3;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 3) return 64;
-    const std::string Mode = argv[1];
-    if (Mode == "nondumpable") {
+    const std::string mode = argv[1];
+    if (mode == "nondumpable") {
         if (::prctl(PR_SET_DUMPABLE, 0) != 0) return 1;
         ::setsid();
         WaitForever();
     }
-    if (Mode == "wipe-environment") {
-        for (char** Entry = environ; *Entry != nullptr; ++Entry)
-            std::memset(*Entry, 'x', std::strlen(*Entry));
+    if (mode == "wipe-environment") {
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            std::memset(*entry, 'x', std::strlen(*entry));
         ::setsid();
         WaitForever();
     }
-    if (Mode == "subreaper") {
+    if (mode == "subreaper") {
         if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return 1;
         ::execvp(argv[2], argv + 2);
         return 127;
     }
-    if (Mode == "connect") return Connect(std::atoi(argv[2]));
+    if (mode == "connect") return Connect(std::atoi(argv[2]));
     return 64;
 }

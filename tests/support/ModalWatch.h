@@ -17,10 +17,10 @@ class TModalWatch : public QObject {
     bool Seen = false;
 
     explicit TModalWatch(std::function<void(QWidget*)> Look) {
-        connect(&Poll, &QTimer::timeout, this, [this, Look] {
+        connect(&FPoll, &QTimer::timeout, this, [this, Look] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
-            Poll.stop();
+            FPoll.stop();
             Seen = true;
             Look(modal);
             if (!modal->isVisible()) return;
@@ -29,9 +29,9 @@ class TModalWatch : public QObject {
             else
                 modal->close();
         });
-        Poll.start(10);
+        FPoll.start(10);
     }
 
   private:
-    QTimer Poll;
+    QTimer FPoll;
 };

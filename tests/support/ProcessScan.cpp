@@ -21,119 +21,119 @@ const char MarkerName[] = "CHESSTERVIX_TEST_MARK";
 
 // The ids of the processes in /proc.
 std::vector<pid_t> AllProcesses() {
-    std::vector<pid_t> Found;
-    DIR* Folder = ::opendir("/proc");
-    if (Folder == nullptr) return Found;
-    while (const dirent* Item = ::readdir(Folder)) {
-        char* End = nullptr;
-        const long Pid = std::strtol(Item->d_name, &End, 10);
-        if (End != Item->d_name && *End == '\0') Found.push_back(pid_t(Pid));
+    std::vector<pid_t> found;
+    DIR* folder = ::opendir("/proc");
+    if (folder == nullptr) return found;
+    while (const dirent* item = ::readdir(folder)) {
+        char* end = nullptr;
+        const long pid = std::strtol(item->d_name, &end, 10);
+        if (end != item->d_name && *end == '\0') found.push_back(pid_t(pid));
     }
-    ::closedir(Folder);
-    return Found;
+    ::closedir(folder);
+    return found;
 }
 
 // The state letter and the parent of Pid; false when it is gone.
 bool ReadState(pid_t Pid, char& State, pid_t& Parent) {
-    std::string Text;
-    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", Text)) return false;
-    const std::size_t Close = Text.rfind(')');
-    if (Close == std::string::npos) return false;
-    std::istringstream Fields(Text.substr(Close + 1));
-    long Id = 0;
-    if (!(Fields >> State >> Id)) return false;
-    Parent = pid_t(Id);
+    std::string text;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", text)) return false;
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(text.substr(close + 1));
+    long id = 0;
+    if (!(fields >> State >> id)) return false;
+    Parent = pid_t(id);
     return true;
 }
 
 // When Pid started, in clock ticks after the system's start; 0 when it is gone.
 unsigned long long StartTime(pid_t Pid) {
-    std::string Text;
-    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", Text)) return 0;
-    const std::size_t Close = Text.rfind(')');
-    if (Close == std::string::npos) return 0;
-    std::istringstream Fields(Text.substr(Close + 2));
-    std::string Field;
+    std::string text;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", text)) return 0;
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
     // The start time is the 22nd field, the 20th after the command name.
-    for (int i = 0; i < 19 && (Fields >> Field); ++i) {
+    for (int i = 0; i < 19 && (fields >> field); ++i) {
     }
-    unsigned long long Start = 0;
-    Fields >> Start;
-    return Start;
+    unsigned long long start = 0;
+    fields >> start;
+    return start;
 }
 
 // The ids of Pid in its PID namespace and in every namespace above it, innermost last.
 std::vector<pid_t> NamespaceIds(pid_t Pid) {
-    std::string Text;
-    std::vector<pid_t> Ids;
-    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/status", Text)) return Ids;
-    const std::size_t At = Text.find("\nNSpid:");
-    if (At == std::string::npos) return Ids;
-    std::istringstream Line(Text.substr(At + 7, Text.find('\n', At + 1) - At - 7));
-    for (long Id; Line >> Id;) Ids.push_back(pid_t(Id));
-    return Ids;
+    std::string text;
+    std::vector<pid_t> ids;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/status", text)) return ids;
+    const std::size_t at = text.find("\nNSpid:");
+    if (at == std::string::npos) return ids;
+    std::istringstream line(text.substr(at + 7, text.find('\n', at + 1) - at - 7));
+    for (long id; line >> id;) ids.push_back(pid_t(id));
+    return ids;
 }
 
 // True when Pid is this process or descends from it.
 bool DescendsFromUs(pid_t Pid) {
-    const pid_t Self = ::getpid();
-    if (Pid == Self) return true;
-    for (int Depth = 0; Depth < 64 && Pid > 1; ++Depth) {
-        char State = '?';
-        pid_t Parent = 0;
-        if (!ReadState(Pid, State, Parent)) return false;
-        if (Parent == Self) return true;
-        Pid = Parent;
+    const pid_t self = ::getpid();
+    if (Pid == self) return true;
+    for (int depth = 0; depth < 64 && Pid > 1; ++depth) {
+        char state = '?';
+        pid_t parent = 0;
+        if (!ReadState(Pid, state, parent)) return false;
+        if (parent == self) return true;
+        Pid = parent;
     }
     return false;
 }
 
 // True when the command line of Pid holds Word as a whole argument.
 bool NamedBy(pid_t Pid, const std::string& Word) {
-    std::string Line;
-    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/cmdline", Line)) return false;
-    std::istringstream Items(Line);
-    for (std::string Item; std::getline(Items, Item, '\0');)
-        if (Item == Word) return true;
+    std::string line;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/cmdline", line)) return false;
+    std::istringstream items(line);
+    for (std::string item; std::getline(items, item, '\0');)
+        if (item == Word) return true;
     return false;
 }
 
 // True when /proc says Pid is a zombie or is gone.
 bool Ended(pid_t Pid) {
-    std::string Text;
-    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", Text)) return true;
-    const std::size_t Close = Text.rfind(')');
-    return Close == std::string::npos || Close + 2 >= Text.size() || Text[Close + 2] == 'Z';
+    std::string text;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", text)) return true;
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
 // True when the environment of Pid holds Entry exactly.
 bool Carries(pid_t Pid, const std::string& Entry) {
-    std::string Environment;
-    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/environ", Environment)) return false;
-    std::istringstream File(Environment);
-    for (std::string Item; std::getline(File, Item, '\0');)
-        if (Item == Entry) return true;
+    std::string environment;
+    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/environ", environment)) return false;
+    std::istringstream file(environment);
+    for (std::string item; std::getline(file, item, '\0');)
+        if (item == Entry) return true;
     return false;
 }
 
 } // namespace
 
 std::vector<pid_t> ProcessesWithEntry(const std::string& Entry) {
-    std::vector<pid_t> Found;
-    const pid_t Self = ::getpid();
-    const std::string Value = Entry.substr(Entry.find('=') + 1);
-    for (const pid_t Pid : AllProcesses()) {
-        if (Pid == Self || !(Carries(Pid, Entry) || NamedBy(Pid, Value))) continue;
-        if (!Ended(Pid)) Found.push_back(Pid);
+    std::vector<pid_t> found;
+    const pid_t self = ::getpid();
+    const std::string value = Entry.substr(Entry.find('=') + 1);
+    for (const pid_t pid : AllProcesses()) {
+        if (pid == self || !(Carries(pid, Entry) || NamedBy(pid, value))) continue;
+        if (!Ended(pid)) found.push_back(pid);
     }
-    return Found;
+    return found;
 }
 
 std::vector<pid_t> ProcessesNamedBy(const std::string& Word) {
-    std::vector<pid_t> Found;
-    for (const pid_t Pid : AllProcesses())
-        if (NamedBy(Pid, Word) && !Ended(Pid)) Found.push_back(Pid);
-    return Found;
+    std::vector<pid_t> found;
+    for (const pid_t pid : AllProcesses())
+        if (NamedBy(pid, Word) && !Ended(pid)) found.push_back(pid);
+    return found;
 }
 
 pid_t HostPid(pid_t Pid) {
@@ -141,71 +141,71 @@ pid_t HostPid(pid_t Pid) {
     static std::map<pid_t, pid_t> Known;
     if (Pid <= 0) return Pid;
     // Sandboxes number their processes alike: the one started last is taken.
-    pid_t Newest = 0;
-    unsigned long long NewestStart = 0;
-    for (const pid_t Candidate : AllProcesses()) {
-        const std::vector<pid_t> Ids = NamespaceIds(Candidate);
-        if (Ids.size() < 2 || Ids.back() != Pid || !DescendsFromUs(Candidate)) continue;
-        const unsigned long long Start = StartTime(Candidate);
-        if (Newest == 0 || Start >= NewestStart) {
-            Newest = Ids.front();
-            NewestStart = Start;
+    pid_t newest = 0;
+    unsigned long long newestStart = 0;
+    for (const pid_t candidate : AllProcesses()) {
+        const std::vector<pid_t> ids = NamespaceIds(candidate);
+        if (ids.size() < 2 || ids.back() != Pid || !DescendsFromUs(candidate)) continue;
+        const unsigned long long start = StartTime(candidate);
+        if (newest == 0 || start >= newestStart) {
+            newest = ids.front();
+            newestStart = start;
         }
     }
-    if (Newest > 0) {
-        const std::lock_guard<std::mutex> Lock(Guard);
-        return Known[Pid] = Newest;
+    if (newest > 0) {
+        const std::lock_guard<std::mutex> lock(Guard);
+        return Known[Pid] = newest;
     }
     if (NamespaceIds(Pid).size() == 1 && DescendsFromUs(Pid)) return Pid;
-    const std::lock_guard<std::mutex> Lock(Guard);
-    const auto Found = Known.find(Pid);
-    return Found != Known.end() ? Found->second : 0;
+    const std::lock_guard<std::mutex> lock(Guard);
+    const auto found = Known.find(Pid);
+    return found != Known.end() ? found->second : 0;
 }
 
 std::vector<pid_t> ZombieChildren(pid_t Parent) {
-    std::vector<pid_t> Found;
-    for (const pid_t Pid : AllProcesses()) {
-        char State = '?';
-        pid_t Of = 0;
-        if (ReadState(Pid, State, Of) && State == 'Z' && Of == Parent) Found.push_back(Pid);
+    std::vector<pid_t> found;
+    for (const pid_t pid : AllProcesses()) {
+        char state = '?';
+        pid_t of = 0;
+        if (ReadState(pid, state, of) && state == 'Z' && of == Parent) found.push_back(pid);
     }
-    return Found;
+    return found;
 }
 
 TPathWithout::TPathWithout(const std::string& Program) {
     namespace fs = std::filesystem;
-    std::string Template = (fs::temp_directory_path() / "path-without-XXXXXX").string();
-    FPath = ::mkdtemp(Template.data());
-    const char* Path = std::getenv("PATH");
-    std::istringstream Folders(Path != nullptr ? Path : "/usr/bin:/bin");
-    for (std::string Folder; std::getline(Folders, Folder, ':');) {
-        std::error_code Error;
-        for (const auto& Item : fs::directory_iterator(Folder, Error)) {
-            const std::string Name = Item.path().filename().string();
-            if (Name == Program || Item.is_directory(Error)) continue;
-            fs::create_symlink(Item.path(), fs::path(FPath) / Name, Error);
+    std::string pattern = (fs::temp_directory_path() / "path-without-XXXXXX").string();
+    FPath = ::mkdtemp(pattern.data());
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(folder, error)) {
+            const std::string name = item.path().filename().string();
+            if (name == Program || item.is_directory(error)) continue;
+            fs::create_symlink(item.path(), fs::path(FPath) / name, error);
         }
     }
 }
 
 TPathWithout::~TPathWithout() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
 }
 
 TProcessMarker::TProcessMarker() {
     static std::atomic<int> Count{0};
-    const std::string Value = std::to_string(::getpid()) + "-" + std::to_string(++Count);
-    FEntry = std::string(MarkerName) + "=" + Value;
-    if (const char* Previous = std::getenv(MarkerName)) {
+    const std::string value = std::to_string(::getpid()) + "-" + std::to_string(++Count);
+    FEntry = std::string(MarkerName) + "=" + value;
+    if (const char* previous = std::getenv(MarkerName)) {
         FHadPrevious = true;
-        FPrevious = Previous;
+        FPrevious = previous;
     }
-    ::setenv(MarkerName, Value.c_str(), 1);
+    ::setenv(MarkerName, value.c_str(), 1);
 }
 
 TProcessMarker::~TProcessMarker() {
-    for (const pid_t Pid : Marked()) ::kill(Pid, SIGKILL);
+    for (const pid_t pid : Marked()) ::kill(pid, SIGKILL);
     if (FHadPrevious)
         ::setenv(MarkerName, FPrevious.c_str(), 1);
     else
@@ -217,9 +217,9 @@ std::vector<pid_t> TProcessMarker::Marked() const {
 }
 
 bool TProcessMarker::NoneLeftWithin(std::chrono::milliseconds Timeout) const {
-    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
     while (!Marked().empty()) {
-        if (std::chrono::steady_clock::now() >= Deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;

@@ -8,125 +8,125 @@
 
 namespace ScanRules {
 
-inline bool Inside(int x, int y) {
-    return unsigned(x) < 8 && unsigned(y) < 8;
+inline bool Inside(int X, int Y) {
+    return unsigned(X) < 8 && unsigned(Y) < 8;
 }
-inline const TChessSquare& At(const TChessPosition& p, int x, int y) {
-    return p.Squares[y * 8 + x];
+inline const TChessSquare& At(const TChessPosition& P, int X, int Y) {
+    return P.Squares[Y * 8 + X];
 }
-inline bool IsEmpty(const TChessPosition& p, int x, int y) {
-    return At(p, x, y).Piece == cpEmpty;
+inline bool IsEmpty(const TChessPosition& P, int X, int Y) {
+    return At(P, X, Y).Piece == cpEmpty;
 }
 // A piece of colour 0 stands there.
-inline bool IsHostile(const TChessPosition& p, int x, int y) {
-    const TChessSquare s = At(p, x, y);
+inline bool IsHostile(const TChessPosition& P, int X, int Y) {
+    const TChessSquare s = At(P, X, Y);
     return s.Piece != cpEmpty && s.Color == 0;
 }
 // A move of colour 1 may end there: empty or hostile.
-inline bool IsOpen(const TChessPosition& p, int x, int y) {
-    const TChessSquare s = At(p, x, y);
+inline bool IsOpen(const TChessPosition& P, int X, int Y) {
+    const TChessSquare s = At(P, X, Y);
     return s.Piece == cpEmpty || s.Color == 0;
 }
 
-// Hands the move from (x, y) by (dx, dy) to add, Capture taken from the target.
-template <class Add>
-inline void AddMove(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
-    add(TChessMove{x, y, x + dx, y + dy, std::uint8_t(At(p, x + dx, y + dy).Piece != cpEmpty)});
+// Hands the move from (X, Y) by (Dx, Dy) to Add, Capture taken from the target.
+template <class TAdd>
+inline void AddMove(const TChessPosition& P, int X, int Y, int Dx, int Dy, TAdd& Add) {
+    Add(TChessMove{X, Y, X + Dx, Y + Dy, std::uint8_t(At(P, X + Dx, Y + Dy).Piece != cpEmpty)});
 }
 
 // King and knight steps: the target must be inside and open.
-template <class Add>
-inline void StepMove(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
-    if (Inside(x + dx, y + dy) && IsOpen(p, x + dx, y + dy)) AddMove(p, x, y, dx, dy, add);
+template <class TAdd>
+inline void StepMove(const TChessPosition& P, int X, int Y, int Dx, int Dy, TAdd& Add) {
+    if (Inside(X + Dx, Y + Dy) && IsOpen(P, X + Dx, Y + Dy)) AddMove(P, X, Y, Dx, Dy, Add);
 }
 
 // One ray: every open square up to and including the first piece met when hostile.
-template <class Add>
-inline void SlideMoves(const TChessPosition& p, int x, int y, int dx, int dy, Add& add) {
-    for (int tx = x + dx, ty = y + dy; Inside(tx, ty); tx += dx, ty += dy) {
-        if (IsOpen(p, tx, ty)) AddMove(p, x, y, tx - x, ty - y, add);
-        if (!IsEmpty(p, tx, ty)) break;
+template <class TAdd>
+inline void SlideMoves(const TChessPosition& P, int X, int Y, int Dx, int Dy, TAdd& Add) {
+    for (int tx = X + Dx, ty = Y + Dy; Inside(tx, ty); tx += Dx, ty += Dy) {
+        if (IsOpen(P, tx, ty)) AddMove(P, X, Y, tx - X, ty - Y, Add);
+        if (!IsEmpty(P, tx, ty)) break;
     }
 }
 
-template <class Add> inline void PawnMoves(const TChessPosition& p, int x, int y, Add& add) {
-    if (y == 1 && IsEmpty(p, x, 2) && IsEmpty(p, x, 3)) AddMove(p, x, y, 0, 2, add);
-    if (y < 7 && IsEmpty(p, x, y + 1)) AddMove(p, x, y, 0, 1, add);
+template <class TAdd> inline void PawnMoves(const TChessPosition& P, int X, int Y, TAdd& Add) {
+    if (Y == 1 && IsEmpty(P, X, 2) && IsEmpty(P, X, 3)) AddMove(P, X, Y, 0, 2, Add);
+    if (Y < 7 && IsEmpty(P, X, Y + 1)) AddMove(P, X, Y, 0, 1, Add);
     for (int dx : {-1, 1}) {
-        const int tx = x + dx, ty = y + 1;
+        const int tx = X + dx, ty = Y + 1;
         if (!Inside(tx, ty)) continue;
-        if (IsHostile(p, tx, ty)) AddMove(p, x, y, dx, 1, add);
-        if (p.EnPassant == TPoint{tx, ty}) AddMove(p, x, y, dx, 1, add);
+        if (IsHostile(P, tx, ty)) AddMove(P, X, Y, dx, 1, Add);
+        if (P.EnPassant == TPoint{tx, ty}) AddMove(P, X, Y, dx, 1, Add);
     }
 }
 
-template <class Add> inline void KnightMoves(const TChessPosition& p, int x, int y, Add& add) {
+template <class TAdd> inline void KnightMoves(const TChessPosition& P, int X, int Y, TAdd& Add) {
     static constexpr int steps[8][2] = {{-2, 1},  {2, 1},  {-1, 2},  {1, 2},
                                         {-1, -2}, {1, -2}, {-2, -1}, {2, -1}};
-    for (const auto& s : steps) StepMove(p, x, y, s[0], s[1], add);
+    for (const auto& s : steps) StepMove(P, X, Y, s[0], s[1], Add);
 }
 
-template <class Add> inline void BishopMoves(const TChessPosition& p, int x, int y, Add& add) {
-    SlideMoves(p, x, y, 1, 1, add);
-    SlideMoves(p, x, y, 1, -1, add);
-    SlideMoves(p, x, y, -1, -1, add);
-    SlideMoves(p, x, y, -1, 1, add);
+template <class TAdd> inline void BishopMoves(const TChessPosition& P, int X, int Y, TAdd& Add) {
+    SlideMoves(P, X, Y, 1, 1, Add);
+    SlideMoves(P, X, Y, 1, -1, Add);
+    SlideMoves(P, X, Y, -1, -1, Add);
+    SlideMoves(P, X, Y, -1, 1, Add);
 }
 
-template <class Add> inline void RookMoves(const TChessPosition& p, int x, int y, Add& add) {
-    SlideMoves(p, x, y, 0, 1, add);
-    SlideMoves(p, x, y, 0, -1, add);
-    SlideMoves(p, x, y, 1, 0, add);
-    SlideMoves(p, x, y, -1, 0, add);
+template <class TAdd> inline void RookMoves(const TChessPosition& P, int X, int Y, TAdd& Add) {
+    SlideMoves(P, X, Y, 0, 1, Add);
+    SlideMoves(P, X, Y, 0, -1, Add);
+    SlideMoves(P, X, Y, 1, 0, Add);
+    SlideMoves(P, X, Y, -1, 0, Add);
 }
 
-template <class Add> inline void QueenMoves(const TChessPosition& p, int x, int y, Add& add) {
-    BishopMoves(p, x, y, add);
-    RookMoves(p, x, y, add);
+template <class TAdd> inline void QueenMoves(const TChessPosition& P, int X, int Y, TAdd& Add) {
+    BishopMoves(P, X, Y, Add);
+    RookMoves(P, X, Y, Add);
 }
 
-inline bool IsOwnRook(const TChessPosition& p, int x, int y) {
-    const TChessSquare s = At(p, x, y);
+inline bool IsOwnRook(const TChessPosition& P, int X, int Y) {
+    const TChessSquare s = At(P, X, Y);
     return s.Piece == cpRook && s.Color == 1;
 }
 
 // Eight steps, then short and long castling from E1; attacks are the filter's business.
-template <class Add> inline void KingMoves(const TChessPosition& p, int x, int y, Add& add) {
+template <class TAdd> inline void KingMoves(const TChessPosition& P, int X, int Y, TAdd& Add) {
     static constexpr int steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                         {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
-    for (const auto& s : steps) StepMove(p, x, y, s[0], s[1], add);
-    if (x != 4 || y != 0) return;
-    if (p.CastlingRights[1] != 0 && IsEmpty(p, 5, 0) && IsEmpty(p, 6, 0) && IsOwnRook(p, 7, 0))
-        AddMove(p, x, y, 2, 0, add);
-    if (p.CastlingRights[0] != 0 && IsEmpty(p, 1, 0) && IsEmpty(p, 2, 0) && IsEmpty(p, 3, 0) &&
-        IsOwnRook(p, 0, 0))
-        AddMove(p, x, y, -2, 0, add);
+    for (const auto& s : steps) StepMove(P, X, Y, s[0], s[1], Add);
+    if (X != 4 || Y != 0) return;
+    if (P.CastlingRights[1] != 0 && IsEmpty(P, 5, 0) && IsEmpty(P, 6, 0) && IsOwnRook(P, 7, 0))
+        AddMove(P, X, Y, 2, 0, Add);
+    if (P.CastlingRights[0] != 0 && IsEmpty(P, 1, 0) && IsEmpty(P, 2, 0) && IsEmpty(P, 3, 0) &&
+        IsOwnRook(P, 0, 0))
+        AddMove(P, X, Y, -2, 0, Add);
 }
 
 // Every pseudo-legal move of colour 1, rows 0..7 outside, columns 0..7 inside.
-template <class Add> inline void GenerateMoves(const TChessPosition& p, Add&& add) {
+template <class TAdd> inline void GenerateMoves(const TChessPosition& P, TAdd&& Add) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            const TChessSquare s = At(p, x, y);
+            const TChessSquare s = At(P, x, y);
             if (s.Color != 1) continue;
             switch (s.Piece) {
             case cpPawn:
-                PawnMoves(p, x, y, add);
+                PawnMoves(P, x, y, Add);
                 break;
             case cpRook:
-                RookMoves(p, x, y, add);
+                RookMoves(P, x, y, Add);
                 break;
             case cpKnight:
-                KnightMoves(p, x, y, add);
+                KnightMoves(P, x, y, Add);
                 break;
             case cpBishop:
-                BishopMoves(p, x, y, add);
+                BishopMoves(P, x, y, Add);
                 break;
             case cpQueen:
-                QueenMoves(p, x, y, add);
+                QueenMoves(P, x, y, Add);
                 break;
             case cpKing:
-                KingMoves(p, x, y, add);
+                KingMoves(P, x, y, Add);
                 break;
             default:
                 break;
@@ -135,30 +135,30 @@ template <class Add> inline void GenerateMoves(const TChessPosition& p, Add&& ad
     }
 }
 
-// True when some pseudo-legal move of colour 0 could end on the colour-1 piece at (x, y).
-bool Attacked(const TChessPosition& p, int x, int y);
+// True when some pseudo-legal move of colour 0 could end on the colour-1 piece at (X, Y).
+bool Attacked(const TChessPosition& P, int X, int Y);
 
 // True when a colour-1 king stands where a reply of colour 0 could land.
-bool InCheck(const TChessPosition& p);
+bool InCheck(const TChessPosition& P);
 
 // The legality test of one position: a move is legal when no reply of colour 0
 // lands on the mover's king after it; castling may not start in check, and after
 // it no reply may land on the squares the king and rook pass (F1, G1; C1, D1).
 // B1 may be attacked. Built once per position, asked once per candidate.
-class LegalityTest {
+class TLegalityTest {
   public:
-    explicit LegalityTest(const TChessPosition& p);
-    bool InCheck() const { return inCheck; }
-    bool IsLegal(const TChessMove& m) const;
+    explicit TLegalityTest(const TChessPosition& P);
+    bool InCheck() const { return FInCheck; }
+    bool IsLegal(const TChessMove& M) const;
 
   private:
-    bool PlayAndTest(const TChessMove& m, bool isShort, bool isLong) const;
+    bool PlayAndTest(const TChessMove& M, bool IsShort, bool IsLong) const;
 
-    const TChessPosition& pos;
-    bool inCheck = false;
-    int kingCount = 0;
-    int kingSquare = -1;
-    std::uint64_t pinned = 0;
+    const TChessPosition& FPos;
+    bool FInCheck = false;
+    int FKingCount = 0;
+    int FKingSquare = -1;
+    std::uint64_t FPinned = 0;
 };
 
 } // namespace ScanRules
