@@ -41,9 +41,9 @@ std::vector<std::string> CutLines(const TSplitCase& Case, std::string& Buffer) {
     return lines;
 }
 
-class TLineSplitTest : public ::testing::TestWithParam<TSplitCase> {};
+class LineSplitTest : public ::testing::TestWithParam<TSplitCase> {};
 
-TEST_P(TLineSplitTest, CutsChunkSequencesIntoLines) {
+TEST_P(LineSplitTest, CutsChunkSequencesIntoLines) {
     const TSplitCase& testCase = GetParam();
     std::string buffer;
     EXPECT_EQ(CutLines(testCase, buffer), testCase.Lines);
@@ -51,7 +51,7 @@ TEST_P(TLineSplitTest, CutsChunkSequencesIntoLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TLineSplitTest,
+    Cases, LineSplitTest,
     ::testing::Values(
         TSplitCase{
             "CrLfAcrossChunks", sm0D0A, '\n', {"ab\r", "\ncd\r\n\r\n"}, {"ab", "cd", ""}, ""},

@@ -16,14 +16,14 @@
 
 namespace {
 
-class TConsoleIOTest : public ::testing::Test {
+class ConsoleIOTest : public ::testing::Test {
   protected:
     TTempFolder FFolder;
     // Every event in order: "L:" output, "E:" standard error, "F:" failure, "S:1"/"S:0" status.
     std::vector<std::string> FEvents;
     std::unique_ptr<TConsoleIO> FConsole = std::make_unique<TConsoleIO>();
 
-    TConsoleIOTest() {
+    ConsoleIOTest() {
         FConsole->OnReceiveOutput = [this](TConsoleIO* Sender, const std::string& Cmd) {
             EXPECT_EQ(Sender, FConsole.get());
             FEvents.push_back("L:" + Cmd);
@@ -59,7 +59,7 @@ class TConsoleIOTest : public ::testing::Test {
     }
 };
 
-TEST_F(TConsoleIOTest, DefaultsAreThoseOfANewChannel) {
+TEST_F(ConsoleIOTest, DefaultsAreThoseOfANewChannel) {
     const TConsoleIO fresh;
     EXPECT_FALSE(fresh.IsRunning());
     EXPECT_EQ(fresh.TerminateCommand, "quit");
@@ -74,19 +74,19 @@ TEST_F(TConsoleIOTest, DefaultsAreThoseOfANewChannel) {
                  fresh.OnProcessStatusChange);
 }
 
-TEST_F(TConsoleIOTest, DeliversLinesThenTheUnfinishedRestThenTheEnd) {
+TEST_F(ConsoleIOTest, DeliversLinesThenTheUnfinishedRestThenTheEnd) {
     RunScript("printf 'ab\\r'; sleep 0.05; printf '\\ncd\\r\\n\\r\\n'; printf 'tail'");
     const std::vector<std::string> expected{"S:1", "L:ab", "L:cd", "L:", "L:tail", "S:0"};
     EXPECT_EQ(FEvents, expected);
 }
 
-TEST_F(TConsoleIOTest, AChildWithNoOutputGetsAnEmptyFinalDelivery) {
+TEST_F(ConsoleIOTest, AChildWithNoOutputGetsAnEmptyFinalDelivery) {
     RunScript("exit 3");
     const std::vector<std::string> expected{"S:1", "L:", "S:0"};
     EXPECT_EQ(FEvents, expected);
 }
 
-TEST_F(TConsoleIOTest, AllOutputComesBeforeTheFinalDelivery) {
+TEST_F(ConsoleIOTest, AllOutputComesBeforeTheFinalDelivery) {
     RunScript(
         "i=0; while [ $i -lt 3000 ]; do printf 'line %d\\r\\n' $i; i=$((i+1)); done; printf last");
     std::vector<std::string> expected{"S:1"};
@@ -96,7 +96,7 @@ TEST_F(TConsoleIOTest, AllOutputComesBeforeTheFinalDelivery) {
     EXPECT_EQ(FEvents, expected);
 }
 
-TEST_F(TConsoleIOTest, EventsRunOnlyWhileTheOwnerHandlesEvents) {
+TEST_F(ConsoleIOTest, EventsRunOnlyWhileTheOwnerHandlesEvents) {
     FConsole->Start(Script("child.sh", "printf 'hello\\r\\n'; : > marker; exec cat > /dev/null"),
                     FFolder.Path(), false);
     ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "marker"); }));
@@ -106,7 +106,7 @@ TEST_F(TConsoleIOTest, EventsRunOnlyWhileTheOwnerHandlesEvents) {
     EXPECT_TRUE(FConsole->IsRunning());
 }
 
-TEST_F(TConsoleIOTest, SplitCharCutsAtThatCharacterOnly) {
+TEST_F(ConsoleIOTest, SplitCharCutsAtThatCharacterOnly) {
     FConsole->SplitMode = smSplitchar;
     RunScript("printf 'a\\r\\nb\\n'");
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"a\r", "b", ""}));
@@ -122,10 +122,10 @@ void PrintTo(const TUnsplitCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TConsoleUnsplitTest : public TConsoleIOTest,
+class ConsoleUnsplitTest : public ConsoleIOTest,
                             public ::testing::WithParamInterface<TUnsplitCase> {};
 
-TEST_P(TConsoleUnsplitTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
+TEST_P(ConsoleUnsplitTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
     FConsole->SplitReceive = GetParam().SplitReceive;
     FConsole->SplitMode = GetParam().Mode;
     RunScript("i=0; while [ $i -lt 400 ]; do printf '%04d:abcdefghijklmnopqrstuvwxyz\\r\\n' $i; "
@@ -145,12 +145,12 @@ TEST_P(TConsoleUnsplitTest, UnsplitOutputComesInChunksOfAtMost1025Bytes) {
     EXPECT_EQ(chunks.back(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TConsoleUnsplitTest,
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleUnsplitTest,
                          ::testing::Values(TUnsplitCase{"SplitReceiveOff", false, sm0D0A},
                                            TUnsplitCase{"NoLineEnd", true, smNone}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(TConsoleIOTest, OutputWithoutAHandlerIsDroppedAtTheEnd) {
+TEST_F(ConsoleIOTest, OutputWithoutAHandlerIsDroppedAtTheEnd) {
     auto handler = std::exchange(FConsole->OnReceiveOutput, nullptr);
     RunScript("printf 'old\\r\\nunfinished'");
     FConsole->OnReceiveOutput = handler;
@@ -159,13 +159,13 @@ TEST_F(TConsoleIOTest, OutputWithoutAHandlerIsDroppedAtTheEnd) {
     EXPECT_EQ(Only('S'), (std::vector<std::string>{"1", "0", "1", "0"}));
 }
 
-TEST_F(TConsoleIOTest, StandardErrorComesApartAndUnsplit) {
+TEST_F(ConsoleIOTest, StandardErrorComesApartAndUnsplit) {
     RunScript("printf 'oops\\r\\nmore' >&2; sleep 0.05; printf 'out\\r\\n'");
     EXPECT_EQ(Only('E'), std::vector<std::string>{"oops\r\nmore"});
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"out", ""}));
 }
 
-TEST_F(TConsoleIOTest, StandardErrorWithoutAHandlerIsDropped) {
+TEST_F(ConsoleIOTest, StandardErrorWithoutAHandlerIsDropped) {
     FConsole->OnReceiveError = nullptr;
     RunScript("printf 'oops\\r\\n' >&2; printf 'out\\r\\n'");
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"out", ""}));
@@ -184,9 +184,9 @@ void PrintTo(const TSendCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TConsoleSendTest : public TConsoleIOTest, public ::testing::WithParamInterface<TSendCase> {};
+class ConsoleSendTest : public ConsoleIOTest, public ::testing::WithParamInterface<TSendCase> {};
 
-TEST_P(TConsoleSendTest, SendLineAddsTheLineEndOfTheSettings) {
+TEST_P(ConsoleSendTest, SendLineAddsTheLineEndOfTheSettings) {
     const TSendCase& testCase = GetParam();
     FConsole->SplitMode = testCase.Mode;
     FConsole->SplitChar = testCase.SplitChar;
@@ -198,7 +198,7 @@ TEST_P(TConsoleSendTest, SendLineAddsTheLineEndOfTheSettings) {
     EXPECT_EQ(ReadFile(FFolder / "got.bin"), testCase.Bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TConsoleSendTest,
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleSendTest,
                          ::testing::Values(TSendCase{"Defaults", sm0D0A, '\n', true, "abc\r\n"},
                                            TSendCase{"None", smNone, '\n', true, "abc"},
                                            TSendCase{"NoSplitSend", sm0D0A, '\n', false, "abc"},
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TConsoleSendTest,
 // A child that does not read fills its input pipe (one page here): each SendLine still
 // returns at once, and what did not fit waits. A write that blocked would hang the test,
 // which the alarm then ends with a failure.
-TEST_F(TConsoleIOTest, SendLineNeverBlocksOnAChildThatDoesNotRead) {
+TEST_F(ConsoleIOTest, SendLineNeverBlocksOnAChildThatDoesNotRead) {
     FConsole->TerminateCommand = "";
     FConsole->WaitTimeout = 0;
     FConsole->Start(Script("child.sh", "echo $$ > pid; exec sleep 60"), FFolder.Path(), false);
@@ -224,7 +224,7 @@ TEST_F(TConsoleIOTest, SendLineNeverBlocksOnAChildThatDoesNotRead) {
 }
 
 // What waits goes out in order as soon as the child reads.
-TEST_F(TConsoleIOTest, WaitingInputGoesOutInOrderOnceTheChildReads) {
+TEST_F(ConsoleIOTest, WaitingInputGoesOutInOrderOnceTheChildReads) {
     FConsole->TerminateCommand = "";
     ASSERT_EQ(::mkfifo((FFolder / "go.fifo").c_str(), 0600), 0);
     FConsole->Start(Script("child.sh", "echo $$ > pid; read go < go.fifo; exec cat > got.bin"),
@@ -245,7 +245,7 @@ TEST_F(TConsoleIOTest, WaitingInputGoesOutInOrderOnceTheChildReads) {
 }
 
 // Output read from the pipe is pending until the owner's thread has handled it.
-TEST_F(TConsoleIOTest, OutputIsPendingUntilItIsHandled) {
+TEST_F(ConsoleIOTest, OutputIsPendingUntilItIsHandled) {
     FConsole->WaitTimeout = 0;
     FConsole->Start(Script("child.sh",
                            "printf 'a\\r\\n'; sleep 0.05; printf 'b\\r\\n'; : > marker; "
@@ -259,7 +259,7 @@ TEST_F(TConsoleIOTest, OutputIsPendingUntilItIsHandled) {
 
 // A child that ends on its own leaves a helper in its process group: the group goes with
 // the child when its end is handled.
-TEST_F(TConsoleIOTest, AHelperInTheChildsGroupEndsWithTheChild) {
+TEST_F(ConsoleIOTest, AHelperInTheChildsGroupEndsWithTheChild) {
     FConsole->Start(Script("child.sh", "sleep 60 & echo $! > kid; read -r line"), FFolder.Path(),
                     false);
     ASSERT_TRUE(WaitUntil([&] { return ReadPid(FFolder / "kid") > 0; }));
@@ -270,7 +270,7 @@ TEST_F(TConsoleIOTest, AHelperInTheChildsGroupEndsWithTheChild) {
     EXPECT_TRUE(WaitUntil([&] { return !ProcessRunning(helper); }));
 }
 
-TEST_F(TConsoleIOTest, StopWithoutKillSendsTheCommandAndReturns) {
+TEST_F(ConsoleIOTest, StopWithoutKillSendsTheCommandAndReturns) {
     FConsole->Start(Script("child.sh", "read line; printf 'got:%s\\n' \"$line\""), "", false);
     FConsole->Stop();
     EXPECT_TRUE(FConsole->IsRunning());
@@ -278,7 +278,7 @@ TEST_F(TConsoleIOTest, StopWithoutKillSendsTheCommandAndReturns) {
     EXPECT_EQ(Only('L'), (std::vector<std::string>{"got:quit", ""}));
 }
 
-TEST_F(TConsoleIOTest, StopWithKillAndNoCommandTerminatesAtOnce) {
+TEST_F(ConsoleIOTest, StopWithKillAndNoCommandTerminatesAtOnce) {
     FConsole->EnableKill = true;
     FConsole->TerminateCommand = "";
     FConsole->WaitTimeout = 60000;
@@ -300,9 +300,9 @@ void PrintTo(const TKillCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TConsoleKillTest : public TConsoleIOTest, public ::testing::WithParamInterface<TKillCase> {};
+class ConsoleKillTest : public ConsoleIOTest, public ::testing::WithParamInterface<TKillCase> {};
 
-TEST_P(TConsoleKillTest, StopWithKillWaitsForTheChildThenTerminatesIt) {
+TEST_P(ConsoleKillTest, StopWithKillWaitsForTheChildThenTerminatesIt) {
     FConsole->EnableKill = true;
     FConsole->WaitTimeout = GetParam().WaitTimeout;
     FConsole->Start(Script("child.sh", std::string("read line; ") + GetParam().AfterQuit), "",
@@ -313,12 +313,12 @@ TEST_P(TConsoleKillTest, StopWithKillWaitsForTheChildThenTerminatesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TConsoleKillTest,
+    Cases, ConsoleKillTest,
     ::testing::Values(TKillCase{"EndsInTime", "sleep 0.2; printf 'bye\\r\\n'", 20000, {"bye", ""}},
                       TKillCase{"Stubborn", "exec sleep 60", 200, {""}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(TConsoleIOTest, StopWithNoChildDoesNothingAndSendLineFails) {
+TEST_F(ConsoleIOTest, StopWithNoChildDoesNothingAndSendLineFails) {
     FConsole->Stop();
     try {
         FConsole->SendLine("abc");
@@ -329,7 +329,7 @@ TEST_F(TConsoleIOTest, StopWithNoChildDoesNothingAndSendLineFails) {
     EXPECT_TRUE(FEvents.empty());
 }
 
-TEST_F(TConsoleIOTest, SendLineToAnEndedChildFailsWithoutKillingTheProgram) {
+TEST_F(ConsoleIOTest, SendLineToAnEndedChildFailsWithoutKillingTheProgram) {
     FConsole->Start(Script("child.sh", ": > marker"), FFolder.Path(), false);
     ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "marker"); }));
     ASSERT_TRUE(WaitUntil([&] {
@@ -343,7 +343,7 @@ TEST_F(TConsoleIOTest, SendLineToAnEndedChildFailsWithoutKillingTheProgram) {
     EXPECT_TRUE(FConsole->IsRunning());
 }
 
-TEST_F(TConsoleIOTest, StartOfAMissingProgramRaisesTheSystemError) {
+TEST_F(ConsoleIOTest, StartOfAMissingProgramRaisesTheSystemError) {
     QCoreApplication::processEvents();
     const int files = OpenFileCount();
     try {
@@ -361,7 +361,7 @@ TEST_F(TConsoleIOTest, StartOfAMissingProgramRaisesTheSystemError) {
     EXPECT_EQ(Only('L'), std::vector<std::string>{"fine"});
 }
 
-TEST_F(TConsoleIOTest, ASecondChildOverAHeldOneIsRefused) {
+TEST_F(ConsoleIOTest, ASecondChildOverAHeldOneIsRefused) {
     FConsole->Start(Script("echo.sh", "while read line; do printf '%s\\n' \"$line\"; done"), "",
                     false);
     try {
@@ -376,7 +376,7 @@ TEST_F(TConsoleIOTest, ASecondChildOverAHeldOneIsRefused) {
     EXPECT_FALSE(FileExists(FFolder / "started"));
 }
 
-TEST_F(TConsoleIOTest, ARelativeProgramStartsFromTheCurrentFolderInTheGivenFolder) {
+TEST_F(ConsoleIOTest, ARelativeProgramStartsFromTheCurrentFolderInTheGivenFolder) {
     Script("bin/where.sh", "pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done");
     std::filesystem::create_directories(FFolder / "work");
     const TFolderGuard here(FFolder.Path());
@@ -387,7 +387,7 @@ TEST_F(TConsoleIOTest, ARelativeProgramStartsFromTheCurrentFolderInTheGivenFolde
     EXPECT_FALSE(FileExists(FFolder / "work/bin/where.sh"));
 }
 
-TEST_F(TConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {
+TEST_F(ConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {
     std::vector<std::string> reports;
     TConsoleIO::ExceptionReport = [&](const std::string& Message) { reports.push_back(Message); };
     FConsole->OnReceiveOutput = [](TConsoleIO*, const std::string& Cmd) {
@@ -399,7 +399,7 @@ TEST_F(TConsoleIOTest, AnExceptionInAHandlerIsReportedAndTheEndStillHandled) {
     EXPECT_EQ(Only('S'), (std::vector<std::string>{"1", "0"}));
 }
 
-TEST_F(TConsoleIOTest, AStatusHandlerMayStartTheNextChildAtOnce) {
+TEST_F(ConsoleIOTest, AStatusHandlerMayStartTheNextChildAtOnce) {
     const std::string second = Script("second.sh", "read line; printf 'second:%s\\r\\n' \"$line\"");
     FConsole->OnProcessStatusChange = [&](TConsoleIO* Sender, bool Running) {
         FEvents.push_back(Running ? "S:1" : "S:0");
@@ -413,7 +413,7 @@ TEST_F(TConsoleIOTest, AStatusHandlerMayStartTheNextChildAtOnce) {
                                                  "L:second:hello\r", "L:", "S:0"}));
 }
 
-TEST_F(TConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
+TEST_F(ConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
     QCoreApplication::processEvents();
     const int files = OpenFileCount();
     FConsole->WaitTimeout = 100;
@@ -429,7 +429,7 @@ TEST_F(TConsoleIOTest, DestructionEndsARunningChildAndLeavesNoProcess) {
     EXPECT_EQ(FEvents, (std::vector<std::string>{"S:1", "S:0"}));
 }
 
-TEST_F(TConsoleIOTest, DestructionWhileWorkersWaitForTheOwnerDoesNotHang) {
+TEST_F(ConsoleIOTest, DestructionWhileWorkersWaitForTheOwnerDoesNotHang) {
     FConsole->WaitTimeout = 100;
     FConsole->Start(Script("child.sh", "echo $$ > pid; head -c 300000 /dev/zero | tr '\\0' x; "
                                        "printf 'x\\n' >&2; exec sleep 60"),
@@ -441,7 +441,7 @@ TEST_F(TConsoleIOTest, DestructionWhileWorkersWaitForTheOwnerDoesNotHang) {
     EXPECT_EQ(FEvents, (std::vector<std::string>{"S:1", "S:0"}));
 }
 
-TEST_F(TConsoleIOTest, DestructionAfterTheEndNeedsNoEvents) {
+TEST_F(ConsoleIOTest, DestructionAfterTheEndNeedsNoEvents) {
     FConsole->Start(Script("child.sh", "printf 'x\\r\\n'; : > marker"), FFolder.Path(), false);
     ASSERT_TRUE(WaitUntil([&] { return FileExists(FFolder / "marker"); }));
     FConsole.reset();

@@ -81,7 +81,7 @@ bool Installed(const std::string& Program) {
 
 // The bridge in crafty/ below a fresh working folder, with the engine choice of the test
 // alone: no engine named in the environment and no engine.conf of the user's.
-class TCraftyBridgeTest : public ::testing::Test {
+class CraftyBridgeTest : public ::testing::Test {
   protected:
     TTempFolder FFolder;
     TFolderGuard FHere{FFolder.Path()};
@@ -129,7 +129,7 @@ void PlayGames(TCraftyThinker& Engine, int Moves, int& Games, int& Played) {
     }
 }
 
-TEST_F(TCraftyBridgeTest, PlaysGamesWithoutADisagreement) {
+TEST_F(CraftyBridgeTest, PlaysGamesWithoutADisagreement) {
     TCraftyThinker engine(WithMoveTime("0.05"));
     int games = 0, played = 0;
     PlayGames(engine, 40, games, played);
@@ -137,7 +137,7 @@ TEST_F(TCraftyBridgeTest, PlaysGamesWithoutADisagreement) {
     EXPECT_GE(games, 1);
 }
 
-TEST_F(TCraftyBridgeTest, PlaysThroughAnXboardEngineWithoutADisagreement) {
+TEST_F(CraftyBridgeTest, PlaysThroughAnXboardEngineWithoutADisagreement) {
     if (!Installed("fairymax"))
         GTEST_SKIP() << "fairymax is not installed (Debian package fairymax)";
     const TEnvironmentGuard fairymax("CHESSTERVIX_ENGINE", "fairymax");
@@ -147,7 +147,7 @@ TEST_F(TCraftyBridgeTest, PlaysThroughAnXboardEngineWithoutADisagreement) {
     EXPECT_GE(played, 30);
 }
 
-TEST_F(TCraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
+TEST_F(CraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
     const TEnvironmentGuard missing("CHESS_UCI_ENGINE", "/nonexistent/stockfish");
     std::string message;
     try {
@@ -169,7 +169,7 @@ TEST_F(TCraftyBridgeTest, NoUciEngineGivesTheBridgesReasonToTheUser) {
 
 // The game stopped during a think for longer than the reply bound and its extra time: the
 // bridge's answer that reached the pipe meanwhile is read, not taken for silence.
-TEST_F(TCraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
+TEST_F(CraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     TCraftyThinker engine(WithMoveTime("0.5"));
     engine.NewGame();
     TChessPosition game;
@@ -193,7 +193,7 @@ TEST_F(TCraftyBridgeTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     EXPECT_TRUE(Contains(LegalMoves(game, true), reply));
 }
 
-TEST_F(TCraftyBridgeTest, PromotesBothWays) {
+TEST_F(CraftyBridgeTest, PromotesBothWays) {
     // White's c-pawn promotes without check; Black's only moves are then b2-b1 promotions.
     const std::string fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 1";
     TChessPosition game = BoardFromFen(fen);

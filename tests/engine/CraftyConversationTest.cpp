@@ -25,12 +25,12 @@ void PrintTo(const TSetupCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TCraftySetupGameTest : public ::testing::TestWithParam<TSetupCase> {};
+class CraftySetupGameTest : public ::testing::TestWithParam<TSetupCase> {};
 
 // Each start follows the set-up's last readable "setboard" with White to move: the pawn on
 // c7 promotes with its piece and the answer carries the FEN's move number; after moves, a
 // fresh start is back there. Without such a line the game is the initial one.
-TEST_P(TCraftySetupGameTest, EachStartPlaysFromTheSetUpsPosition) {
+TEST_P(CraftySetupGameTest, EachStartPlaysFromTheSetUpsPosition) {
     TCraftySettings settings;
     for (const std::string& line : GetParam().Added) settings.Setup.push_back(line);
     TCraftyConversation talk(settings.Setup);
@@ -47,7 +47,7 @@ TEST_P(TCraftySetupGameTest, EachStartPlaysFromTheSetUpsPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TCraftySetupGameTest,
+    Cases, CraftySetupGameTest,
     ::testing::Values(
         TSetupCase{"None", {}, "c7c8", 1},
         TSetupCase{"SetBoard", {"setboard " + Promoting}, "c7c8q", 41},

@@ -61,22 +61,22 @@ void AnswerMovesWith(TMemoryEngine& Engine,
 }
 
 // The driver's tests end every engine they let go.
-class TCraftyDriverTest : public ::testing::Test {
+class CraftyDriverTest : public ::testing::Test {
   protected:
-    ~TCraftyDriverTest() override { TRetiredEngine::EndAll(); }
+    ~CraftyDriverTest() override { TRetiredEngine::EndAll(); }
 };
 
 // A game with a capture, castling on both sides and piece moves in the long notation.
 const std::vector<std::string> UserMoves = {"e2e4", "g1f3", "f1c4", "e1g1", "d2d4", "f1e1"};
 const std::vector<std::string> EngineMoves = {"e7e5", "b8c6", "f8c5", "g8f6", "e5d4", "e8g8"};
 
-class TCraftyTodayGameTest : public TCraftyDriverTest,
+class CraftyTodayGameTest : public CraftyDriverTest,
                              public ::testing::WithParamInterface<std::size_t> {};
 
 // Cut into pieces of every size, down to single bytes (so also between "Black(1): " and
 // the move, and inside the notice about "new"), today's output gives the same games: a
 // whole game, then a new game on a fresh engine.
-TEST_P(TCraftyTodayGameTest, PlaysWholeGamesWithoutAnyEscCode) {
+TEST_P(CraftyTodayGameTest, PlaysWholeGamesWithoutAnyEscCode) {
     TMemoryEngine memory;
     memory.PieceSize = GetParam();
     SpeakAsCraftyToday(memory, EngineMoves);
@@ -93,11 +93,11 @@ TEST_P(TCraftyTodayGameTest, PlaysWholeGamesWithoutAnyEscCode) {
     EXPECT_EQ(Play(engine, {"e2e4"}), std::vector<TChessMove>{Flipped("e7e5")});
 }
 
-INSTANTIATE_TEST_SUITE_P(PieceSizes, TCraftyTodayGameTest, ::testing::Values(0, 1, 2, 7, 64));
+INSTANTIATE_TEST_SUITE_P(PieceSizes, CraftyTodayGameTest, ::testing::Values(0, 1, 2, 7, 64));
 
 // Output that comes too fast may be dropped only while no answer is awaited: from an answer
 // to the next move, not from the start or during a think.
-TEST_F(TCraftyDriverTest, OutputMayBeDroppedOnlyBetweenAnAnswerAndTheNextMove) {
+TEST_F(CraftyDriverTest, OutputMayBeDroppedOnlyBetweenAnAnswerAndTheNextMove) {
     TMemoryEngine memory;
     SpeakAsCraftyToday(memory, {"e7e5", "b8c6"});
     TCraftyThinker engine({}, memory.Factory());
@@ -112,7 +112,7 @@ TEST_F(TCraftyDriverTest, OutputMayBeDroppedOnlyBetweenAnAnswerAndTheNextMove) {
     EXPECT_FALSE(memory.Last().DropAllowed) << "during the next think";
 }
 
-TEST_F(TCraftyDriverTest, AMatingAnswerEndsTheGame) {
+TEST_F(CraftyDriverTest, AMatingAnswerEndsTheGame) {
     TMemoryEngine memory;
     SpeakAsCraftyToday(memory, {"e7e5", "d8h4"});
     TCraftyThinker engine({}, memory.Factory());
@@ -121,7 +121,7 @@ TEST_F(TCraftyDriverTest, AMatingAnswerEndsTheGame) {
     EXPECT_NE(memory.Last().Output.find("Black(2): Qd8h4#\n"), std::string::npos);
 }
 
-TEST_F(TCraftyDriverTest, AResigningEngineStillAnswers) {
+TEST_F(CraftyDriverTest, AResigningEngineStillAnswers) {
     TMemoryEngine memory;
     SpeakAsCraftyToday(memory, {"e7e5", "b8c6"}, 2);
     TCraftyThinker engine({}, memory.Factory());
@@ -130,7 +130,7 @@ TEST_F(TCraftyDriverTest, AResigningEngineStillAnswers) {
     EXPECT_NE(memory.Last().Output.find("1-0 {Black resigns}"), std::string::npos);
 }
 
-TEST_F(TCraftyDriverTest, TheFirstNewGoesOutAndStartsNothing) {
+TEST_F(CraftyDriverTest, TheFirstNewGoesOutAndStartsNothing) {
     TMemoryEngine memory;
     SpeakAsCraftyToday(memory);
     TCraftyThinker engine({}, memory.Factory());
@@ -145,7 +145,7 @@ TEST_F(TCraftyDriverTest, TheFirstNewGoesOutAndStartsNothing) {
 // The engine keeps its old game at "new": a new game starts it afresh with the same set-up,
 // and the game goes on from the initial position. The engine it replaces is not waited
 // for: it is told to quit, and one that ignores "quit" is ended after its grace period.
-TEST_F(TCraftyDriverTest, ANewGameStartsAnEngineThatRefusesNewAfresh) {
+TEST_F(CraftyDriverTest, ANewGameStartsAnEngineThatRefusesNewAfresh) {
     for (const bool endsOnQuit : {true, false}) {
         TMemoryEngine memory;
         memory.EndsOnQuit = endsOnQuit;
@@ -171,7 +171,7 @@ TEST_F(TCraftyDriverTest, ANewGameStartsAnEngineThatRefusesNewAfresh) {
 
 // When the notice comes only after a "new" sent in mid-game, the next move starts the engine
 // afresh before it goes out; a second "new" once the notice is known does so at once.
-TEST_F(TCraftyDriverTest, ANoticeAfterALateNewStillGivesAFreshEngine) {
+TEST_F(CraftyDriverTest, ANoticeAfterALateNewStillGivesAFreshEngine) {
     for (const int news : {1, 2}) {
         TMemoryEngine memory;
         SpeakAsCraftyToday(memory, {"e7e5"});
@@ -188,7 +188,7 @@ TEST_F(TCraftyDriverTest, ANoticeAfterALateNewStillGivesAFreshEngine) {
     }
 }
 
-TEST_F(TCraftyDriverTest, AnEngineThatTakesNewIsNeverStartedAgain) {
+TEST_F(CraftyDriverTest, AnEngineThatTakesNewIsNeverStartedAgain) {
     TMemoryEngine memory;
     AnswerMovesWith(memory, [](const std::string&) { return Says({"Black(1): e7e5 \x1b[0m\n"}); });
     TCraftyThinker engine({}, memory.Factory());
@@ -200,7 +200,7 @@ TEST_F(TCraftyDriverTest, AnEngineThatTakesNewIsNeverStartedAgain) {
     EXPECT_EQ(std::count(memory.Last().Input.begin(), memory.Last().Input.end(), "new"), 2);
 }
 
-TEST_F(TCraftyDriverTest, ARefusedMoveIsReportedAsSuch) {
+TEST_F(CraftyDriverTest, ARefusedMoveIsReportedAsSuch) {
     TMemoryEngine memory;
     SpeakAsCraftyToday(memory);
     TCraftyThinker engine({}, memory.Factory());
@@ -210,7 +210,7 @@ TEST_F(TCraftyDriverTest, ARefusedMoveIsReportedAsSuch) {
 
 // The answer is read, not judged: a readable move goes to the controller, whose rules
 // check it.
-TEST_F(TCraftyDriverTest, AReadableAnswerIsPassedOnUnjudged) {
+TEST_F(CraftyDriverTest, AReadableAnswerIsPassedOnUnjudged) {
     TMemoryEngine memory;
     AnswerMovesWith(memory, [](const std::string&) { return Says({"Black(1): e2e4\n"}); });
     TCraftyThinker engine({}, memory.Factory());
@@ -228,10 +228,10 @@ void PrintTo(const TBadCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TCraftyBadAnswerTest : public TCraftyDriverTest,
+class CraftyBadAnswerTest : public CraftyDriverTest,
                              public ::testing::WithParamInterface<TBadCase> {};
 
-TEST_P(TCraftyBadAnswerTest, GivesAClearErrorAndNoHang) {
+TEST_P(CraftyBadAnswerTest, GivesAClearErrorAndNoHang) {
     const TBadCase& testCase = GetParam();
     TMemoryEngine memory;
     AnswerMovesWith(memory, [&](const std::string&) {
@@ -266,10 +266,10 @@ const TBadCase BadCases[] = {
      "слишком много"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TCraftyBadAnswerTest, ::testing::ValuesIn(BadCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CraftyBadAnswerTest, ::testing::ValuesIn(BadCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(TCraftyDriverTest, AnEngineThatCannotStartGivesAnError) {
+TEST_F(CraftyDriverTest, AnEngineThatCannotStartGivesAnError) {
     TMemoryEngine memory;
     memory.StartError = ENOENT;
     ExpectEngineError([&] { TCraftyThinker engine({}, memory.Factory()); },
@@ -280,7 +280,7 @@ TEST_F(TCraftyDriverTest, AnEngineThatCannotStartGivesAnError) {
 // An engine that ends at start (the bridge finds no engine) is told at once, from the event
 // loop, in the one wording of an ended engine, with its last words and without its notes;
 // a command then fails with the same text.
-TEST_F(TCraftyDriverTest, AnEngineThatEndsAtOnceIsToldAndRefusesTheNextCommand) {
+TEST_F(CraftyDriverTest, AnEngineThatEndsAtOnceIsToldAndRefusesTheNextCommand) {
     TMemoryEngine memory;
     memory.NewProcess = [] {
         TFakeProcess process;
@@ -303,7 +303,7 @@ TEST_F(TCraftyDriverTest, AnEngineThatEndsAtOnceIsToldAndRefusesTheNextCommand) 
 // A command that meets a broken pipe before the engine's end is handled does not fail on
 // its own: the end, with the engine's last words, is told as the end of an engine, by the
 // wait for the answer when one follows, once.
-TEST_F(TCraftyDriverTest, ABrokenPipeIsToldAsTheEnginesEnd) {
+TEST_F(CraftyDriverTest, ABrokenPipeIsToldAsTheEnginesEnd) {
     TMemoryEngine memory;
     memory.NewProcess = [] {
         TFakeProcess process;
@@ -327,7 +327,7 @@ TEST_F(TCraftyDriverTest, ABrokenPipeIsToldAsTheEnginesEnd) {
 
 // Notes on standard error come once, gathered, as they arrive; each also goes to this
 // program's standard error, and none counts as the engine's message.
-TEST_F(TCraftyDriverTest, NotesAreToldOnceAndCopiedToStandardError) {
+TEST_F(CraftyDriverTest, NotesAreToldOnceAndCopiedToStandardError) {
     TMemoryEngine memory;
     // The second note comes in a chunk of its own, after the first set-up line.
     memory.NewProcess = [] {
@@ -364,7 +364,7 @@ TEST_F(TCraftyDriverTest, NotesAreToldOnceAndCopiedToStandardError) {
 
 // An engine that takes nothing of what is sent within the reply bound has failed: it is
 // ended, and its failure told, or given to the wait in progress.
-TEST_F(TCraftyDriverTest, AnEngineThatDoesNotReadFailsWithinTheBound) {
+TEST_F(CraftyDriverTest, AnEngineThatDoesNotReadFailsWithinTheBound) {
     for (const bool waiting : {false, true}) {
         TMemoryEngine memory;
         TCraftyThinker engine({}, memory.Factory());
@@ -389,7 +389,7 @@ TEST_F(TCraftyDriverTest, AnEngineThatDoesNotReadFailsWithinTheBound) {
 
 // A wait that is cancelled, or that the application's quit ends, is no error: ReadReply
 // says so, Move is untouched, and the engine is left as it was.
-TEST_F(TCraftyDriverTest, ACancelledWaitIsAnOutcomeOfItsOwn) {
+TEST_F(CraftyDriverTest, ACancelledWaitIsAnOutcomeOfItsOwn) {
     const std::function<void(TCraftyThinker&)> ends[] = {
         [](TCraftyThinker& Engine) { Engine.CancelWait(); },
         [](TCraftyThinker&) { QCoreApplication::quit(); }};
@@ -416,7 +416,7 @@ TEST_F(TCraftyDriverTest, ACancelledWaitIsAnOutcomeOfItsOwn) {
 
 // The driver's end waits for nothing: an engine that ignores "quit" runs on until its grace
 // period is over, while the events go on.
-TEST_F(TCraftyDriverTest, TheDriversEndDoesNotWait) {
+TEST_F(CraftyDriverTest, TheDriversEndDoesNotWait) {
     TMemoryEngine memory;
     memory.EndsOnQuit = false;
     bool ticked = false;
@@ -440,7 +440,7 @@ TEST_F(TCraftyDriverTest, TheDriversEndDoesNotWait) {
 // The program's end lets the engines let go end on their own within their grace periods:
 // the events go on meanwhile, one that quits is not killed, one that ignores "quit" is
 // killed when its grace is over, and nothing is held after.
-TEST_F(TCraftyDriverTest, TheProgramsEndLetsTheEnginesLetGoEndWithinTheirGrace) {
+TEST_F(CraftyDriverTest, TheProgramsEndLetsTheEnginesLetGoEndWithinTheirGrace) {
     for (const bool endsOnQuit : {true, false}) {
         TMemoryEngine memory;
         memory.EndsOnQuit = endsOnQuit;
@@ -462,7 +462,7 @@ TEST_F(TCraftyDriverTest, TheProgramsEndLetsTheEnginesLetGoEndWithinTheirGrace) 
 
 // The engine's files are cleaned once every run has ended, across a fresh start for a new
 // game: not before, and then what each run made is gone and the user's file is back.
-TEST_F(TCraftyDriverTest, FilesAreCleanedOnceEveryRunHasEnded) {
+TEST_F(CraftyDriverTest, FilesAreCleanedOnceEveryRunHasEnded) {
     TTempFolder folder;
     TFolderGuard here(folder.Path());
     WriteFile(folder / "log.003", "the user's");
@@ -495,7 +495,7 @@ TEST_F(TCraftyDriverTest, FilesAreCleanedOnceEveryRunHasEnded) {
 
 // A user's file of the engine's names that is too large to keep safe is named on standard
 // error when the engine starts.
-TEST_F(TCraftyDriverTest, AFileTooLargeToKeepIsNamedOnStandardError) {
+TEST_F(CraftyDriverTest, AFileTooLargeToKeepIsNamedOnStandardError) {
     TTempFolder folder;
     TFolderGuard here(folder.Path());
     WriteFile(folder / "game.002", "");
@@ -511,7 +511,7 @@ TEST_F(TCraftyDriverTest, AFileTooLargeToKeepIsNamedOnStandardError) {
 
 // The stand-in for today's Crafty as a child at crafty/crafty: a game, a new game that
 // starts it afresh, and no process left.
-TEST_F(TCraftyDriverTest, PlaysAndStartsANewGameWithARealChild) {
+TEST_F(CraftyDriverTest, PlaysAndStartsANewGameWithARealChild) {
     TTempFolder folder;
     TFolderGuard here(folder.Path());
     std::filesystem::create_directory(folder / "crafty");

@@ -18,9 +18,9 @@ void PrintTo(const TWindowCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TReplyWindowTest : public ::testing::TestWithParam<TWindowCase> {};
+class ReplyWindowTest : public ::testing::TestWithParam<TWindowCase> {};
 
-TEST_P(TReplyWindowTest, TakesTheNineCharactersBeforeTheBlank) {
+TEST_P(ReplyWindowTest, TakesTheNineCharactersBeforeTheBlank) {
     const TWindowCase& testCase = GetParam();
     const std::size_t esc = testCase.Output.find(Reset);
     ASSERT_NE(esc, std::string::npos);
@@ -28,7 +28,7 @@ TEST_P(TReplyWindowTest, TakesTheNineCharactersBeforeTheBlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TReplyWindowTest,
+    Cases, ReplyWindowTest,
     ::testing::Values(TWindowCase{"Announcement", "Black(1): e7e5 " + Reset, "(1): e7e5"},
                       TWindowCase{"Knight", "noise\nBlack(12): Ng8-f6 " + Reset, "): Ng8-f6"},
                       TWindowCase{"FirstEndCounts",
@@ -96,7 +96,7 @@ const TScanCase ScanCases[] = {
     {"EscAfterNoMove", "Black(1): \x1b[0m\n", TReplyKind::Answer, ""},
 };
 
-class TScanReplyTest : public ::testing::TestWithParam<TScanCase> {};
+class ScanReplyTest : public ::testing::TestWithParam<TScanCase> {};
 
 // An answer that carries a move number belongs to that move: a stale one, left in the pipe
 // or sent unasked, counts for nothing in either form, and the awaited one after it is found.
@@ -134,7 +134,7 @@ TEST(ScanReplyTest, ARefusalCountsWhenItNamesTheMoveSent) {
     }
 }
 
-TEST_P(TScanReplyTest, FindsTheFirstAnswerOrRefusal) {
+TEST_P(ScanReplyTest, FindsTheFirstAnswerOrRefusal) {
     const TScanCase& testCase = GetParam();
     TScanPoint at;
     const TReplyScan found = ScanReply(testCase.Output, at);
@@ -145,7 +145,7 @@ TEST_P(TScanReplyTest, FindsTheFirstAnswerOrRefusal) {
 // Output arrives in pieces: whatever the cut, a scan of the first piece that goes on over
 // the whole output finds what one scan of the whole finds, and the first piece alone finds
 // nothing else.
-TEST_P(TScanReplyTest, GivesTheSameResultWhereverTheOutputIsCut) {
+TEST_P(ScanReplyTest, GivesTheSameResultWhereverTheOutputIsCut) {
     const std::string& output = GetParam().Output;
     TScanPoint at;
     const TReplyScan whole = ScanReply(output, at);
@@ -158,7 +158,7 @@ TEST_P(TScanReplyTest, GivesTheSameResultWhereverTheOutputIsCut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TScanReplyTest, ::testing::ValuesIn(ScanCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScanReplyTest, ::testing::ValuesIn(ScanCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TTextCase {
@@ -170,13 +170,13 @@ void PrintTo(const TTextCase& Case, std::ostream* Out) {
     *Out << '"' << Case.Window << '"';
 }
 
-class TReplyMoveTextTest : public ::testing::TestWithParam<TTextCase> {};
+class ReplyMoveTextTest : public ::testing::TestWithParam<TTextCase> {};
 
-TEST_P(TReplyMoveTextTest, SkipsTheColonAndTheBlank) {
+TEST_P(ReplyMoveTextTest, SkipsTheColonAndTheBlank) {
     EXPECT_EQ(ReplyMoveText(GetParam().Window), GetParam().Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TReplyMoveTextTest,
+INSTANTIATE_TEST_SUITE_P(Cases, ReplyMoveTextTest,
                          ::testing::Values(TTextCase{"(1): e7e5", "e7e5"},
                                            TTextCase{"): Ng8-f6", "Ng8-f6"},
                                            TTextCase{" e2xd1=Q+", "e2xd1=Q+"},
@@ -192,16 +192,16 @@ void PrintTo(const TParseCase& Case, std::ostream* Out) {
     *Out << '"' << Case.Text << '"';
 }
 
-class TParseReplyMoveTest : public ::testing::TestWithParam<TParseCase> {};
+class ParseReplyMoveTest : public ::testing::TestWithParam<TParseCase> {};
 
-TEST_P(TParseReplyMoveTest, GivesTheMoveInTheFlippedOrientation) {
+TEST_P(ParseReplyMoveTest, GivesTheMoveInTheFlippedOrientation) {
     const TChessMove move = ParseReplyMove(GetParam().Text);
     EXPECT_EQ(move, GetParam().Move) << GetParam().Text << " gave (" << move.FromX << ","
                                      << move.FromY << ")->(" << move.ToX << "," << move.ToY << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TParseReplyMoveTest,
+    Cases, ParseReplyMoveTest,
     ::testing::Values(TParseCase{"e7e5", {4, 1, 4, 3, 0}}, TParseCase{"Ng8-f6", {6, 0, 5, 2, 0}},
                       TParseCase{"Qd8xh4#", {3, 0, 7, 4, 0}},
                       TParseCase{"Ke8-d7+", {4, 0, 3, 1, 0}}, TParseCase{"O-O+", {4, 0, 6, 0, 0}},

@@ -47,13 +47,13 @@ while IFS= read -r raw; do
 done
 )sh";
 
-class TCraftyThinkerTest : public ::testing::Test {
+class CraftyThinkerTest : public ::testing::Test {
   protected:
     TTempFolder FFolder;
     TFolderGuard FHere{FFolder.Path()};
 
     // Engines let go by the test are ended before its folder goes.
-    ~TCraftyThinkerTest() override { TRetiredEngine::EndAll(); }
+    ~CraftyThinkerTest() override { TRetiredEngine::EndAll(); }
 
     // Places the fake engine with the given shell functions (reply, other, quit may be left out).
     void Fake(const std::string& Functions, const std::string& Replies = "") {
@@ -69,7 +69,7 @@ class TCraftyThinkerTest : public ::testing::Test {
     pid_t EnginePid() const { return ReadPid(FFolder / "engine.pid"); }
 };
 
-TEST_F(TCraftyThinkerTest, SetsUpPlaysAndQuits) {
+TEST_F(CraftyThinkerTest, SetsUpPlaysAndQuits) {
     Fake("", "e7e5\n");
     pid_t pid = 0;
     {
@@ -90,7 +90,7 @@ TEST_F(TCraftyThinkerTest, SetsUpPlaysAndQuits) {
     EXPECT_EQ(Input(), expected);
 }
 
-TEST_F(TCraftyThinkerTest, OutputBeforeTheMoveIsDropped) {
+TEST_F(CraftyThinkerTest, OutputBeforeTheMoveIsDropped) {
     Fake(R"sh(other() { [ "$1" = new ] && printf 'Black(1): a7a6 \033[0m\n'; })sh", "e7e5\n");
     const TOutputTap tap;
     TCraftyThinker engine({}, tap.Factory());
@@ -111,11 +111,11 @@ void PrintTo(const TReplyCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TCraftyReplyScriptTest : public TCraftyThinkerTest,
+class CraftyReplyScriptTest : public CraftyThinkerTest,
                                public ::testing::WithParamInterface<TReplyCase> {};
 
 // What the engine writes around its answer, in pieces and at length, does not hide it.
-TEST_P(TCraftyReplyScriptTest, FindsTheAnswerInWhatTheEngineWrites) {
+TEST_P(CraftyReplyScriptTest, FindsTheAnswerInWhatTheEngineWrites) {
     Fake(GetParam().Reply, GetParam().Replies);
     const TOutputTap tap;
     TCraftyThinker engine({}, tap.Factory());
@@ -124,7 +124,7 @@ TEST_P(TCraftyReplyScriptTest, FindsTheAnswerInWhatTheEngineWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TCraftyReplyScriptTest,
+    Cases, CraftyReplyScriptTest,
     ::testing::Values(
         TReplyCase{"StillInTheChannel",
                    R"sh(reply() { printf 'thinking...\n'; sleep 0.3; replies; })sh", "g8f6\n",
@@ -153,14 +153,14 @@ void PrintTo(const TBadEngineCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TCraftyBadEngineTest : public TCraftyThinkerTest,
+class CraftyBadEngineTest : public CraftyThinkerTest,
                              public ::testing::WithParamInterface<TBadEngineCase> {};
 
 // An engine that cannot start (a script's interpreter missing, or ending in a CR), ends,
 // ends after its words on standard error, or closes its input and runs on fails each
 // command from then on with the same clear error at once, and the user's files stay as
 // they were; no engine is left running.
-TEST_P(TCraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
+TEST_P(CraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
     const TBadEngineCase& testCase = GetParam();
     WriteFile(FFolder / "log.001", "mine");
     if (*testCase.Script != '\0') WriteFile(FFolder / "crafty/crafty", testCase.Script, true);
@@ -194,7 +194,7 @@ TEST_P(TCraftyBadEngineTest, FailsWithAClearErrorAndLeavesTheFolderAlone) {
 const char* const Ended = "Шахматная программа завершила работу и больше не принимает ходы.";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TCraftyBadEngineTest,
+    Cases, CraftyBadEngineTest,
     ::testing::Values(
         TBadEngineCase{"Missing", "", {}, "Не удалось запустить шахматную программу crafty/crafty"},
         TBadEngineCase{"NotAProgram",
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 // return at once, and once it has taken nothing for the reply bound it is ended and its
 // failure told, once, with the window's events going on (its killing is no end of its own
 // to tell). A blocking write would hang the test, which the alarm then ends.
-TEST_F(TCraftyThinkerTest, AnEngineThatStopsReadingFailsWithoutFreezingTheCaller) {
+TEST_F(CraftyThinkerTest, AnEngineThatStopsReadingFailsWithoutFreezingTheCaller) {
     Fake(R"sh(other() { [ "$1" = "output long" ] && exec sleep 60; })sh");
     TCraftyThinker engine;
     engine.SetReplyTimeout(milliseconds(300));
@@ -263,7 +263,7 @@ TEST_F(TCraftyThinkerTest, AnEngineThatStopsReadingFailsWithoutFreezingTheCaller
 
 // The engine that ignores "quit" is let go at once and killed after the grace period; with
 // the real grace it is still running right after the driver's end.
-TEST_F(TCraftyThinkerTest, AnEngineThatIgnoresQuitIsKilledAfterTheGracePeriod) {
+TEST_F(CraftyThinkerTest, AnEngineThatIgnoresQuitIsKilledAfterTheGracePeriod) {
     for (const milliseconds grace : {milliseconds(2000), milliseconds(50)}) {
         Fake("quit() { exec sleep 60; }");
         pid_t pid = 0;
@@ -282,7 +282,7 @@ TEST_F(TCraftyThinkerTest, AnEngineThatIgnoresQuitIsKilledAfterTheGracePeriod) {
     }
 }
 
-TEST_F(TCraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
+TEST_F(CraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
     Fake("", "b7b5\na7a6\nc8b7\nb8c6\ng8f6\ne7e6\n");
     TCraftyThinker engine;
     engine.NewGame();
@@ -294,7 +294,7 @@ TEST_F(TCraftyThinkerTest, AUserPromotionGoesOutWithItsPiece) {
 }
 
 // A game set up from a FEN goes on from it, and the answers carry its move numbers.
-TEST_F(TCraftyThinkerTest, SetBoardStartsTheGameFromThatPosition) {
+TEST_F(CraftyThinkerTest, SetBoardStartsTheGameFromThatPosition) {
     Fake(R"sh(reply() { printf 'Black(1): a7a6\nBlack(41): b2b1q\n'; })sh");
     const std::string fen = "6Nk/2P2K2/6P1/8/8/8/1p6/8 w - - 0 41";
     TCraftyThinker engine(FromPosition(fen));
@@ -316,13 +316,13 @@ TEST(BoardFromFenTest, PlacesPiecesInTheBoardOrientation) {
     }
 }
 
-class TCraftyPromotionTest : public TCraftyThinkerTest,
+class CraftyPromotionTest : public CraftyThinkerTest,
                              public ::testing::WithParamInterface<const char*> {};
 
 // The engine's pawn takes on a1 and promotes, in each form the engines write: the game has a
 // queen there whatever the piece, and goes on from there. After a queen the next move goes
 // out as it is; after another piece the engine is first put on the game's position.
-TEST_P(TCraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
+TEST_P(CraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
     Fake("", std::string("a7a5\na5a4\na4a3\na3b2\n") + GetParam() + "\ne7e5\n");
     TCraftyThinker engine;
     engine.NewGame();
@@ -341,14 +341,14 @@ TEST_P(TCraftyPromotionTest, AnEnginePromotionIsThePawnsMove) {
               (std::vector<std::string>{before, "g7h8q\r"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, TCraftyPromotionTest,
+INSTANTIATE_TEST_SUITE_P(Forms, CraftyPromotionTest,
                          ::testing::Values("b2a1q", "b2a1=Q", "b2a1=Q+", "b2xa1=Q#", "b2a1n",
                                            "b2a1=N", "b2xa1=R+", "b2a1b", "b2xa1=N#"));
 
 // The game stopped during a think for longer than the reply bound and its extra time: the
 // answer that reached the pipe meanwhile, behind pages of the engine's thinking, is read
 // before the wait counts as timed out.
-TEST_F(TCraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
+TEST_F(CraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
     Fake(R"sh(reply() { sleep 0.3; head -c 20000 /dev/zero | tr '\0' '.'; echo; replies; })sh",
          "e7e5\n");
     TCraftyThinker engine;
@@ -369,7 +369,7 @@ TEST_F(TCraftyThinkerTest, AnAnswerThatCameWhileTheGameWasStoppedIsRead) {
 // The game ends mid-game without any destructor: by exit(), as Qt ends it on a lost display
 // connection, or by a fatal message of Qt's and its abort. The engine, which holds the
 // user's log open, is ended, and the user's files it took are put back.
-TEST_F(TCraftyThinkerTest, AnEndWithoutDestructorsStillPutsBackTheUsersFiles) {
+TEST_F(CraftyThinkerTest, AnEndWithoutDestructorsStillPutsBackTheUsersFiles) {
     for (const bool fatal : {false, true}) {
         WriteFile(FFolder / "log.001", "my log");
         WriteFile(FFolder / "game.001", "my game");
@@ -396,7 +396,7 @@ TEST_F(TCraftyThinkerTest, AnEndWithoutDestructorsStillPutsBackTheUsersFiles) {
 }
 
 // The reply bound is the set-up's move time and 12 s, 30 s at most, or what is set.
-TEST_F(TCraftyThinkerTest, TheReplyWaitFollowsTheMoveTime) {
+TEST_F(CraftyThinkerTest, TheReplyWaitFollowsTheMoveTime) {
     Fake("");
     const std::pair<const char*, milliseconds> cases[] = {{"3", milliseconds(15000)},
                                                           {"1", milliseconds(13000)},

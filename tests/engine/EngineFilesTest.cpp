@@ -44,7 +44,7 @@ class TStateHome {
     std::string FOld;
 };
 
-class TEngineFilesTest : public ::testing::Test {
+class EngineFilesTest : public ::testing::Test {
   protected:
     TTempFolder FFolder;
     TFolderGuard FHere{FFolder.Path()};
@@ -52,7 +52,7 @@ class TEngineFilesTest : public ::testing::Test {
 
 // Made by the engine: every name of the list that was not there; names off the list and
 // files that were there stay.
-TEST_F(TEngineFilesTest, DeletesWhatTheEngineMadeAndNothingElse) {
+TEST_F(EngineFilesTest, DeletesWhatTheEngineMadeAndNothingElse) {
     WriteFile(FFolder / "log.001", "mine");
     TEngineFiles files;
     for (const char* name : {"book.lrn", "log.001", "game.001", "log.009", "game.009",
@@ -69,7 +69,7 @@ TEST_F(TEngineFilesTest, DeletesWhatTheEngineMadeAndNothingElse) {
 
 // A Crafty truncates and deletes a user's small log.00N and its game file, or replaces it:
 // each comes back with its bytes, permissions and modification time.
-TEST_F(TEngineFilesTest, PutsBackTheUsersFilesThatTheEngineTook) {
+TEST_F(EngineFilesTest, PutsBackTheUsersFilesThatTheEngineTook) {
     const struct {
         const char* Name;
         const char* Bytes;
@@ -113,7 +113,7 @@ TEST_F(TEngineFilesTest, PutsBackTheUsersFilesThatTheEngineTook) {
 // does) or writing its own into them before the second game starts: whichever game ends
 // first, the user's files come back, and the other game neither deletes them as its
 // engine's nor puts back the first engine's bytes it found.
-TEST_F(TEngineFilesTest, TwoGamesInOneFolderKeepTheUsersFiles) {
+TEST_F(EngineFilesTest, TwoGamesInOneFolderKeepTheUsersFiles) {
     const struct {
         const char* Name;
         void (*FirstEngine)(const std::string& Path);
@@ -147,7 +147,7 @@ TEST_F(TEngineFilesTest, TwoGamesInOneFolderKeepTheUsersFiles) {
 
 // log.001 and game.001 links to the user's files of the folder, one in a subfolder, one
 // through another link: what the engine writes through them is undone, and the links stay.
-TEST_F(TEngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
+TEST_F(EngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
     WriteFile(FFolder / "notes.txt", "my notes");
     WriteFile(FFolder / "sub/diary", "my diary");
     fs::create_symlink("notes.txt", FFolder / "log.001");
@@ -166,7 +166,7 @@ TEST_F(TEngineFilesTest, PutsBackTheFilesThatLinksOfTheListLeadTo) {
 
 // log.001 a hard link of the user's notes: the bytes go back into that one file, so that
 // both names have them again.
-TEST_F(TEngineFilesTest, AHardLinkGetsItsBytesBackUnderEveryName) {
+TEST_F(EngineFilesTest, AHardLinkGetsItsBytesBackUnderEveryName) {
     WriteFile(FFolder / "notes.txt", "my notes");
     fs::create_hard_link(FFolder / "notes.txt", FFolder / "log.001");
     TEngineFiles files;
@@ -180,7 +180,7 @@ TEST_F(TEngineFilesTest, AHardLinkGetsItsBytesBackUnderEveryName) {
 // A folder full when the user's files are to be put back: each stays as the engine left
 // it, its bytes go to a saved copy in the user's state folder, and standard error names
 // both; nothing half-written is left in the folder.
-TEST_F(TEngineFilesTest, AFullFolderLeavesASavedCopyAndSaysWhere) {
+TEST_F(EngineFilesTest, AFullFolderLeavesASavedCopyAndSaysWhere) {
     fs::create_directory(FFolder / "full");
     fs::create_directory(FFolder / "state");
     const std::string command = "XDG_STATE_HOME=" + FFolder / "state" +
@@ -216,7 +216,7 @@ TEST_F(TEngineFilesTest, AFullFolderLeavesASavedCopyAndSaysWhere) {
 
 // Another game's engine in the same folder holds its log open: that file is neither deleted
 // nor taken for the user's, whoever ends first.
-TEST_F(TEngineFilesTest, FilesAnotherProcessHoldsOpenAreItsOwn) {
+TEST_F(EngineFilesTest, FilesAnotherProcessHoldsOpenAreItsOwn) {
     WriteFile(FFolder / "game.001", "the other game's, open");
     TChildPipes pipes;
     const pid_t other = SpawnChild({"sh", "-c",
@@ -241,7 +241,7 @@ TEST_F(TEngineFilesTest, FilesAnotherProcessHoldsOpenAreItsOwn) {
 
 // The folder is replaced while the engine runs: the clean-up happens in the folder the
 // engine ran in, and the new folder at the old path, with the user's files, is left alone.
-TEST_F(TEngineFilesTest, CleansOnlyTheFolderTheEngineRanIn) {
+TEST_F(EngineFilesTest, CleansOnlyTheFolderTheEngineRanIn) {
     fs::create_directory(FFolder / "game");
     fs::current_path(FFolder / "game");
     TEngineFiles files;
@@ -257,7 +257,7 @@ TEST_F(TEngineFilesTest, CleansOnlyTheFolderTheEngineRanIn) {
 
 // The user's log was taken, and another game's engine holds what now has its name open: that
 // file is left to it, and the user's bytes go to a saved copy in the user's state folder.
-TEST_F(TEngineFilesTest, AUsersFileTheOtherGameNowHoldsGoesToASavedCopy) {
+TEST_F(EngineFilesTest, AUsersFileTheOtherGameNowHoldsGoesToASavedCopy) {
     const std::string state = FFolder / "state";
     const TStateHome home(state);
     WriteFile(FFolder / "log.001", "my log");
@@ -284,7 +284,7 @@ TEST_F(TEngineFilesTest, AUsersFileTheOtherGameNowHoldsGoesToASavedCopy) {
 }
 
 // Links and folders of the list's names are never deleted or written through.
-TEST_F(TEngineFilesTest, LeavesWhatIsNoPlainFile) {
+TEST_F(EngineFilesTest, LeavesWhatIsNoPlainFile) {
     WriteFile(FFolder / "elsewhere", "target");
     TEngineFiles files;
     fs::create_symlink(FFolder / "elsewhere", FFolder / "log.004");
@@ -296,7 +296,7 @@ TEST_F(TEngineFilesTest, LeavesWhatIsNoPlainFile) {
 }
 
 // A file too large to keep is told as not protected, and is never deleted.
-TEST_F(TEngineFilesTest, AFileTooLargeToKeepIsToldAndLeft) {
+TEST_F(EngineFilesTest, AFileTooLargeToKeepIsToldAndLeft) {
     WriteFile(FFolder / "game.005", "");
     fs::resize_file(FFolder / "game.005", 17u << 20);
     TEngineFiles files;

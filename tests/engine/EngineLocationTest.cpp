@@ -34,9 +34,9 @@ void PrintTo(const TLocationCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TEngineLocationTest : public ::testing::TestWithParam<TLocationCase> {};
+class EngineLocationTest : public ::testing::TestWithParam<TLocationCase> {};
 
-TEST_P(TEngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
+TEST_P(EngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
     const TLocationCase& testCase = GetParam();
     TTempFolder folder;
     fs::create_directories(folder / "games");
@@ -82,7 +82,7 @@ TEST_P(TEngineLocationTest, FindsTheLocalEngineThenTheInstalledBridge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TEngineLocationTest,
+    Cases, EngineLocationTest,
     ::testing::Values(
         TLocationCase{"LocalWins", "file", true, "local", {}},
         TLocationCase{"InstalledBridge", "", true, "installed", {}},

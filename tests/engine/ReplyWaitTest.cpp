@@ -27,11 +27,11 @@ void PrintTo(const TWaitCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TReplyWaitTest : public ::testing::TestWithParam<TWaitCase> {};
+class ReplyWaitTest : public ::testing::TestWithParam<TWaitCase> {};
 
 // The condition is looked at once at the start and once for each wake, never in a loop
 // of its own; a wait ended by the application's quit (inside its event loop) ends at once.
-TEST_P(TReplyWaitTest, EndsAsItShouldAndLooksOnlyWhenWoken) {
+TEST_P(ReplyWaitTest, EndsAsItShouldAndLooksOnlyWhenWoken) {
     TReplyWait wait;
     bool ready = false;
     int looks = 0;
@@ -53,7 +53,7 @@ TEST_P(TReplyWaitTest, EndsAsItShouldAndLooksOnlyWhenWoken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TReplyWaitTest,
+    Cases, ReplyWaitTest,
     ::testing::Values(TWaitCase{"Woken",
                                 [](TReplyWait& Wait, bool& Ready) { Ready = true, Wait.Wake(); },
                                 TWaitOutcome::Done},

@@ -33,7 +33,7 @@ void PrintTo(const TTranslateCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class TRanslatorTest : public ::testing::TestWithParam<TTranslateCase> {
+class TranslatorTest : public ::testing::TestWithParam<TTranslateCase> {
   protected:
     static void SetUpTestSuite() {
         static int argc = 1;
@@ -45,7 +45,7 @@ class TRanslatorTest : public ::testing::TestWithParam<TTranslateCase> {
     }
 };
 
-TEST_P(TRanslatorTest, LooksTheTextUpInItsContext) {
+TEST_P(TranslatorTest, LooksTheTextUpInItsContext) {
     const TTranslateCase& testCase = GetParam();
     const TTranslator translator(testCase.Context);
     EXPECT_EQ(translator(testCase.Source), QString::fromStdString(testCase.Expected));
@@ -53,7 +53,7 @@ TEST_P(TRanslatorTest, LooksTheTextUpInItsContext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TRanslatorTest,
+    Cases, TranslatorTest,
     ::testing::Values(TTranslateCase{"Translated", "TKnown", "Ничья.", "TKnown|Ничья.|ok"},
                       TTranslateCase{"PlaceholdersKept", "TKnown", "%1 и %2", "TKnown|%1 и %2|ok"},
                       // Without a translation, the source text itself, whole and in UTF-8.
