@@ -245,8 +245,12 @@ TEST_F(SandboxTest, NothingInAKilledSandboxIsLeftWhenTheKillReturns) {
                    TChildOptions{folder.Path.string(), true, true}, pipes);
     char line[9] = {};
     ASSERT_EQ(::read(pipes.Output, line, 8), 8);
-    for (int round = 0; round < 200 && ProcessesNamedBy(word).size() < 2; ++round) ::usleep(10000);
-    ASSERT_EQ(ProcessesNamedBy(word).size(), 2u);
+    // The two daemons carry the word, and for a moment more processes do: the shell that
+    // started them until it becomes sleep, and each copy of the sleeping daemon it forks to
+    // run sleep.
+    for (int round = 0; round < 200 && ProcessesNamedBy(word).size() < 2; ++round)
+        ::usleep(10000);
+    ASSERT_GE(ProcessesNamedBy(word).size(), 2u);
     KillProcessGroup(pid);
     EXPECT_EQ(ProcessesNamedBy(word).size(), 0u);
     EXPECT_EQ(ReapChild(pid), 0);
