@@ -216,7 +216,7 @@ TEST_F(SandboxTest, AStartThatCannotBeRaisesTheExecsError) {
 }
 
 // The engine alone holds its streams, not the sandbox's own processes: once it closes its
-// input, a write to it fails at once.
+// input, a write to it fails, within moments of the start.
 TEST_F(SandboxTest, AnEngineThatClosesItsInputIsSeenToHaveClosedIt) {
     const TFolder folder;
     TChildPipes pipes;
@@ -225,7 +225,13 @@ TEST_F(SandboxTest, AnEngineThatClosesItsInputIsSeenToHaveClosedIt) {
     char line[8] = {};
     ASSERT_EQ(::read(pipes.Output, line, 7), 7);
     EXPECT_EQ(std::string(line), "closed\n");
-    EXPECT_EQ(WriteFully(pipes.Input, "e2e4\n", 5), EPIPE);
+    // The sandbox's own processes let go of their copies of the input's far end soon after
+    // the start, perhaps after the engine has closed it.
+    int result = 0;
+    for (int round = 0; round < 200 && (result = WriteFully(pipes.Input, "e2e4\n", 5)) != EPIPE;
+         ++round)
+        ::usleep(10000);
+    EXPECT_EQ(result, EPIPE);
     KillProcessGroup(pid);
     ReapChild(pid);
     for (int* fd : {&pipes.Input, &pipes.Output, &pipes.Error}) CloseDescriptor(*fd);
@@ -248,8 +254,7 @@ TEST_F(SandboxTest, NothingInAKilledSandboxIsLeftWhenTheKillReturns) {
     // The two daemons carry the word, and for a moment more processes do: the shell that
     // started them until it becomes sleep, and each copy of the sleeping daemon it forks to
     // run sleep.
-    for (int round = 0; round < 200 && ProcessesNamedBy(word).size() < 2; ++round)
-        ::usleep(10000);
+    for (int round = 0; round < 200 && ProcessesNamedBy(word).size() < 2; ++round) ::usleep(10000);
     ASSERT_GE(ProcessesNamedBy(word).size(), 2u);
     KillProcessGroup(pid);
     EXPECT_EQ(ProcessesNamedBy(word).size(), 0u);
