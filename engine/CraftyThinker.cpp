@@ -39,8 +39,7 @@ constexpr milliseconds InputLook{100};
 constexpr milliseconds EndGrace{300};
 // More output than this without an answer is taken for a runaway engine.
 constexpr std::size_t OutputLimit = 1u << 20;
-// How many lines of the engine's standard error are kept, and how long each may be.
-constexpr std::size_t ErrorLinesKept = 16;
+// How long a line of the engine's standard error that is kept may be.
 constexpr std::size_t ErrorLineLimit = 4096;
 // How long notes that come one after another are gathered into one call.
 constexpr milliseconds NoteGathering{100};
@@ -164,7 +163,7 @@ TCraftyThinker::~TCraftyThinker() = default;
 
 void TCraftyThinker::StartEngine() {
     FFault = TFault::None;
-    FErrorLines.clear();
+    FLastErrorLine.clear();
     FErrorLine.clear();
     FSent = 0;
     FInputWatch.stop();
@@ -328,8 +327,7 @@ void TCraftyThinker::ReceiveErrors(const std::string& Chunk) {
             FNotes.push_back(BridgeMessageText(note, 400).toStdString());
             if (!FNoteGathering.isActive()) FNoteGathering.start(NoteGathering);
         } else {
-            FErrorLines.push_back(FErrorLine);
-            if (FErrorLines.size() > ErrorLinesKept) FErrorLines.pop_front();
+            FLastErrorLine = FErrorLine;
         }
         FErrorLine.clear();
     }
@@ -337,8 +335,7 @@ void TCraftyThinker::ReceiveErrors(const std::string& Chunk) {
 
 QString TCraftyThinker::EngineMessage() const {
     std::string last = FErrorLine;
-    if (last.empty() || last.rfind(NotePrefix, 0) == 0)
-        last = FErrorLines.empty() ? std::string() : FErrorLines.back();
+    if (last.empty() || last.rfind(NotePrefix, 0) == 0) last = FLastErrorLine;
     if (last.empty()) return QString();
     return " " + Tr(EngineSaysText).arg(EngineLineText(last, 200));
 }

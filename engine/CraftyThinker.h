@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,8 +112,9 @@ class TCraftyThinker : public THardOpponent {
     TReplyWait FWait;
     TFault FFault = TFault::None;
     std::chrono::milliseconds FReplyTimeout;
-    // The last lines of the engine's standard error, and the one not yet complete.
-    std::deque<std::string> FErrorLines;
+    // The last complete line of the engine's standard error that is not a note, and the
+    // line not yet complete.
+    std::string FLastErrorLine;
     std::string FErrorLine;
     // Notes not yet told, and the short wait that gathers them into one call.
     std::vector<std::string> FNotes;

@@ -255,23 +255,47 @@ void TEngineFiles::Clean() {
     const std::vector<bool> madeHeld = OpenElsewhere(madeIds);
     for (std::size_t i = 0; i < made.size(); ++i)
         if (!madeHeld[i]) ::unlinkat(FFolder, made[i]->Name.c_str(), 0);
+    // The user's files that stand changed under their names, and whether another process
+    // holds each of them open, from one look for all.
+    std::vector<TFileId> changedIds;
+    for (const TNoted& noted : FFiles) {
+        struct stat info {};
+        if (noted.Kept && StatNow(FFolder, noted.Name, info) && NeedsRestoring(noted, info))
+            changedIds.push_back({info.st_dev, info.st_ino});
+    }
+    const std::vector<bool> changedHeld = OpenElsewhere(changedIds);
     for (const TNoted& noted : FFiles)
-        if (noted.Kept) Restore(noted);
+        if (noted.Kept) Restore(noted, changedIds, changedHeld);
 }
 
-void TEngineFiles::Restore(const TNoted& Noted) {
+bool TEngineFiles::NeedsRestoring(const TNoted& Noted, const struct stat& Info) const {
+    if (Info.st_dev == Noted.Device && Info.st_ino == Noted.Inode &&
+        std::size_t(Info.st_size) == Noted.Bytes.size() && SameTime(Info.st_mtim, Noted.Modified))
+        return false;
+    // Written before the note, yet changed since: put back by another game's clean-up.
+    if (Before(Info.st_mtim, FNotedAt)) return false;
+    return S_ISREG(Info.st_mode);
+}
+
+void TEngineFiles::Restore(const TNoted& Noted, const std::vector<TFileId>& ChangedIds,
+                           const std::vector<bool>& ChangedHeld) {
     struct stat info {};
     const bool present = StatNow(FFolder, Noted.Name, info);
-    if (present && info.st_dev == Noted.Device && info.st_ino == Noted.Inode &&
-        std::size_t(info.st_size) == Noted.Bytes.size() && SameTime(info.st_mtim, Noted.Modified))
-        return;
-    // Written before the note, yet changed since: put back by another game's clean-up.
-    if (present && Before(info.st_mtim, FNotedAt)) return;
-    if (present && !S_ISREG(info.st_mode)) return;
-    // Another game's engine has the name now: the user's bytes go to a saved copy.
-    if (present && OpenElsewhere({{info.st_dev, info.st_ino}})[0]) {
-        Unrestorable(Noted, EBUSY);
-        return;
+    if (present && !NeedsRestoring(Noted, info)) return;
+    // Another game's engine has the name now: the user's bytes go to a saved copy. A file
+    // that the look did not cover (it came under the name since) is looked at by itself.
+    if (present) {
+        const auto looked =
+            std::find_if(ChangedIds.begin(), ChangedIds.end(), [&](const TFileId& Id) {
+                return Id.Device == info.st_dev && Id.Inode == info.st_ino;
+            });
+        const bool held = looked != ChangedIds.end()
+                              ? bool(ChangedHeld[std::size_t(looked - ChangedIds.begin())])
+                              : OpenElsewhere({{info.st_dev, info.st_ino}})[0];
+        if (held) {
+            Unrestorable(Noted, EBUSY);
+            return;
+        }
     }
     const bool shared =
         present && info.st_dev == Noted.Device && info.st_ino == Noted.Inode && info.st_nlink > 1;

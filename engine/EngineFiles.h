@@ -4,8 +4,11 @@
 
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
+
+#include "OpenFiles.h"
 
 // The engine's files in its working folder (book.lrn, log.001 to log.009, game.001 to
 // game.009, position.bin, position.lrn), noted before the engine first starts there. The
@@ -78,9 +81,14 @@ class TEngineFiles {
     // Keeps the bytes of the plain files noted, but for those another process holds open
     // (HeldElsewhere, one for each plain file in order) and those over the limits.
     void KeepUsersFiles(const std::vector<bool>& HeldElsewhere);
+    // True when Info, the file under Noted's name now, has been changed or replaced since the
+    // note and is to be put back: a regular file, not one written before the note.
+    bool NeedsRestoring(const TNoted& Noted, const struct stat& Info) const;
     // Puts back Noted's bytes when its file has been changed, replaced or deleted since the
-    // note; a failure is noted in FUnrestored and told.
-    void Restore(const TNoted& Noted);
+    // note; ChangedHeld tells, for each of ChangedIds, whether another process holds it open.
+    // A failure is noted in FUnrestored and told.
+    void Restore(const TNoted& Noted, const std::vector<TFileId>& ChangedIds,
+                 const std::vector<bool>& ChangedHeld);
     // Notes in FUnrestored and tells on standard error that Noted could not be put back
     // for Error, after saving its bytes elsewhere.
     void Unrestorable(const TNoted& Noted, int Error);

@@ -14,8 +14,11 @@ class TEngineFiles;
 // Makes the console of each start of the engine: a child process, or a program in memory.
 using TConsoleFactory = std::function<std::unique_ptr<TConsoleIO>()>;
 
-// Frees a console of the engine's at once: silenced first, its program killed with its
-// process group, nothing waited for.
+// Frees a console of the engine's: silenced first, its program killed with its process group
+// and reaped. Nothing is waited for but the killed program's end: the kill of a sandboxed
+// program waits up to SandboxEndWait (2 s) for its sandbox to end, which it does at once; the
+// console's two later kills (as it abandons the program, and as it reaps it) wait again only
+// for a sandbox still there, and the reap waits for the program's end.
 struct TEngineConsoleEnd {
     void operator()(TConsoleIO* Console) const;
 };

@@ -283,6 +283,38 @@ TEST_F(EngineFilesTest, AUsersFileTheOtherGameNowHoldsGoesToASavedCopy) {
     EXPECT_EQ(ReadFile(files.Unrestored()[0].SavedAt), "my log");
 }
 
+// Of the user's files the engine changed, the one another game's engine holds open (between
+// the others in the order of the clean-up) is left to it and saved elsewhere; the others are
+// put back, and the one the engine left alone stays as it is.
+TEST_F(EngineFilesTest, OnlyTheChangedFileAnotherGameHoldsIsLeftToIt) {
+    const TStateHome home(FFolder / "state");
+    for (const char* name : {"book.lrn", "log.001", "game.001", "log.002"})
+        WriteFile(FFolder / name, std::string("my ") + name);
+    TEngineFiles files;
+    WriteFile(FFolder / "book.lrn", "engine's");
+    fs::remove(FFolder / "log.001");
+    WriteFile(FFolder / "log.002", "engine's log");
+    TChildPipes pipes;
+    const pid_t other =
+        SpawnChild({"sh", "-c", "exec 3>log.001; echo other >&3; echo ready; exec sleep 60"},
+                   TChildOptions{"", false}, pipes);
+    char ready[6] = {};
+    ASSERT_EQ(::read(pipes.Output, ready, 6), 6);
+    files.Clean();
+    KillProcessGroup(other);
+    ReapChild(other);
+    CloseDescriptor(pipes.Input);
+    CloseDescriptor(pipes.Output);
+    EXPECT_EQ(ReadFile(FFolder / "book.lrn"), "my book.lrn");
+    EXPECT_EQ(ReadFile(FFolder / "log.001"), "other\n");
+    EXPECT_EQ(ReadFile(FFolder / "game.001"), "my game.001");
+    EXPECT_EQ(ReadFile(FFolder / "log.002"), "my log.002");
+    ASSERT_EQ(files.Unrestored().size(), 1u);
+    EXPECT_EQ(files.Unrestored()[0].Path, FFolder / "log.001");
+    EXPECT_EQ(files.Unrestored()[0].Error, EBUSY);
+    EXPECT_EQ(ReadFile(files.Unrestored()[0].SavedAt), "my log.001");
+}
+
 // Links and folders of the list's names are never deleted or written through.
 TEST_F(EngineFilesTest, LeavesWhatIsNoPlainFile) {
     WriteFile(FFolder / "elsewhere", "target");
