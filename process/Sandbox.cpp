@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "CommandWords.h"
 #include "PrintableText.h"
 #include "ProgramFile.h"
 
@@ -66,19 +67,12 @@ std::string RealFile(const std::string& File, const std::string& Folder) {
     return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// Text as one word of the shell, in single quotes.
-std::string ShellWord(const std::string& Text) {
-    std::string word = "'";
-    for (const char byte : Text) word += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
-    return word + "'";
-}
-
 // The shell's script that puts the streams on descriptors 3 to 5 in their places and runs
 // its arguments ($0 the program) with the environment unchanged: the shell would set PWD.
 std::string StreamPlacer() {
     const char* pwd = std::getenv("PWD");
     return "exec 0<&3 1>&4 2>&5 3<&- 4>&- 5>&-; " +
-           (pwd != nullptr ? "PWD=" + ShellWord(pwd) + "; export PWD; " : "unset PWD; ") +
+           (pwd != nullptr ? "PWD=" + QuoteCommandWord(pwd) + "; export PWD; " : "unset PWD; ") +
            "exec \"$0\" \"$@\"";
 }
 
