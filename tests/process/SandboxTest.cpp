@@ -16,6 +16,7 @@
 #include "ProcessScan.h"
 #include "ProgramFile.h"
 #include "Sandbox.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -40,18 +41,6 @@ void WriteScript(const fs::path& Path, const std::string& Text) {
     fs::permissions(Path, fs::perms::owner_all);
 }
 
-// Everything readable from Fd until its writer closes.
-std::string ReadAll(int Fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(Fd, buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        text.append(buffer, std::size_t(got));
-    }
-    return text;
-}
-
 // The output and error text of Argv run sandboxed in Folder, with Input as its input.
 struct TRun {
     std::string Out, Err;
@@ -63,8 +52,8 @@ TRun RunSandboxed(const std::vector<std::string>& Argv, const std::string& Folde
     EXPECT_EQ(WriteFully(pipes.Input, Input.data(), Input.size()), 0);
     CloseDescriptor(pipes.Input);
     TRun run;
-    run.Out = ReadAll(pipes.Output);
-    run.Err = ReadAll(pipes.Error);
+    EXPECT_TRUE(ReadWhole(pipes.Output, run.Out));
+    EXPECT_TRUE(ReadWhole(pipes.Error, run.Err));
     CloseDescriptor(pipes.Output);
     CloseDescriptor(pipes.Error);
     EXPECT_EQ(ReapChild(pid), 0);
