@@ -6,18 +6,12 @@
 #include <cstdint>
 
 #include "PrintableText.h"
+#include "TextLine.h"
 
 namespace {
 
 constexpr std::string_view Blanks = " \t\r";
 constexpr std::uint64_t MaxHashMegabytes = 1u << 25;
-
-// Text without blanks around it.
-std::string_view Trim(std::string_view Text) {
-    const std::size_t begin = Text.find_first_not_of(Blanks);
-    if (begin == std::string_view::npos) return {};
-    return Text.substr(begin, Text.find_last_not_of(Blanks) - begin + 1);
-}
 
 // The set-up commands accepted without any effect here.
 bool IsQuietWord(std::string_view Word) {
@@ -77,12 +71,12 @@ std::optional<int> ParseMoveTimeMs(std::string_view Text) {
 }
 
 TCommand ParseCommand(std::string_view Line) {
-    const std::string_view text = Trim(Line);
+    const std::string_view text = TrimText(Line);
     if (text.empty()) return {};
     const std::size_t blank = text.find_first_of(Blanks);
     const std::string_view word = text.substr(0, blank);
     const std::string_view argument =
-        blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank));
+        blank == std::string_view::npos ? std::string_view() : TrimText(text.substr(blank));
     if (IsQuietWord(word)) return {TCommandKind::Quiet, 0, {}};
     if (word == "hash") {
         if (const auto megabytes = ParseHashMegabytes(argument))

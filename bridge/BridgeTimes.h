@@ -25,6 +25,4 @@ struct TBridgeTimes {
     int LastCallMs = 1000;
     // How long an engine has to end after "quit" before its group is killed.
     int QuitGraceMs = 1000;
-    // The longest wait for the orphans of the engine to end at the bridge's end.
-    int OrphansGraceMs = 500;
 };

@@ -6,18 +6,12 @@
 #include <charconv>
 
 #include "PrintableText.h"
+#include "TextLine.h"
 
 namespace {
 
 constexpr std::string_view Blanks = " \t";
 constexpr std::size_t QuotedLimit = 40;
-
-// Text without blanks around it.
-std::string_view Trim(std::string_view Text) {
-    const std::size_t begin = Text.find_first_not_of(Blanks);
-    if (begin == std::string_view::npos) return {};
-    return Text.substr(begin, Text.find_last_not_of(Blanks) - begin + 1);
-}
 
 // The blank-separated words of Text.
 std::vector<std::string_view> Words(std::string_view Text) {
@@ -142,7 +136,7 @@ std::optional<TEngineOption> ParseUciOptionLine(std::string_view Line) {
     Line.remove_prefix(head.size());
     const std::size_t type = Line.find(" type ");
     TEngineOption option;
-    option.Name = std::string(Trim(Line.substr(0, type)));
+    option.Name = std::string(TrimText(Line.substr(0, type), Blanks));
     if (option.Name.empty()) return std::nullopt;
     if (type == std::string_view::npos) return option;
     const std::vector<std::string_view> words = Words(Line.substr(type + 6));
@@ -197,7 +191,7 @@ std::optional<TEngineOption> ParseXboardOption(std::string_view Value) {
             std::string_view choices = arguments;
             for (;;) {
                 const std::size_t mark = choices.find("///");
-                std::string_view choice = Trim(choices.substr(0, mark));
+                std::string_view choice = TrimText(choices.substr(0, mark), Blanks);
                 if (!choice.empty() && choice.front() == '*') choice.remove_prefix(1);
                 if (!choice.empty()) option.Choices.emplace_back(choice);
                 if (mark == std::string_view::npos) break;

@@ -7,20 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TextLine.h"
 #include "WholeFile.h"
 
 namespace {
 
-constexpr std::string_view Blanks = " \t\r";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t MaxSettingsSize = 1 << 16;
-
-// Text without blanks around it.
-std::string_view Trim(std::string_view Text) {
-    const std::size_t begin = Text.find_first_not_of(Blanks);
-    if (begin == std::string_view::npos) return {};
-    return Text.substr(begin, Text.find_last_not_of(Blanks) - begin + 1);
-}
 
 // Reads one "key = value" line of engine.conf into Settings; false with Error.
 bool ReadSetting(std::string_view Line, TEngineSettings& Settings, std::string& Error) {
@@ -29,8 +22,8 @@ bool ReadSetting(std::string_view Line, TEngineSettings& Settings, std::string& 
         Error = "not a \"key = value\" line";
         return false;
     }
-    const std::string_view key = Trim(Line.substr(0, equals));
-    const std::string value(Trim(Line.substr(equals + 1)));
+    const std::string_view key = TrimText(Line.substr(0, equals));
+    const std::string value(TrimText(Line.substr(equals + 1)));
     // A control byte in a line sent on to the engine could end that line early.
     for (const char c : Line) {
         if (static_cast<unsigned char>(c) < 32 && c != '\t') {
@@ -71,7 +64,7 @@ std::string Unusable(const std::string& Path) {
 
 std::optional<TProtocol> ParseProtocol(std::string_view Text) {
     std::string lower;
-    for (const char c : Trim(Text)) lower += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    for (const char c : TrimText(Text)) lower += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     if (lower == "uci") return TProtocol::Uci;
     if (lower == "xboard") return TProtocol::Xboard;
     return std::nullopt;
@@ -85,7 +78,7 @@ bool ReadEngineSettings(std::string_view Text, TEngineSettings& Settings, std::s
     while (!Text.empty()) {
         ++number;
         const std::size_t end = Text.find('\n');
-        const std::string_view line = Trim(Text.substr(0, end));
+        const std::string_view line = TrimText(Text.substr(0, end));
         Text = end == std::string_view::npos ? std::string_view() : Text.substr(end + 1);
         if (line.empty() || line[0] == '#') continue;
         if (!ReadSetting(line, settings, Error)) {

@@ -2,6 +2,7 @@
 #include "LastWords.h"
 
 #include "PrintableText.h"
+#include "TextLine.h"
 
 namespace {
 
@@ -14,17 +15,10 @@ bool StartsWith(std::string_view Text, std::string_view Word) {
     return Text.substr(0, Word.size()) == Word;
 }
 
-// Line without the blanks and CR around it.
-std::string_view Trimmed(std::string_view Line) {
-    const std::size_t begin = Line.find_first_not_of(" \t\r");
-    if (begin == std::string_view::npos) return {};
-    return Line.substr(begin, Line.find_last_not_of(" \t\r") - begin + 1);
-}
-
 } // namespace
 
 void TLastWords::Keep(std::deque<std::string>& Lines, std::string_view Line) {
-    Line = Trimmed(Line);
+    Line = TrimText(Line);
     if (Line.empty() || StartsWith(Line, "crafty: ")) return;
     Lines.emplace_back(Line.substr(0, MaxLine));
     if (Lines.size() > Kept) Lines.pop_front();
@@ -42,7 +36,7 @@ void TLastWords::Error(std::string_view Chunk) {
 }
 
 void TLastWords::Output(std::string_view Line) {
-    Line = Trimmed(Line);
+    Line = TrimText(Line);
     if (StartsWith(Line, "info string "))
         Line.remove_prefix(12);
     else if (StartsWith(Line, "tellusererror "))

@@ -20,6 +20,7 @@
 #include "ProgramFile.h"
 #include "ScriptLine.h"
 #include "Translator.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ QString StartFailure(const std::string& Program, const EOSError& Failure) {
         const std::string file = FindProgram(Program, ":" + ProgramSearchPath());
         struct stat info {};
         if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            const TScriptLine line = ReadScriptLine(FileHead(file));
+            std::string head;
+            ReadWholeFile(file, head, ScriptHeadSize);
+            const TScriptLine line = ReadScriptLine(head);
             if (line.Script && line.CrInInterpreter)
                 return Tr(StrayCrText).arg(name, Quoted(line.Interpreter, 200));
             if (line.Script && ::access(line.Interpreter.c_str(), F_OK) != 0)

@@ -4,12 +4,13 @@
 #include "ProcFile.h"
 #include "ProgramFile.h"
 #include "Sandbox.h"
+#include "ScriptLine.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -125,29 +126,13 @@ int ReadStartReport(int Report) {
     return got == ssize_t(sizeof error) ? error : 0;
 }
 
-// Raises the errno that an exec of the script Path would give when the interpreter its first
-// line names (up to a blank or its end, a CR included, as the system reads it) is missing or
-// cannot be run.
-void CheckInterpreter(const std::string& Path) {
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    char line[256] = {};
-    const ssize_t got = ::read(fd, line, sizeof line - 1);
-    ::close(fd);
-    if (got < 2) return;
-    const std::string text(line + 2, std::size_t(got) - 2);
-    const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos || text[begin] == '\n') return;
-    const std::string interpreter = text.substr(begin, text.find_first_of(" \t\n", begin) - begin);
-    struct stat info {};
-    if (::stat(interpreter.c_str(), &info) < 0 || S_ISDIR(info.st_mode))
-        throw std::system_error(S_ISDIR(info.st_mode) ? EACCES : errno, std::generic_category());
-    if (::access(interpreter.c_str(), X_OK) < 0)
-        throw std::system_error(errno, std::generic_category());
-}
+// The most bytes of a program's file that CheckRunnable reads to tell its format.
+constexpr std::size_t CheckedHeadSize = 255;
 
 // Raises the errno that an exec of File (relative ones from Folder) in Folder would give
-// when the folder or the program is missing or cannot be run.
+// when the folder or the program is missing or cannot be run, or when the program is a
+// script whose interpreter (as its first line names it, a CR that ends the line included, as
+// the system reads it) is missing or cannot be run.
 void CheckRunnable(const std::string& File, const std::string& Folder) {
     struct stat info {};
     if (::stat(Folder.c_str(), &info) < 0) throw std::system_error(errno, std::generic_category());
@@ -161,13 +146,22 @@ void CheckRunnable(const std::string& File, const std::string& Folder) {
     // The sandbox would run a file of no known format as a shell script; exec refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
-    char head[256] = {};
-    const ssize_t got = ::read(fd, head, 4);
+    std::string head;
+    ReadWhole(fd, head, CheckedHeadSize);
     ::close(fd);
-    const bool script = got >= 2 && head[0] == '#' && head[1] == '!';
-    const bool binary = got == 4 && std::memcmp(head, "\177ELF", 4) == 0;
-    if (!script && !binary) throw std::system_error(ENOEXEC, std::generic_category());
-    if (script) CheckInterpreter(path);
+    const TScriptLine line = ReadScriptLine(head);
+    const bool binary = head.compare(0, 4, "\177ELF") == 0;
+    if (!line.Script && !binary) throw std::system_error(ENOEXEC, std::generic_category());
+    if (!line.Script) return;
+    // The interpreter its first line names is missing or cannot be run: the system takes a
+    // CR that ends the line for part of the interpreter's path.
+    const std::string interpreter = line.Interpreter + (line.CrInInterpreter ? "\r" : "");
+    if (interpreter.empty()) return;
+    struct stat found {};
+    if (::stat(interpreter.c_str(), &found) < 0 || S_ISDIR(found.st_mode))
+        throw std::system_error(S_ISDIR(found.st_mode) ? EACCES : errno, std::generic_category());
+    if (::access(interpreter.c_str(), X_OK) < 0)
+        throw std::system_error(errno, std::generic_category());
 }
 
 // Argv as it is started from File, its program's file: as it is, or in the engines' sandbox

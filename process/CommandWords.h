@@ -13,5 +13,6 @@
 // unclosed quote, a trailing backslash or no words at all; Words is then left alone.
 bool SplitCommandWords(std::string_view Text, std::vector<std::string>& Words, std::string& Error);
 
-// Word quoted so that SplitCommandWords reads it back as one word, whatever it holds.
+// Word quoted so that SplitCommandWords, and the shell too, read it back as one word,
+// whatever it holds.
 std::string QuoteCommandWord(std::string_view Word);

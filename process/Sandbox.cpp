@@ -2,14 +2,17 @@
 #include "Sandbox.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "CommandWords.h"
 #include "PrintableText.h"
 #include "ProgramFile.h"
 
@@ -64,51 +67,77 @@ std::string RealFile(const std::string& File, const std::string& Folder) {
     return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// Text as one word of the shell, in single quotes.
-std::string ShellWord(const std::string& Text) {
-    std::string word = "'";
-    for (const char byte : Text) word += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
-    return word + "'";
-}
-
 // The shell's script that puts the streams on descriptors 3 to 5 in their places and runs
 // its arguments ($0 the program) with the environment unchanged: the shell would set PWD.
 std::string StreamPlacer() {
     const char* pwd = std::getenv("PWD");
     return "exec 0<&3 1>&4 2>&5 3<&- 4>&- 5>&-; " +
-           (pwd != nullptr ? "PWD=" + ShellWord(pwd) + "; export PWD; " : "unset PWD; ") +
+           (pwd != nullptr ? "PWD=" + QuoteCommandWord(pwd) + "; export PWD; " : "unset PWD; ") +
            "exec \"$0\" \"$@\"";
 }
 
-// Runs Command and collects its exit status and what it wrote to standard error; false
-// when it cannot be started.
-bool RunQuietly(const std::vector<std::string>& Command, int& Status, std::string& Error) {
+// How long the probe waits for bwrap: the game's window appears only after it.
+constexpr std::chrono::seconds ProbeWait{2};
+
+// The words of the detail when bwrap did not end within ProbeWait.
+const char* const TimedOutDetail = "timed out";
+
+// How a run of RunQuietly went.
+enum class TRunResult {
+    Ended,      // the command ran and ended; its status is known
+    NotStarted, // the command could not be started
+    TimedOut    // the command did not end in time and was killed
+};
+
+// Runs Command and collects its exit status and what it wrote to standard error, for
+// ProbeWait at most: a command still running then is killed with its process group and reaped.
+TRunResult RunQuietly(const std::vector<std::string>& Command, int& Status, std::string& Error) {
     TChildPipes pipes;
     pid_t child = -1;
     try {
         child = SpawnChild(Command, TChildOptions{"/", true}, pipes);
     } catch (const std::system_error&) {
-        return false;
+        return TRunResult::NotStarted;
     }
     CloseDescriptor(pipes.Input);
+    const auto deadline = std::chrono::steady_clock::now() + ProbeWait;
     char buffer[512];
-    for (ssize_t got; (got = ::read(pipes.Error, buffer, sizeof buffer)) != 0;) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd watched{pipes.Error, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, int(left.count()) + 1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t got = ::read(pipes.Error, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
+        if (got <= 0) break;
         if (Error.size() < 4096) Error.append(buffer, std::size_t(got));
     }
     CloseDescriptor(pipes.Output);
     CloseDescriptor(pipes.Error);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!WaitForExit(child, left)) {
+        KillProcessGroup(child);
+        ReapChild(child);
+        return TRunResult::TimedOut;
+    }
     while (::waitpid(child, &Status, 0) < 0 && errno == EINTR) {
     }
-    return true;
+    return TRunResult::Ended;
 }
 
-// True when Command ran and succeeded; Error gets its first line of complaint otherwise.
-bool Succeeds(const std::vector<std::string>& Command, std::string& Error) {
+// True when Command ran and succeeded; Error gets its first line of complaint otherwise, or
+// TimedOutDetail when it did not end in time (and TimedOutRun is set).
+bool Succeeds(const std::vector<std::string>& Command, std::string& Error, bool& TimedOutRun) {
     int status = -1;
     std::string said;
-    if (!RunQuietly(Command, status, said)) return false;
+    const TRunResult result = RunQuietly(Command, status, said);
+    TimedOutRun = result == TRunResult::TimedOut;
+    if (TimedOutRun) Error = TimedOutDetail;
+    if (result != TRunResult::Ended) return false;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     Error = PrintableText(said.substr(0, said.find('\n')), 200);
     return false;
@@ -129,12 +158,14 @@ TSandboxStatus ProbeSandbox(const std::string& SearchPath, const std::string& Ho
         std::vector<std::string> command = BaseCommand(program, tried);
         command.insert(command.end(), {"--chdir", "/", "--", True});
         status.Detail.clear();
-        if (Succeeds(command, status.Detail)) {
+        bool timedOut = false;
+        if (Succeeds(command, status.Detail, timedOut)) {
             status.Lack = TSandboxStatus::TLack::None;
             status.Home = tried;
             return status;
         }
-        if (tried.empty()) break;
+        // A bwrap that does not answer is not tried again.
+        if (tried.empty() || timedOut) break;
     }
     return status;
 }

@@ -16,7 +16,8 @@ struct TSandboxStatus {
     TLack Lack = TLack::NotInstalled;
     // The bwrap program found on PATH; empty when there is none.
     std::string Program;
-    // bwrap's own words when it refused, on one line; empty otherwise.
+    // bwrap's own words when it refused, on one line, or "timed out" when it did not end
+    // within two seconds (it is then killed); empty otherwise.
     std::string Detail;
     // The home folder whose writes go to a private layer that ends with the sandbox; empty
     // where there is none or the system cannot layer it (the home folder is then read-only).
@@ -27,7 +28,8 @@ struct TSandboxStatus {
 
 // Tries the sandbox once with the bwrap found in SearchPath (colon-separated folders), a
 // home folder layer over Home (none when empty or not a folder) and the program True (one
-// that does nothing and succeeds); takes some milliseconds.
+// that does nothing and succeeds); takes some milliseconds, and about two seconds at most
+// (a bwrap that does not end by then is killed with its process group, a refusal).
 TSandboxStatus ProbeSandbox(const std::string& SearchPath, const std::string& Home,
                             const std::string& True = "true");
 

@@ -11,3 +11,9 @@ bool TakeLine(std::string& Buffer, std::string_view End, std::string& Line, TLin
     Buffer.erase(0, at + End.size());
     return true;
 }
+
+std::string_view TrimText(std::string_view Text, std::string_view Blanks) {
+    const std::size_t begin = Text.find_first_not_of(Blanks);
+    if (begin == std::string_view::npos) return {};
+    return Text.substr(begin, Text.find_last_not_of(Blanks) - begin + 1);
+}

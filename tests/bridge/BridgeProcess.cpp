@@ -98,7 +98,6 @@ TBridgeTimes QuickTimes() {
     times.SearchMarginMs = 100;
     times.LastCallMs = 100;
     times.QuitGraceMs = 100;
-    times.OrphansGraceMs = 50;
     return times;
 }
 

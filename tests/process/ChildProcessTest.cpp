@@ -14,22 +14,11 @@
 
 #include "ChildProcess.h"
 #include "ProcessProbe.h"
+#include "WholeFile.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Everything readable from Fd until its writer closes.
-std::string ReadAll(int Fd) {
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(Fd, buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        text.append(buffer, std::size_t(got));
-    }
-    return text;
-}
 
 // Polls until Pid is gone or two seconds have passed.
 bool GoneSoon(pid_t Pid) {
@@ -58,9 +47,11 @@ TEST(ChildProcess, StreamsFolderAndGroupAreTheChildsOwn) {
                  folder);
     ASSERT_EQ(WriteFully(child.Pipes.Input, "ping\n", 5), 0);
     CloseDescriptor(child.Pipes.Input);
-    EXPECT_EQ(ReadAll(child.Pipes.Output),
-              "got ping\n" + folder + "\n" + std::to_string(child.Pid) + "\n");
-    EXPECT_EQ(ReadAll(child.Pipes.Error), "oops\n");
+    std::string out, err;
+    EXPECT_TRUE(ReadWhole(child.Pipes.Output, out));
+    EXPECT_TRUE(ReadWhole(child.Pipes.Error, err));
+    EXPECT_EQ(out, "got ping\n" + folder + "\n" + std::to_string(child.Pid) + "\n");
+    EXPECT_EQ(err, "oops\n");
     EXPECT_EQ(ReapChild(child.Pid), 0);
     child.Pid = -1;
 }
@@ -105,8 +96,11 @@ TEST(ChildProcess, StreamsArriveWhenThisProgramsInputIsClosed) {
     ASSERT_GT(pid, 0);
     ASSERT_EQ(WriteFully(pipes.Input, "x\n", 2), 0);
     CloseDescriptor(pipes.Input);
-    EXPECT_EQ(ReadAll(pipes.Output), "got x\n");
-    EXPECT_EQ(ReadAll(pipes.Error), "err\n");
+    std::string out, err;
+    EXPECT_TRUE(ReadWhole(pipes.Output, out));
+    EXPECT_TRUE(ReadWhole(pipes.Error, err));
+    EXPECT_EQ(out, "got x\n");
+    EXPECT_EQ(err, "err\n");
     EXPECT_EQ(ReapChild(pid), 0);
     CloseDescriptor(pipes.Output);
     CloseDescriptor(pipes.Error);
@@ -124,7 +118,9 @@ TEST(ChildProcess, SignalsStartAtTheirDefaults) {
     TShell child("grep -E '^(SigIgn|SigBlk)' /proc/$$/status | tr -d '\\t'");
     ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
     ::sigaction(SIGTERM, &old, nullptr);
-    EXPECT_EQ(ReadAll(child.Pipes.Output), "SigBlk:0000000000000000\nSigIgn:0000000000000000\n");
+    std::string out;
+    EXPECT_TRUE(ReadWhole(child.Pipes.Output, out));
+    EXPECT_EQ(out, "SigBlk:0000000000000000\nSigIgn:0000000000000000\n");
 }
 
 TEST(ChildProcess, MissingProgramOrFolderRaisesTheErrno) {

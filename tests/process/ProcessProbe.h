@@ -2,6 +2,7 @@
 // Looking at the processes the process tests start.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
@@ -23,4 +24,12 @@ inline std::string ReadLine(int Fd) {
     char byte;
     while (line.size() < 63 && ::read(Fd, &byte, 1) == 1 && byte != '\n') line += byte;
     return line;
+}
+
+// Bytes that differ from one place to the next, so that a piece read or sent twice, skipped or
+// lost shows.
+inline std::string Pattern(std::size_t Size) {
+    std::string bytes(Size, '\0');
+    for (std::size_t i = 0; i < Size; ++i) bytes[i] = char('a' + (i * 7 + i / 251) % 26);
+    return bytes;
 }

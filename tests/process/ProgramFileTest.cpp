@@ -7,37 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include "FolderGuard.h"
 #include "ProgramFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder with an executable "prog", a plain file "text" and a folder "dir" in it.
+// A fresh folder with an executable "prog", a plain file "text" and a folder "dir" in it; a
+// test that changes the current folder does so with a TFolderGuard.
 class ProgramFileTest : public ::testing::Test {
   protected:
-    fs::path FOlder;
-    fs::path FPrevious = fs::current_path();
+    fs::path FFolder;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "program-file-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        FOlder = pattern;
-        fs::create_directories(FOlder / "bin/dir");
-        fs::create_directories(FOlder / "other");
+        FFolder = pattern;
+        fs::create_directories(FFolder / "bin/dir");
+        fs::create_directories(FFolder / "other");
         for (const char* name : {"bin/prog", "bin/text", "other/prog"})
-            std::ofstream(FOlder / name) << "#!/bin/sh\n";
+            std::ofstream(FFolder / name) << "#!/bin/sh\n";
         for (const char* name : {"bin/prog", "other/prog"})
-            fs::permissions(FOlder / name, fs::perms::owner_exec, fs::perm_options::add);
+            fs::permissions(FFolder / name, fs::perms::owner_exec, fs::perm_options::add);
     }
-    void TearDown() override {
-        fs::current_path(FPrevious);
-        fs::remove_all(FOlder);
-    }
+    void TearDown() override { fs::remove_all(FFolder); }
 };
 
 TEST_F(ProgramFileTest, FindsABareNameInTheSearchPathOnly) {
-    const std::string bin = (FOlder / "bin").string(), other = (FOlder / "other").string();
+    const std::string bin = (FFolder / "bin").string(), other = (FFolder / "other").string();
     const struct {
         std::string Program, Path, File;
     } cases[] = {
@@ -57,7 +55,7 @@ TEST_F(ProgramFileTest, FindsABareNameInTheSearchPathOnly) {
 
 // An empty entry of the search path is the current folder.
 TEST_F(ProgramFileTest, AnEmptyEntryIsTheCurrentFolder) {
-    fs::current_path(FOlder / "bin");
+    const TFolderGuard guard((FFolder / "bin").string());
     EXPECT_EQ(FindProgram("prog", ":/nonexistent"), "./prog");
     EXPECT_EQ(FindProgram("prog", "/nonexistent:"), "./prog");
     EXPECT_EQ(FindProgram("prog", "/nonexistent"), "prog");
@@ -65,9 +63,9 @@ TEST_F(ProgramFileTest, AnEmptyEntryIsTheCurrentFolder) {
 
 // A current folder deeper than 4096 bytes is read whole.
 TEST_F(ProgramFileTest, CurrentFolderReadsALongPathWhole) {
-    fs::current_path(FOlder);
+    const TFolderGuard guard(FFolder.string());
     const std::string step(200, 'd');
-    std::string expected = FOlder.string();
+    std::string expected = FFolder.string();
     for (int depth = 0; depth < 25; ++depth) {
         fs::create_directory(step);
         fs::current_path(step);
@@ -78,9 +76,9 @@ TEST_F(ProgramFileTest, CurrentFolderReadsALongPathWhole) {
 }
 
 TEST_F(ProgramFileTest, CurrentFolderThatIsGoneRaisesItsError) {
-    fs::create_directory(FOlder / "gone");
-    fs::current_path(FOlder / "gone");
-    fs::remove(FOlder / "gone");
+    fs::create_directory(FFolder / "gone");
+    const TFolderGuard guard((FFolder / "gone").string());
+    fs::remove(FFolder / "gone");
     try {
         CurrentFolder();
         ADD_FAILURE() << "a removed folder was read";

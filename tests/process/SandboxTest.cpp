@@ -2,6 +2,7 @@
 // The engines' sandbox: when the system has it, what an engine inside sees and reaches, and
 // the errors of a start that cannot be.
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "ProcessScan.h"
 #include "ProgramFile.h"
 #include "Sandbox.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -39,18 +41,6 @@ void WriteScript(const fs::path& Path, const std::string& Text) {
     fs::permissions(Path, fs::perms::owner_all);
 }
 
-// Everything readable from Fd until its writer closes.
-std::string ReadAll(int Fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(Fd, buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        text.append(buffer, std::size_t(got));
-    }
-    return text;
-}
-
 // The output and error text of Argv run sandboxed in Folder, with Input as its input.
 struct TRun {
     std::string Out, Err;
@@ -62,8 +52,8 @@ TRun RunSandboxed(const std::vector<std::string>& Argv, const std::string& Folde
     EXPECT_EQ(WriteFully(pipes.Input, Input.data(), Input.size()), 0);
     CloseDescriptor(pipes.Input);
     TRun run;
-    run.Out = ReadAll(pipes.Output);
-    run.Err = ReadAll(pipes.Error);
+    EXPECT_TRUE(ReadWhole(pipes.Output, run.Out));
+    EXPECT_TRUE(ReadWhole(pipes.Error, run.Err));
     CloseDescriptor(pipes.Output);
     CloseDescriptor(pipes.Error);
     EXPECT_EQ(ReapChild(pid), 0);
@@ -106,6 +96,39 @@ TEST(SandboxProbe, SaysWhyThereIsNoSandbox) {
         EXPECT_FALSE(status.Available()) << test.Name;
         EXPECT_EQ(status.Detail, test.Detail) << test.Name;
         EXPECT_EQ(status.Program, test.Bwrap ? (bin.Path / "bwrap").string() : "") << test.Name;
+    }
+}
+
+// A bwrap that does not end, holding its error stream or not, is killed with what it started
+// within moments of the probe's two seconds, and counts as a refusal that timed out.
+TEST(SandboxProbe, AHangingBwrapIsKilledAndRefused) {
+    const std::string word = "hanging-bwrap-" + std::to_string(::getpid());
+    const struct {
+        const char* Name;
+        std::string Script;
+    } cases[] = {
+        {"holding its error stream",
+         "sh -c 'while :; do sleep 1; done' " + word + " &\nwhile :; do sleep 1; done\n"},
+        {"with its error stream closed", "exec 2>&-\nsh -c 'while :; do sleep 1; done' " + word +
+                                             " &\nwhile :; do sleep 1; done\n"},
+    };
+    for (const auto& test : cases) {
+        const TFolder bin;
+        const std::string bwrap = (bin.Path / "bwrap").string();
+        WriteScript(bwrap, test.Script);
+        const auto start = std::chrono::steady_clock::now();
+        const TSandboxStatus status = ProbeSandbox(bin.Path.string(), "");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << test.Name;
+        EXPECT_EQ(status.Lack, TSandboxStatus::TLack::Refused) << test.Name;
+        EXPECT_EQ(status.Detail, "timed out") << test.Name;
+        EXPECT_EQ(status.Program, bwrap) << test.Name;
+        // A killed process may take a moment to leave the process table.
+        for (int round = 0;
+             round < 100 && !(ProcessesNamedBy(word).empty() && ProcessesNamedBy(bwrap).empty());
+             ++round)
+            ::usleep(10000);
+        EXPECT_EQ(ProcessesNamedBy(word).size(), 0u) << test.Name;
+        EXPECT_EQ(ProcessesNamedBy(bwrap).size(), 0u) << test.Name;
     }
 }
 

@@ -57,4 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
         TTakeCase{"EmptyEndTakesNothing", "", Kept, "a\nb\r\n", {}, "a\nb\r\n"}),
     [](const ::testing::TestParamInfo<TTakeCase>& Info) { return std::string(Info.param.Name); });
 
+// Trimming takes the given blanks off both ends only, and all of a text of blanks.
+TEST(TrimTextTest, TakesTheBlanksOffBothEnds) {
+    const struct {
+        std::string Text;
+        std::string Blanks;
+        std::string Trimmed;
+    } cases[] = {
+        {" \t e2e4 \r", " \t\r", "e2e4"},
+        {"go  depth 5\r\n", " \t\r", "go  depth 5\r\n"},
+        {"\r name \t", " \t", "\r name"},
+        {" \t\r ", " \t\r", ""},
+        {"", " \t\r", ""},
+        {"x", " \t\r", "x"},
+        {std::string("\0a\0", 3), " ", std::string("\0a\0", 3)},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(TrimText(test.Text, test.Blanks), test.Trimmed) << test.Text;
+    EXPECT_EQ(TrimText(" \tquit\r"), "quit");
+}
+
 } // namespace

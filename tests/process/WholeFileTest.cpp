@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ProcessProbe.h"
 #include "WholeFile.h"
 
 namespace {
@@ -34,13 +35,6 @@ class TScratchFile {
   private:
     std::string FPath;
 };
-
-// Bytes that differ from one place to the next, so that a chunk read twice or skipped shows.
-std::string Pattern(std::size_t Size) {
-    std::string bytes(Size, '\0');
-    for (std::size_t i = 0; i < Size; ++i) bytes[i] = char('a' + (i * 7 + i / 251) % 26);
-    return bytes;
-}
 
 struct TLimitCase {
     const char* Name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "ProcessProbe.h"
 #include "WriteQueue.h"
 
 namespace {
@@ -43,13 +44,6 @@ class TPipe {
   private:
     int FEnds[2] = {-1, -1};
 };
-
-// Bytes that differ from one place to the next, so that a piece sent twice or lost shows.
-std::string Pattern(std::size_t Size) {
-    std::string bytes(Size, '\0');
-    for (std::size_t i = 0; i < Size; ++i) bytes[i] = char('a' + (i * 7 + i / 251) % 26);
-    return bytes;
-}
 
 TEST(WriteQueue, WhatThePipeTakesGoesOutAtOnce) {
     TPipe pipe;

@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptLine.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "ChildProcess.h"
-
 namespace {
 
 // The blanks that end the interpreter's path.
@@ -33,15 +27,4 @@ TScriptLine ReadScriptLine(const std::string& Head) {
     line.Interpreter = text.substr(begin, end - begin);
     line.CrInInterpreter = line.EndsInCr && end == text.size();
     return line;
-}
-
-std::string FileHead(const std::string& Path) {
-    int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::string();
-    char buffer[256];
-    ssize_t got;
-    do got = ::read(fd, buffer, sizeof buffer);
-    while (got < 0 && errno == EINTR);
-    CloseDescriptor(fd);
-    return got > 0 ? std::string(buffer, std::size_t(got)) : std::string();
 }

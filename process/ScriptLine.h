@@ -2,7 +2,11 @@
 // The "#!" line of a script, as the system reads it to start the script.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The most bytes of a file's head worth reading for its "#!" line.
+inline constexpr std::size_t ScriptHeadSize = 256;
 
 // What the first line of a file names to run it.
 struct TScriptLine {
@@ -20,6 +24,3 @@ struct TScriptLine {
 
 // The "#!" line at the start of Head, the first bytes of a file.
 TScriptLine ReadScriptLine(const std::string& Head);
-
-// The first bytes of the file at Path (256 at most); "" when it cannot be read.
-std::string FileHead(const std::string& Path);
