@@ -274,15 +274,16 @@ void TMainForm::FindEngine() {
     FEngineFound = !FEngineProgram.empty();
     ui->miLvlHard->setEnabled(FEngineFound);
     QString why = found.Reason;
-    if (const TSandboxStatus& sandbox = EngineSandbox(); FEngineFound && !sandbox.Available())
-        why = sandbox.Lack == TSandboxStatus::TLack::NotInstalled
-                  ? QCoreApplication::translate("EngineSandbox",
-                                                "Шахматная программа работает без песочницы: "
-                                                "bubblewrap (bwrap) не найден.")
-                  : QCoreApplication::translate("EngineSandbox",
-                                                "Шахматная программа работает без песочницы: "
-                                                "система её не допускает (%1).")
-                        .arg(QString::fromStdString(sandbox.Detail));
+    if (FEngineFound)
+        if (const TSandboxStatus& sandbox = EngineSandbox(); !sandbox.Available())
+            why = sandbox.Lack == TSandboxStatus::TLack::NotInstalled
+                      ? QCoreApplication::translate("EngineSandbox",
+                                                    "Шахматная программа работает без песочницы: "
+                                                    "bubblewrap (bwrap) не найден.")
+                      : QCoreApplication::translate("EngineSandbox",
+                                                    "Шахматная программа работает без песочницы: "
+                                                    "система её не допускает (%1).")
+                            .arg(QString::fromStdString(sandbox.Detail));
     if (why.isEmpty()) return;
     const std::string reason = PrintableText(why.toStdString(), ReasonLimit);
     ui->miLvlHard->setToolTip(
