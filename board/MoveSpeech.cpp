@@ -61,7 +61,7 @@ QString Word(const char* const (&Table)[6], int Piece) {
 // Two parts of a notice one after the other: "Белые: пешка E2–E4" and "шах".
 QString Joined(const QString& First, const QString& Second) {
     //: Parts of one spoken notice, as "Белые: пешка E2–E4, шах".
-    return QCoreApplication::translate("MoveSpeech", "%1, %2").arg(First, Second);
+    return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "%1, %2")).arg(First, Second);
 }
 
 using WhiteMoves::FromOf;
@@ -107,7 +107,7 @@ QString SquareListWithAnd(const std::vector<TPoint>& Squares) {
     if (Squares.size() < 2) return SquareList(Squares);
     const std::vector<TPoint> head(Squares.begin(), Squares.end() - 1);
     //: The last two of several squares, as "B1 и F3".
-    return QCoreApplication::translate("MoveSpeech", "%1 и %2")
+    return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "%1 и %2"))
         .arg(SquareList(head), SquareNames::Square(Squares.back()));
 }
 
