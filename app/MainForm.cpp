@@ -148,7 +148,6 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
                              : THardOpponentFactory([this] { return MakeEngine(); })),
       ui(std::make_unique<Ui::TMainForm>()), FMessageBox(std::move(Services.MessageBox)) {
     AppInfo::InstallFontFallbacks();
-    AppInfo::NameDesktopEntry();
     ui->setupUi(this);
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     setWindowIcon(AppInfo::ProgramIcon());
