@@ -282,14 +282,15 @@ void TMainForm::FindEngine() {
     QString why = found.Reason;
     if (FEngineFound)
         if (const TSandboxStatus& sandbox = EngineSandbox(); !sandbox.Available())
-            why = sandbox.Lack == TSandboxStatus::TLack::NotInstalled
-                      ? QCoreApplication::translate("EngineSandbox",
-                                                    "Шахматная программа работает без песочницы: "
-                                                    "bubblewrap (bwrap) не найден.")
-                      : QCoreApplication::translate("EngineSandbox",
-                                                    "Шахматная программа работает без песочницы: "
-                                                    "система её не допускает (%1).")
-                            .arg(QString::fromStdString(sandbox.Detail));
+            //: The engine runs outside its sandbox; %1 says why.
+            why = QCoreApplication::translate("EngineSandbox",
+                                              "Шахматная программа работает без песочницы: %1")
+                      .arg(sandbox.Lack == TSandboxStatus::TLack::NotInstalled
+                               ? QCoreApplication::translate("EngineSandbox",
+                                                             "bubblewrap (bwrap) не найден.")
+                               : QCoreApplication::translate("EngineSandbox",
+                                                             "система её не допускает (%1).")
+                                     .arg(QString::fromStdString(sandbox.Detail)));
     if (why.isEmpty()) return;
     const std::string reason = PrintableText(why.toStdString(), ReasonLimit);
     ui->miLvlHard->setToolTip(
