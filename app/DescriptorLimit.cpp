@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QString>
 
 #include "AppLanguage.h"
 
@@ -63,18 +64,19 @@ long SoftLimit(long Wanted) {
                : static_cast<long>(limit.rlim_cur);
 }
 
+// The message for Free descriptors when Needed are wanted, in the user's language.
+QString TooFewText(long Free) {
+    return AppLanguage::TranslateForUser("DescriptorLimit", TooFewSource)
+        .arg(std::max(Free, 0L))
+        .arg(Needed);
+}
+
 } // namespace
 
 long Free() {
     const long open = OpenCount();
     if (open < 0) return 0;
     return SoftLimit(std::max(Needed + open, Comfortable)) - open;
-}
-
-QString TooFewText(long Free) {
-    return AppLanguage::TranslateForUser("DescriptorLimit", TooFewSource)
-        .arg(std::max(Free, 0L))
-        .arg(Needed);
 }
 
 int ReportTooFew(long Free, int& Argc, char** Argv) {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The number of files the program may hold open, checked before it opens any.
 #pragma once
-
-#include <QString>
-
 namespace DescriptorLimit {
 
 // The descriptors the game may hold at once: its window system's connection and event
@@ -18,8 +15,6 @@ inline constexpr long NeededForABox = 16;
 // to the usual 1024 (as far as the hard limit allows) when it is lower, less the
 // descriptors open now.
 long Free();
-// The message for Free descriptors when Needed are wanted, in the user's language.
-QString TooFewText(long Free);
 // Tells the user that the game cannot start with Free descriptors: a line on standard
 // error and, with enough descriptors for it, a box. Returns the program's exit status.
 int ReportTooFew(long Free, int& Argc, char** Argv);

@@ -36,6 +36,11 @@ void CloseGame(TMainForm& MainForm) {
 
 } // namespace
 
+void SetUpApplication() {
+    QApplication::setWindowIcon(AppInfo::ProgramIcon());
+    AppInfo::NameDesktopEntry();
+}
+
 // A request to end from the system (SIGTERM, SIGINT, SIGHUP) closes the window, which ends
 // the engine. Whatever an engine started ends with it, and with the program however it
 // ends: each engine runs in a sandbox of its own that the kernel ends whole (ConsoleIO,
@@ -46,7 +51,7 @@ int RunGame(int Argc, char* Argv[], TMainFormServices Services) {
         return DescriptorLimit::ReportTooFew(free, Argc, Argv);
     QApplication application(Argc, Argv);
     AppLanguage::InstallForUser();
-    QApplication::setWindowIcon(AppInfo::ProgramIcon());
+    SetUpApplication();
     TConsoleIO::ExceptionReport = ReportException;
     int result = 0;
     {

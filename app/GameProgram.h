@@ -8,3 +8,6 @@
 // from its layout in the user's language, shows it and runs the message loop; returns the
 // program's exit code.
 int RunGame(int Argc, char* Argv[], TMainFormServices Services);
+// The application-wide settings of the program's windows, made once the application exists:
+// the program's icon and the name of its menu entry as their desktop file.
+void SetUpApplication();

@@ -46,6 +46,13 @@ constexpr std::size_t ReasonLimit = 4096;
 constexpr qsizetype MostBoxLines = 12;
 constexpr qsizetype FirstBoxLines = 10;
 
+// A menu label as read out and quoted: without its mnemonic marks, each "&" not followed by
+// another, so that "&&" is one "&".
+QString WithoutMnemonics(QString Label) {
+    static const QRegularExpression mark(QStringLiteral("&(?!&)"));
+    return Label.remove(mark);
+}
+
 // The dynamic property of a menu's action that holds the reason screen readers are told: why
 // it is greyed, or, while it is offered, what holds for it (the engine without its sandbox).
 const char* const GreyedReason = "chessGreyedReason";
@@ -70,7 +77,7 @@ class TDescribedMenuItem : public QAccessibleInterface, public QAccessibleAction
         if (!FAction) return {};
         switch (Type) {
         case QAccessible::Name:
-            return QString(FAction->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            return WithoutMnemonics(FAction->text());
         case QAccessible::Description:
             return FAction->property(GreyedReason).toString();
         default:
@@ -141,7 +148,6 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
                              : THardOpponentFactory([this] { return MakeEngine(); })),
       ui(std::make_unique<Ui::TMainForm>()), FMessageBox(std::move(Services.MessageBox)) {
     AppInfo::InstallFontFallbacks();
-    AppInfo::NameDesktopEntry();
     ui->setupUi(this);
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     setWindowIcon(AppInfo::ProgramIcon());
@@ -232,7 +238,7 @@ QString TMainForm::GameState() const {
     }
     const QAction* level = FHardSelected ? ui->miLvlHard : ui->miLvlEasy;
     //: The key s: the level by its menu item's name.
-    parts << tr("уровень «%1»").arg(level->text().remove(u'&'));
+    parts << tr("уровень «%1»").arg(WithoutMnemonics(level->text()));
     //: The key s: what joins the parts of the game's state.
     return parts.join(tr(", "));
 }
@@ -247,7 +253,7 @@ void TMainForm::AnnounceNewGame() {
     if (FAnnouncedHard != FHardSelected) {
         const QAction* level = FHardSelected ? ui->miLvlHard : ui->miLvlEasy;
         //: A change of level, then the new game it starts.
-        notice = tr("Уровень «%1». %2").arg(level->text().remove(u'&'), notice);
+        notice = tr("Уровень «%1». %2").arg(WithoutMnemonics(level->text()), notice);
     }
     FAnnouncedHard = FHardSelected;
     FAnnouncer->Say(notice);
@@ -274,15 +280,17 @@ void TMainForm::FindEngine() {
     FEngineFound = !FEngineProgram.empty();
     ui->miLvlHard->setEnabled(FEngineFound);
     QString why = found.Reason;
-    if (const TSandboxStatus& sandbox = EngineSandbox(); FEngineFound && !sandbox.Available())
-        why = sandbox.Lack == TSandboxStatus::TLack::NotInstalled
-                  ? QCoreApplication::translate("EngineSandbox",
-                                                "Шахматная программа работает без песочницы: "
-                                                "bubblewrap (bwrap) не найден.")
-                  : QCoreApplication::translate("EngineSandbox",
-                                                "Шахматная программа работает без песочницы: "
-                                                "система её не допускает (%1).")
-                        .arg(QString::fromStdString(sandbox.Detail));
+    if (FEngineFound)
+        if (const TSandboxStatus& sandbox = EngineSandbox(); !sandbox.Available())
+            //: The engine runs outside its sandbox; %1 says why.
+            why = QCoreApplication::translate("EngineSandbox",
+                                              "Шахматная программа работает без песочницы: %1")
+                      .arg(sandbox.Lack == TSandboxStatus::TLack::NotInstalled
+                               ? QCoreApplication::translate("EngineSandbox",
+                                                             "bubblewrap (bwrap) не найден.")
+                               : QCoreApplication::translate("EngineSandbox",
+                                                             "система её не допускает (%1).")
+                                     .arg(QString::fromStdString(sandbox.Detail)));
     if (why.isEmpty()) return;
     const std::string reason = PrintableText(why.toStdString(), ReasonLimit);
     ui->miLvlHard->setToolTip(

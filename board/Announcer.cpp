@@ -97,7 +97,6 @@ TAnnouncer::TAnnouncer(QWidget* Parent) : QWidget(Parent) {
 }
 
 void TAnnouncer::Say(const QString& Text) {
-    while (FNotices.size() < Notices) FNotices.append(QString());
     const int index = FNext;
     FNext = (FNext + 1) % Notices;
     FNotices[index] = Text;

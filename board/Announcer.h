@@ -2,8 +2,9 @@
 // Notices that screen readers speak at once, wherever the keyboard focus is.
 #pragma once
 
-#include <QStringList>
+#include <QString>
 #include <QWidget>
+#include <array>
 
 // A hidden widget that screen readers see as a notification with a few notices of its own:
 // each Say puts its text in the next notice, round, and tells them that notice has appeared,
@@ -23,13 +24,15 @@ class TAnnouncer : public QWidget {
     // The last notice; empty before the first.
     QString Text() const { return accessibleName(); }
     // The text of notice Index (0 .. Notices - 1); empty before it was first said.
-    QString Notice(int Index) const { return FNotices.value(Index); }
+    QString Notice(int Index) const {
+        return Index >= 0 && Index < Notices ? FNotices[Index] : QString();
+    }
     // Makes Text the next notice and has screen readers speak it, even when it is the last
     // one again.
     void Say(const QString& Text);
 
   private:
-    QStringList FNotices;
+    std::array<QString, Notices> FNotices;
     // The notice the next Say fills.
     int FNext = 0;
 };

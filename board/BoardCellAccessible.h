@@ -28,11 +28,6 @@ class TBoardCellAccessible : public QAccessibleInterface,
     // The cell of ASquare; for a rank header only its Y counts.
     TBoardCellAccessible(TBoardAccessState* AState, TPoint ASquare, TKind AKind = TKind::Square);
 
-    // The board's square of this cell.
-    TPoint Square() const { return FSquare; }
-    // A square, or a header.
-    TKind Kind() const { return FKind; }
-
     bool isValid() const override;
     QObject* object() const override;
     QWindow* window() const override;

@@ -12,10 +12,10 @@
 #include "BoardAccessState.h"
 #include "BoardAccessible.h"
 #include "BoardGeometry.h"
-#include "ChessThinker.h"
 #include "MoveEntry.h"
 #include "MoveSpeech.h"
 #include "SquareNames.h"
+#include "WhiteMoves.h"
 
 namespace {
 
@@ -25,14 +25,6 @@ const QColor FrameColor(255, 0, 0);
 // pixels (at a ratio of 1) inside the square.
 const QColor FocusDark(0, 0, 0), FocusLight(255, 255, 0);
 constexpr int FocusInset = 2, FocusRings = 4;
-
-// The legal moves of colour 1 in Position.
-TChessMoveArray LegalMovesOf(const TChessPosition& Position) {
-    TChessThinker thinker;
-    thinker.Position.Assign(Position);
-    thinker.LegalMoves();
-    return thinker.Moves;
-}
 
 // Lets screen readers see every board as a table; the first board installs it.
 void InstallAccessibleFactory() {
@@ -104,14 +96,14 @@ TPoint TBoardControl::SquareAt(QPointF Point) const {
 }
 
 bool TBoardControl::CanPick(int X, int Y) const {
-    for (const TChessMove& move : LegalMovesOf(FPosition))
+    for (const TChessMove& move : WhiteMoves::Legal(FPosition))
         if (move.FromX == X && move.FromY == Y) return true;
     return false;
 }
 
 bool TBoardControl::CanDrop(int X, int Y) const {
     const TChessMove wanted{FLastMove.FromX, FLastMove.FromY, X, Y, 0};
-    for (const TChessMove& move : LegalMovesOf(FPosition))
+    for (const TChessMove& move : WhiteMoves::Legal(FPosition))
         if (SameSquares(move, wanted)) return true;
     return false;
 }

@@ -83,28 +83,6 @@ QImage TBoardSkin::HalveTransparent(const QImage& Source) {
     return result;
 }
 
-QImage TBoardSkin::HalveImage(const QImage& Source) {
-    const int w = Source.width() / 2, h = Source.height() / 2;
-    if (w <= 0 || h <= 0) return {};
-    const QImage src = Source.convertToFormat(QImage::Format_RGB32);
-    QImage result(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        const auto* top = reinterpret_cast<const QRgb*>(src.constScanLine(2 * y));
-        const auto* bottom = reinterpret_cast<const QRgb*>(src.constScanLine(2 * y + 1));
-        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            out[x] = 0xFF000000u |
-                     AveragePixels(top[2 * x], bottom[2 * x], bottom[2 * x + 1], top[2 * x + 1]);
-    }
-    return result;
-}
-
-QRgb TBoardSkin::AveragePixels(QRgb A, QRgb B, QRgb C, QRgb D) {
-    constexpr QRgb quarterMask = 0x003F3F3F;
-    return ((A >> 2) & quarterMask) + ((B >> 2) & quarterMask) + ((C >> 2) & quarterMask) +
-           ((D >> 2) & quarterMask);
-}
-
 QImage TBoardSkin::WithTransparentKey(const QImage& Image) {
     if (Image.isNull()) return {};
     QImage result = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

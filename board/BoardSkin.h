@@ -44,19 +44,14 @@ class TBoardSkin {
     // size that fits (the quarter size whether it fits or not). Other indices draw nothing.
     void DrawPiece(QPainter& Canvas, const QRect& Rect, int PieceIndex, bool White) const;
 
-    // Half the size of Source (odd last column and line dropped), each pixel the
-    // average of a 2 x 2 block. Opaque 32-bit result.
-    static QImage HalveImage(const QImage& Source);
-    // Per channel the sum of the four values each divided by 4; no bits beyond RGB.
-    static QRgb AveragePixels(QRgb A, QRgb B, QRgb C, QRgb D);
+    // Half the size of Source (odd last column and line dropped), each pixel the rounded
+    // average of a 2 x 2 block in premultiplied ARGB: a transparent pixel adds nothing to
+    // the colour, only to the transparency.
+    static QImage HalveTransparent(const QImage& Source);
 
   private:
     // The piece image at the largest size that fits a W x H rectangle.
     const QImage& PieceFor(int Index, int W, int H) const;
     // Makes every pixel of the bottom-left pixel's colour transparent.
     static QImage WithTransparentKey(const QImage& Image);
-    // Half the size of Source (odd last column and line dropped), each pixel the rounded
-    // average of a 2 x 2 block in premultiplied ARGB: a transparent pixel adds nothing to
-    // the colour, only to the transparency.
-    static QImage HalveTransparent(const QImage& Source);
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "ChessThinker.h"
+#include "WhiteMoves.h"
 
 namespace {
 
@@ -77,23 +77,11 @@ struct TMoveLists {
 
 // White's legal and pseudo-legal moves in Position, in the rules' order.
 TMoveLists MovesIn(const TChessPosition& Position) {
-    TChessThinker thinker;
-    thinker.Position.Assign(Position);
-    thinker.GenerateMoves();
-    TMoveLists lists;
-    lists.Pseudo = thinker.Moves;
-    thinker.FilterLegal();
-    lists.Legal = thinker.Moves;
-    return lists;
+    return {WhiteMoves::Legal(Position), WhiteMoves::Pseudo(Position)};
 }
 
-// The source and the target square of a move.
-TPoint FromOf(const TChessMove& Move) {
-    return {Move.FromX, Move.FromY};
-}
-TPoint ToOf(const TChessMove& Move) {
-    return {Move.ToX, Move.ToY};
-}
+using WhiteMoves::FromOf;
+using WhiteMoves::ToOf;
 
 // The move of List from From to To, if the list has it.
 std::optional<TChessMove> Find(const TChessMoveArray& List, TPoint From, TPoint To) {

@@ -8,6 +8,7 @@
 #include "ChessThinker.h"
 #include "SquareNames.h"
 #include "Translator.h"
+#include "WhiteMoves.h"
 
 namespace {
 
@@ -60,16 +61,11 @@ QString Word(const char* const (&Table)[6], int Piece) {
 // Two parts of a notice one after the other: "Белые: пешка E2–E4" and "шах".
 QString Joined(const QString& First, const QString& Second) {
     //: Parts of one spoken notice, as "Белые: пешка E2–E4, шах".
-    return QCoreApplication::translate("MoveSpeech", "%1, %2").arg(First, Second);
+    return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "%1, %2")).arg(First, Second);
 }
 
-// The source and the target square of a move.
-TPoint FromOf(const TChessMove& Move) {
-    return {Move.FromX, Move.FromY};
-}
-TPoint ToOf(const TChessMove& Move) {
-    return {Move.ToX, Move.ToY};
-}
+using WhiteMoves::FromOf;
+using WhiteMoves::ToOf;
 
 // The state of the side to move (colour 1) in Position.
 enum class TState { Plays, Check, Mate, Stalemate };
@@ -99,15 +95,6 @@ QString StateWord(TState State) {
     return {};
 }
 
-// White's moves in Position: the legal ones, or the pseudo-legal ones when not Legal.
-TChessMoveArray WhiteMoves(const TChessPosition& Position, bool Legal) {
-    TChessThinker thinker;
-    thinker.Position.Assign(Position);
-    thinker.GenerateMoves();
-    if (Legal) thinker.FilterLegal();
-    return thinker.Moves;
-}
-
 // The squares spoken one after another: "A1, H1".
 QString SquareList(const std::vector<TPoint>& Squares) {
     QStringList names;
@@ -120,7 +107,7 @@ QString SquareListWithAnd(const std::vector<TPoint>& Squares) {
     if (Squares.size() < 2) return SquareList(Squares);
     const std::vector<TPoint> head(Squares.begin(), Squares.end() - 1);
     //: The last two of several squares, as "B1 и F3".
-    return QCoreApplication::translate("MoveSpeech", "%1 и %2")
+    return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "%1 и %2"))
         .arg(SquareList(head), SquareNames::Square(Squares.back()));
 }
 
@@ -203,7 +190,7 @@ QString MovesOf(const TChessPosition& Position, TPoint Square) {
     const QString refusal = PickRefusal(Position, Square);
     if (!refusal.isEmpty()) return refusal;
     std::vector<TPoint> targets;
-    for (const TChessMove& m : WhiteMoves(Position, true))
+    for (const TChessMove& m : WhiteMoves::Legal(Position))
         if (FromOf(m) == Square) targets.push_back(ToOf(m));
     std::sort(targets.begin(), targets.end(),
               [](TPoint A, TPoint B) { return A.X != B.X ? A.X < B.X : A.Y < B.Y; });
@@ -218,7 +205,7 @@ QString PickRefusal(const TChessPosition& Position, TPoint Square) {
     const TChessSquare s = onBoard ? Position.GetSquare(Square) : TChessSquare{};
     if (s.Piece == cpEmpty) return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "пустое поле"));
     if (s.Color != 1) return Tr(QT_TRANSLATE_NOOP("MoveSpeech", "это фигура чёрных"));
-    const TChessMoveArray legal = WhiteMoves(Position, true);
+    const TChessMoveArray legal = WhiteMoves::Legal(Position);
     if (std::any_of(legal.begin(), legal.end(),
                     [Square](const TChessMove& M) { return FromOf(M) == Square; }))
         return {};

@@ -23,12 +23,17 @@
 <context>
     <name>EngineSandbox</name>
     <message>
-        <source>Шахматная программа работает без песочницы: bubblewrap (bwrap) не найден.</source>
-        <translation>The chess engine runs without a sandbox: bubblewrap (bwrap) was not found.</translation>
+        <source>Шахматная программа работает без песочницы: %1</source>
+        <extracomment>The engine runs outside its sandbox; %1 says why.</extracomment>
+        <translation>The chess engine runs without a sandbox: %1</translation>
     </message>
     <message>
-        <source>Шахматная программа работает без песочницы: система её не допускает (%1).</source>
-        <translation>The chess engine runs without a sandbox: the system does not allow one (%1).</translation>
+        <source>bubblewrap (bwrap) не найден.</source>
+        <translation>bubblewrap (bwrap) was not found.</translation>
+    </message>
+    <message>
+        <source>система её не допускает (%1).</source>
+        <translation>the system does not allow one (%1).</translation>
     </message>
 </context>
 <context>

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 // One step of a case: raise a signal, pause without running the event loop, or run it.
 struct TStep {
-    enum { raise, pause, run } Kind;
+    enum class TAction { Raise, Pause, Run } Kind;
     int Signal = 0;
     std::chrono::milliseconds For{0};
 };
@@ -53,9 +53,9 @@ int RunInChild(const std::vector<TStep>& Steps) {
         {
             const TCloseSignals handlers([&](int) { ++delivered; }, nullptr, Patience);
             for (const TStep& step : Steps) {
-                if (step.Kind == TStep::raise) ::raise(step.Signal);
-                if (step.Kind == TStep::pause) std::this_thread::sleep_for(step.For);
-                if (step.Kind == TStep::run) {
+                if (step.Kind == TStep::TAction::Raise) ::raise(step.Signal);
+                if (step.Kind == TStep::TAction::Pause) std::this_thread::sleep_for(step.For);
+                if (step.Kind == TStep::TAction::Run) {
                     const auto until = std::chrono::steady_clock::now() + step.For;
                     while (std::chrono::steady_clock::now() < until)
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -84,11 +84,11 @@ TEST_P(CloseSignalsTest, TheLoopTakesThemOrAStuckLoopEndsTheProgram) {
     }
 }
 
-const TStep Term{TStep::raise, SIGTERM};
-const TStep Hup{TStep::raise, SIGHUP};
-const TStep Run{TStep::run, 0, 100ms};
-const TStep Short{TStep::pause, 0, 50ms};
-const TStep Long{TStep::pause, 0, 400ms};
+const TStep Term{TStep::TAction::Raise, SIGTERM};
+const TStep Hup{TStep::TAction::Raise, SIGHUP};
+const TStep Run{TStep::TAction::Run, 0, 100ms};
+const TStep Short{TStep::TAction::Pause, 0, 50ms};
+const TStep Long{TStep::TAction::Pause, 0, 400ms};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CloseSignalsTest,

@@ -32,6 +32,7 @@
 #include "FakeEngine.h"
 #include "FenBoard.h"
 #include "FolderGuard.h"
+#include "GameProgram.h"
 #include "MainForm.h"
 #include "MainFormParts.h"
 #include "ModalWatch.h"
@@ -117,6 +118,8 @@ class MainFormTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // The application-wide settings that the program's run makes before its window.
+        SetUpApplication();
         QVERIFY(FFolder.isValid());
         FHere.emplace(FFolder.path().toStdString());
     }

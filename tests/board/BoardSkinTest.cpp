@@ -28,6 +28,15 @@ QImage BlankCanvas() {
     return image;
 }
 
+// A W x H image of Format whose pixels, line by line, are Pixels (as Format takes them:
+// premultiplied for a premultiplied format).
+QImage Picture(int W, int H, const QList<QRgb>& Pixels,
+               QImage::Format Format = QImage::Format_ARGB32) {
+    QImage image(W, H, Format);
+    for (int i = 0; i < Pixels.size(); ++i) image.setPixel(i % W, i / W, Pixels[i]);
+    return image;
+}
+
 QRgb Rgb(QRgb Pixel) {
     return Pixel & 0xFFFFFF;
 }
@@ -37,10 +46,8 @@ QRgb Rgb(QRgb Pixel) {
 class BoardSkinTest : public QObject {
     Q_OBJECT
   private slots:
-    void AveragePixels_data();
-    void AveragePixels();
-    void HalveImageAveragesBlocksAndDropsOddEdges();
-    void HalveImageOfTinyImagesIsEmpty();
+    void HalveTransparent_data();
+    void HalveTransparent();
     void CutPiecesPreparesThreeSizes();
     void CutPiecesIgnoresLeftoverStripAndLine();
     void PiecesAreTransparentOnTheirBackground();
@@ -58,58 +65,46 @@ class BoardSkinTest : public QObject {
     void NamesMatchWithoutRegardToCase();
 };
 
-void BoardSkinTest::AveragePixels_data() {
-    QTest::addColumn<QRgb>("a");
-    QTest::addColumn<QRgb>("b");
-    QTest::addColumn<QRgb>("c");
-    QTest::addColumn<QRgb>("d");
-    QTest::addColumn<QRgb>("expected");
-    QTest::newRow("white") << qRgb(255, 255, 255) << qRgb(255, 255, 255) << qRgb(255, 255, 255)
-                           << qRgb(255, 255, 255) << QRgb(0x00FCFCFC);
-    QTest::newRow("marble background")
-        << qRgb(121, 173, 225) << qRgb(121, 173, 225) << qRgb(121, 173, 225) << qRgb(121, 173, 225)
-        << QRgb(0x0078ACE0);
-    QTest::newRow("each value divided first")
-        << qRgb(3, 7, 11) << qRgb(3, 7, 11) << qRgb(3, 7, 11) << qRgb(3, 7, 11) << QRgb(0x00000408);
-    QTest::newRow("four different") << qRgb(4, 8, 12) << qRgb(8, 12, 16) << qRgb(12, 16, 20)
-                                    << qRgb(16, 20, 24) << QRgb(0x000A0E12);
+void BoardSkinTest::HalveTransparent_data() {
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<QImage>("expected");
+    const QRgb clear = qRgba(0, 0, 0, 0);
+    QTest::newRow("opaque block, rounded mean")
+        << Picture(2, 2, {qRgb(4, 8, 12), qRgb(8, 12, 16), qRgb(12, 16, 20), qRgb(16, 22, 25)})
+        << Picture(1, 1, {qRgb(10, 15, 18)}, QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("no carry between channels")
-        << qRgb(3, 255, 3) << qRgb(3, 255, 3) << qRgb(3, 255, 3) << qRgb(3, 255, 3)
-        << QRgb(0x0000FC00);
-    QTest::newRow("one channel") << qRgb(255, 0, 0) << qRgb(0, 0, 0) << qRgb(0, 0, 0)
-                                 << qRgb(0, 0, 0) << QRgb(0x003F0000);
+        << Picture(2, 2, {qRgb(3, 255, 3), qRgb(3, 255, 3), qRgb(3, 255, 3), qRgb(3, 255, 3)})
+        << Picture(1, 1, {qRgb(3, 255, 3)}, QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("transparent pixels add only transparency")
+        << Picture(2, 2, {qRgb(255, 0, 0), clear, clear, clear})
+        << Picture(1, 1, {qRgba(64, 0, 0, 64)}, QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("colour averaged premultiplied")
+        << Picture(2, 2, {qRgba(200, 100, 0, 128), qRgb(0, 0, 200), clear, clear})
+        << Picture(1, 1, {qRgba(25, 13, 50, 96)}, QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("odd last column and line dropped")
+        << Picture(5, 3,
+                   {qRgb(40, 0, 0), qRgb(0, 40, 0), qRgb(8, 8, 8), qRgb(8, 8, 8),
+                    qRgb(255, 255, 255), qRgb(0, 0, 40), qRgb(40, 40, 40), qRgb(8, 8, 8),
+                    qRgb(8, 8, 8), qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 255),
+                    qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 255)})
+        << Picture(2, 1, {qRgb(20, 20, 20), qRgb(8, 8, 8)}, QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("null") << QImage() << QImage();
+    QTest::newRow("one line") << Picture(9, 1, QList<QRgb>(9, qRgb(1, 2, 3))) << QImage();
+    QTest::newRow("one column") << Picture(1, 9, QList<QRgb>(9, qRgb(1, 2, 3))) << QImage();
 }
 
-void BoardSkinTest::AveragePixels() {
-    QFETCH(QRgb, a);
-    QFETCH(QRgb, b);
-    QFETCH(QRgb, c);
-    QFETCH(QRgb, d);
-    QFETCH(QRgb, expected);
-    QCOMPARE(TBoardSkin::AveragePixels(a, b, c, d), expected);
-}
-
-void BoardSkinTest::HalveImageAveragesBlocksAndDropsOddEdges() {
-    QImage source(5, 3, QImage::Format_RGB888);
-    source.fill(QColor(255, 255, 255)); // the odd last column and line stay white
-    source.setPixel(0, 0, qRgb(4, 8, 12));
-    source.setPixel(0, 1, qRgb(8, 12, 16));
-    source.setPixel(1, 1, qRgb(12, 16, 20));
-    source.setPixel(1, 0, qRgb(16, 20, 24));
-    for (int y = 0; y < 2; ++y)
-        for (int x = 2; x < 4; ++x) source.setPixel(x, y, qRgb(100, 0, 200));
-    const QImage half = TBoardSkin::HalveImage(source);
-    QCOMPARE(half.size(), QSize(2, 1));
-    QVERIFY(!half.hasAlphaChannel());
-    QCOMPARE(half.pixel(0, 0), qRgb(10, 14, 18));
-    QCOMPARE(half.pixel(1, 0), qRgb(100, 0, 200));
-}
-
-void BoardSkinTest::HalveImageOfTinyImagesIsEmpty() {
-    QVERIFY(TBoardSkin::HalveImage(QImage()).isNull());
-    QImage line(9, 1, QImage::Format_RGB32);
-    line.fill(Qt::white);
-    QVERIFY(TBoardSkin::HalveImage(line).isNull());
+void BoardSkinTest::HalveTransparent() {
+    QFETCH(QImage, source);
+    QFETCH(QImage, expected);
+    const QImage half = TBoardSkin::HalveTransparent(source);
+    QCOMPARE(half.size(), expected.size());
+    QCOMPARE(half.isNull(), expected.isNull());
+    if (expected.isNull()) return;
+    QCOMPARE(half.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            QCOMPARE(QString::number(half.pixel(x, y), 16),
+                     QString::number(expected.pixel(x, y), 16));
 }
 
 void BoardSkinTest::CutPiecesPreparesThreeSizes() {
