@@ -39,17 +39,6 @@ const char* const Pinned = "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1";
 // The rook on H1 checks along the first rank; the rook on A1 cannot help.
 const char* const RankCheck = "4k3/8/8/8/8/8/8/R3K2r w - - 0 1";
 
-// A move written "e2e4" in board orientation.
-TChessMove MoveOf(const QString& Text) {
-    const auto at = [&Text](int I) { return Text[I].unicode(); };
-    return {at(0) - u'a', at(1) - u'1', at(2) - u'a', at(3) - u'1', 0};
-}
-
-// A square written "e4".
-TPoint At(const char* Name) {
-    return {Name[0] - 'a', Name[1] - '1'};
-}
-
 // A row of a question about a square or a move in a position, and the answers in Russian
 // and English.
 struct TSpeechRow {
@@ -188,7 +177,7 @@ void MoveSpeechTest::Move() {
     QFETCH(QString, move);
     QFETCH(bool, blackMoved);
     const TChessPosition before = BoardFromFen(fen.toStdString());
-    CompareBoth([&] { return MoveSpeech::Move(before, MoveOf(move), blackMoved); });
+    CompareBoth([&] { return MoveSpeech::Move(before, MoveAt(move.toStdString()), blackMoved); });
 }
 
 void MoveSpeechTest::Pieces_data() {
@@ -245,7 +234,7 @@ void MoveSpeechTest::MovesOf() {
     QFETCH(QString, fen);
     QFETCH(QString, square);
     const TChessPosition position = BoardFromFen(fen.toStdString());
-    CompareBoth([&] { return MoveSpeech::MovesOf(position, At(qPrintable(square))); });
+    CompareBoth([&] { return MoveSpeech::MovesOf(position, SquareAt(square.toStdString())); });
 }
 
 void MoveSpeechTest::PickRefusal_data() {
@@ -271,7 +260,7 @@ void MoveSpeechTest::PickRefusal() {
     QFETCH(QString, fen);
     QFETCH(QString, square);
     const TChessPosition position = BoardFromFen(fen.toStdString());
-    CompareBoth([&] { return MoveSpeech::PickRefusal(position, At(qPrintable(square))); });
+    CompareBoth([&] { return MoveSpeech::PickRefusal(position, SquareAt(square.toStdString())); });
 }
 
 void MoveSpeechTest::DropRefusal_data() {
@@ -305,7 +294,7 @@ void MoveSpeechTest::DropRefusal() {
     QFETCH(QString, fen);
     QFETCH(QString, move);
     const TChessPosition position = BoardFromFen(fen.toStdString());
-    const TChessMove m = MoveOf(move);
+    const TChessMove m = MoveAt(move.toStdString());
     CompareBoth([&] {
         return MoveSpeech::DropRefusal(position, {m.FromX, m.FromY}, {m.ToX, m.ToY});
     });
