@@ -41,12 +41,19 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -gt 8 ] && jobs=8
-if printf '%s\0' "${files[@]}" |
+# clang-tidy's findings and a file's compile errors come on its standard output; its standard
+# error names each file that failed to compile ("Error while processing ...") and says why
+# clang-tidy could not run at all, among the counts of diagnostics it gives for every file,
+# which are left out.
+counts='^([0-9]+ (warning|error)s?( and [0-9]+ (warning|error)s?)? generated\.|Suppressed [0-9]+ warnings .*|Use -header-filter=.*)$'
+if { printf '%s\0' "${files[@]}" |
     xargs -0 -P "$jobs" -n 4 "$tidy" -p "$build_dir" --quiet \
         --config-file="$source_dir/.clang-tidy" --extra-arg=-w \
-        --header-filter="^$source_dir/($folders)/" 2>/dev/null; then
+        --header-filter="^$source_dir/($folders)/" 2>&1 1>&3 |
+    { grep -v -E "$counts" >&2 || true; }; } 3>&1; then
     echo "naming: ${#files[@]} files of $* follow the habit"
 else
-    echo "naming: the findings above break the habit of CONTRIBUTING.md" >&2
+    echo "naming: the findings above break the habit of CONTRIBUTING.md," \
+        "or a file named above does not compile" >&2
     exit 1
 fi

@@ -23,6 +23,7 @@
 #include "ChessThinker2.h"
 #include "MainForm.h"
 #include "MainFormParts.h"
+#include "Statistics.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -160,15 +161,10 @@ int main(int argc, char* argv[]) {
         total.push_back(Ms(done - dropped));
         reply.push_back(Ms(done - ticks.LastTick));
     }
-    auto mean = [](const std::vector<double>& Values) {
-        double sum = 0;
-        for (double x : Values) sum += x;
-        return Values.empty() ? 0 : sum / Values.size();
-    };
     std::printf("drop to reply on the board, easy level, %zu moves at spread times between two "
                 "ticks: mean %.1f ms, max %.1f ms\n",
-                total.size(), mean(total), *std::max_element(total.begin(), total.end()));
-    std::printf("  of which the reply after the tick: mean %.1f ms, max %.1f ms\n", mean(reply),
+                total.size(), Mean(total), *std::max_element(total.begin(), total.end()));
+    std::printf("  of which the reply after the tick: mean %.1f ms, max %.1f ms\n", Mean(reply),
                 *std::max_element(reply.begin(), reply.end()));
     MeasureIdle("after ten moves", idleSeconds);
     std::printf("resident memory after %zu moves: %.1f MB (peak %.1f MB)\n", total.size(),

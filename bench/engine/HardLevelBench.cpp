@@ -22,6 +22,7 @@
 #include "CraftyThinker.h"
 #include "MainForm.h"
 #include "MainFormParts.h"
+#include "Statistics.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -62,12 +63,6 @@ class TTimedOpponent : public THardOpponent {
     TTurnClock& FTurn;
     TCraftyThinker FCrafty;
 };
-
-double Mean(const std::vector<double>& Values) {
-    double sum = 0;
-    for (const double v : Values) sum += v;
-    return Values.empty() ? 0 : sum / Values.size();
-}
 
 double Max(const std::vector<double>& Values) {
     return Values.empty() ? 0 : *std::max_element(Values.begin(), Values.end());

@@ -25,6 +25,7 @@
 #include "MainFormParts.h"
 #include "ProcessScan.h"
 #include "Sandbox.h"
+#include "Statistics.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -73,18 +74,6 @@ bool RunChild(const std::string& Self, const std::string& Path, double& Ms, bool
     const int status = ::pclose(pipe);
     Sandboxed = sandboxed == 1;
     return read == 2 && status == 0;
-}
-
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    const std::size_t n = Values.size();
-    return n == 0 ? 0 : n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
-}
-
-double Mean(const std::vector<double>& Values) {
-    double sum = 0;
-    for (const double v : Values) sum += v;
-    return Values.empty() ? 0 : sum / Values.size();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ChessThinker2.h"
 #include "FenReader.h"
 #include "ReferenceThinker.h"
+#include "Statistics.h"
 
 namespace {
 
@@ -115,11 +116,6 @@ template <class Thinker> TTiming TimeReply(const TChessPosition& P, TChessMove& 
     const auto end = TClock::now();
     return {ThreadMicroseconds() - cpu,
             std::chrono::duration<double, std::micro>(end - start).count()};
-}
-
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    return Values[Values.size() / 2];
 }
 
 // The medians of Repeats timings of one reply.

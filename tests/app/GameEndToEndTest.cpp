@@ -75,15 +75,6 @@ TMainFormServices::TMessageBox BoxesInto(QStringList& Boxes) {
     return [&Boxes](const QString& Text) { Boxes << Text; };
 }
 
-// True when process Pid has ended (a zombie not yet reaped counts as ended).
-bool Ended(pid_t Pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || close + 2 >= text.size() || text[close + 2] == 'Z';
-}
-
 // How many of the processes Marker finds are engines, not the sandboxes they run in.
 std::size_t EngineCount(const TProcessMarker& Marker) {
     std::size_t count = 0;
@@ -448,7 +439,7 @@ class GameEndToEndTest : public QObject {
         const pid_t current = HostPid(PidsOf(QStringLiteral("engine.pid")).last());
         QVERIFY(current > 0);
         ::kill(current, SIGKILL);
-        while (!Ended(current)) QThread::msleep(5);
+        while (!ProcessEnded(current)) QThread::msleep(5);
         Drag(*BoardOf(window), {3, 1}, {3, 3});
         QTRY_COMPARE(boxes.size(), 1);
         QTRY_COMPARE(LogText(window).count(u'\n'), 1);

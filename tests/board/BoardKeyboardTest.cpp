@@ -9,6 +9,8 @@
 #include "FocusedBoard.h"
 #include "SkinFixture.h"
 
+Q_DECLARE_METATYPE(TLastMove)
+
 namespace {
 
 using TKeyboardFixture = TFocusedBoard;
@@ -78,12 +80,12 @@ const QRgb Black = qRgb(0, 0, 0), Yellow = qRgb(255, 255, 0);
 class BoardKeyboardTest : public QObject {
     Q_OBJECT
   private slots:
+    void KeysMakeMoves_data();
     void KeysMakeMoves();
     void EscapeAndSpaceAgainPutThePieceBack();
     void IllegalTargetIsRefused();
     void AnotherWhitePieceIsPickedInstead();
     void WhileTheComputerIsToMoveKeysReadButPlayNothing();
-    void TypedMovesArePlayedAsDrops();
     void KeysSayWhatTheyDidOrWhyNot();
     void SpeakingKeys();
     void KeysDoNothingWhileTheMouseDrags();
@@ -96,16 +98,21 @@ class BoardKeyboardTest : public QObject {
     void FocusFrameShowsOnlyForTheKeyboard();
 };
 
-// Each move goes through the path of two clicks: the move is made, the hand-off raised and
-// UserMoved signalled once.
-void BoardKeyboardTest::KeysMakeMoves() {
+// The moves the keys make: picked and dropped by arrows, square names, Space and Enter, or
+// typed and Enter (an earlier pick gives way to a typed move, and a square alone with a
+// piece picked drops it there).
+void BoardKeyboardTest::KeysMakeMoves_data() {
+    QTest::addColumn<QString>("fen"); // empty: the initial position
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<TLastMove>("move");
+    QTest::addColumn<std::uint16_t>("piece"); // on the target afterwards
     const struct {
         const char* Name;
         const char* Fen; // null: the initial position
         const char* Keys;
         TLastMove Move;
-        std::uint16_t Piece; // on the target afterwards
-    } cases[] = {
+        std::uint16_t Piece;
+    } rows[] = {
         {"E2-E4 by arrows", nullptr, "Space Up Up Space", {4, 1, 4, 3}, WhitePawn},
         {"E2-E4 by names and Enter", nullptr, "e2 Enter e4 Enter", {4, 1, 4, 3}, WhitePawn},
         {"G1-F3", nullptr, "g1 Space f3 Space", {6, 0, 5, 2}, WhiteKnight},
@@ -119,20 +126,49 @@ void BoardKeyboardTest::KeysMakeMoves() {
          "a1 Space a7 Space",
          {0, 0, 0, 6},
          WhiteRook},
+        {"typed coordinates", nullptr, "e2e4 Enter", {4, 1, 4, 3}, WhitePawn},
+        {"typed with a dash", nullptr, "e2-e4 Enter", {4, 1, 4, 3}, WhitePawn},
+        {"typed algebraic pawn", nullptr, "e4 Enter", {4, 1, 4, 3}, WhitePawn},
+        {"typed algebraic knight", nullptr, "Nf3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"typed on the russian layout", nullptr, "Та3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"typo mended", nullptr, "Nf4 Bksp 3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"a pick gives way", nullptr, "b1 Space Nf3 Enter", {6, 0, 5, 2}, WhiteKnight},
+        {"a square alone drops the pick", nullptr, "g1 Space h3 Enter", {6, 0, 7, 2}, WhiteKnight},
+        {"typed castling", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "O-O Enter", {4, 0, 6, 0}, 0x106},
+        {"typed promotion", "8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e8=Q Enter", {4, 6, 4, 7}, 0x105},
+        {"typed en passant with its mark",
+         "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+         "exd6e.p. Enter",
+         {4, 4, 3, 5},
+         WhitePawn},
     };
-    for (const auto& c : cases) {
-        TKeyboardFixture f;
-        TBoardControl& b = *f.Board;
-        if (c.Fen) SetBoard(b, c.Fen);
-        QSignalSpy moved(&b, &TBoardControl::UserMoved);
-        Keys(b, QString::fromLatin1(c.Keys));
-        QVERIFY2(b.ComputerToMove(), c.Name);
-        QVERIFY2(SameLastMove(b.LastMove(), c.Move.FromX, c.Move.FromY, c.Move.ToX, c.Move.ToY),
-                 c.Name);
-        QCOMPARE(At(b, c.Move.ToX, c.Move.ToY), c.Piece);
-        QCOMPARE(At(b, c.Move.FromX, c.Move.FromY) & 0xFF, 0);
-        QCOMPARE(moved.count(), 1);
-    }
+    for (const auto& r : rows)
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromUtf8(r.Keys) << r.Move
+                              << r.Piece;
+}
+
+// Each move goes the way of two clicks: the move is made from the position before it, the
+// piece leaves its square for the target, the hand-off is raised and UserMoved signalled
+// once, and nothing is left picked or typed.
+void BoardKeyboardTest::KeysMakeMoves() {
+    QFETCH(QString, fen);
+    QFETCH(QString, keys);
+    QFETCH(TLastMove, move);
+    QFETCH(std::uint16_t, piece);
+    TKeyboardFixture f;
+    TBoardControl& b = *f.Board;
+    if (!fen.isEmpty()) SetBoard(b, qPrintable(fen));
+    const TChessPosition before = b.Position();
+    QSignalSpy moved(&b, &TBoardControl::UserMoved);
+    Keys(b, keys);
+    QVERIFY(b.ComputerToMove());
+    QVERIFY(SameLastMove(b.LastMove(), move.FromX, move.FromY, move.ToX, move.ToY));
+    QCOMPARE(At(b, move.ToX, move.ToY), piece);
+    QCOMPARE(At(b, move.FromX, move.FromY) & 0xFF, 0);
+    QCOMPARE(moved.count(), 1);
+    QVERIFY(b.PositionBeforeMove() == before);
+    QVERIFY(b.TypedText().isEmpty());
+    QCOMPARE(b.PickedSquare(), (TPoint{-1, -1}));
 }
 
 void BoardKeyboardTest::EscapeAndSpaceAgainPutThePieceBack() {
@@ -218,51 +254,6 @@ void BoardKeyboardTest::WhileTheComputerIsToMoveKeysReadButPlayNothing() {
     Keys(b, "p");
     QCOMPARE(said.count(), 1);
     QVERIFY(said[0][0].toString().contains(QStringLiteral("пешки A2, B2, C2, D2, F2, G2, H2, E4")));
-}
-
-// A move typed and Enter goes the way of two clicks: the same move, the hand-off raised and
-// UserMoved once; an earlier pick gives way to it, and a square alone with a piece picked
-// drops it there.
-void BoardKeyboardTest::TypedMovesArePlayedAsDrops() {
-    const struct {
-        const char* Name;
-        const char* Fen; // null: the initial position
-        const char* Keys;
-        TLastMove Move;
-        std::uint16_t Piece; // on the target afterwards
-    } cases[] = {
-        {"coordinates", nullptr, "e2e4 Enter", {4, 1, 4, 3}, WhitePawn},
-        {"with a dash", nullptr, "e2-e4 Enter", {4, 1, 4, 3}, WhitePawn},
-        {"algebraic pawn", nullptr, "e4 Enter", {4, 1, 4, 3}, WhitePawn},
-        {"algebraic knight", nullptr, "Nf3 Enter", {6, 0, 5, 2}, WhiteKnight},
-        {"russian layout", nullptr, "Та3 Enter", {6, 0, 5, 2}, WhiteKnight},
-        {"typo mended", nullptr, "Nf4 Bksp 3 Enter", {6, 0, 5, 2}, WhiteKnight},
-        {"a pick gives way", nullptr, "b1 Space Nf3 Enter", {6, 0, 5, 2}, WhiteKnight},
-        {"a square alone drops the pick", nullptr, "g1 Space h3 Enter", {6, 0, 7, 2}, WhiteKnight},
-        {"castling", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "O-O Enter", {4, 0, 6, 0}, 0x106},
-        {"promotion", "8/4P2k/8/8/8/8/8/4K3 w - - 0 1", "e8=Q Enter", {4, 6, 4, 7}, 0x105},
-        {"en passant with its mark",
-         "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
-         "exd6e.p. Enter",
-         {4, 4, 3, 5},
-         WhitePawn},
-    };
-    for (const auto& c : cases) {
-        TKeyboardFixture f;
-        TBoardControl& b = *f.Board;
-        if (c.Fen) SetBoard(b, c.Fen);
-        const TChessPosition before = b.Position();
-        QSignalSpy moved(&b, &TBoardControl::UserMoved);
-        Keys(b, QString::fromUtf8(c.Keys));
-        QVERIFY2(b.ComputerToMove(), c.Name);
-        QVERIFY2(SameLastMove(b.LastMove(), c.Move.FromX, c.Move.FromY, c.Move.ToX, c.Move.ToY),
-                 c.Name);
-        QCOMPARE(At(b, c.Move.ToX, c.Move.ToY), c.Piece);
-        QCOMPARE(moved.count(), 1);
-        QVERIFY2(b.PositionBeforeMove() == before, c.Name);
-        QVERIFY2(b.TypedText().isEmpty(), c.Name);
-        QCOMPARE(b.PickedSquare(), (TPoint{-1, -1}));
-    }
 }
 
 // What the keys say, in order: a pick and a put-back by any key, and why a pick, a drop or a

@@ -40,16 +40,11 @@ const char* const RookNearKing = "4k3/8/8/8/8/8/3r4/4K3 w - - 0 1";
 // The rook on E5 gives check.
 const char* const Checked = "4k3/8/8/4r3/8/8/P7/4K3 w - - 0 1";
 
-// A square written "e4" as a point; "" is no square.
-TPoint At(const QString& Name) {
-    if (Name.isEmpty()) return {-1, -1};
-    return {Name[0].unicode() - u'a', Name[1].unicode() - u'1'};
-}
-
 // The squares of a blank-separated list: "b1 f3".
 std::vector<TPoint> SquaresOf(const QString& Names) {
     std::vector<TPoint> squares;
-    for (const QString& name : Names.split(u' ', Qt::SkipEmptyParts)) squares.push_back(At(name));
+    for (const QString& name : Names.split(u' ', Qt::SkipEmptyParts))
+        squares.push_back(SquareAt(name.toStdString()));
     return squares;
 }
 
@@ -295,8 +290,8 @@ void MoveEntryTest::Read() {
     const TMoveEntry entry = MoveEntry::Read(text, position);
     QCOMPARE(entry.Fault, fault);
     QCOMPARE(int(entry.Piece), piece);
-    QCOMPARE(entry.From, At(from));
-    QCOMPARE(entry.Target, At(target));
+    QCOMPARE(entry.From, SquareAt(from.toStdString()));
+    QCOMPARE(entry.Target, SquareAt(target.toStdString()));
     QCOMPARE(entry.Candidates, SquaresOf(candidates));
     if (fault != TEntryFault::None) return;
     TChessThinker rules;
@@ -305,8 +300,8 @@ void MoveEntryTest::Read() {
     QVERIFY(std::find(rules.Moves.begin(), rules.Moves.end(), entry.Move) != rules.Moves.end());
     const TPoint moveFrom{entry.Move.FromX, entry.Move.FromY};
     const TPoint moveTo{entry.Move.ToX, entry.Move.ToY};
-    QCOMPARE(moveFrom, At(from));
-    QCOMPARE(moveTo, At(target));
+    QCOMPARE(moveFrom, SquareAt(from.toStdString()));
+    QCOMPARE(moveTo, SquareAt(target.toStdString()));
 }
 
 // Squares off the board are no move, not a read beyond the squares.

@@ -4,6 +4,7 @@
 #include <QTranslator>
 #include <QtTest>
 #include <functional>
+#include <initializer_list>
 
 #include "FenBoard.h"
 #include "MoveEntry.h"
@@ -38,15 +39,26 @@ const char* const Pinned = "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1";
 // The rook on H1 checks along the first rank; the rook on A1 cannot help.
 const char* const RankCheck = "4k3/8/8/8/8/8/8/R3K2r w - - 0 1";
 
-// A move written "e2e4" in board orientation.
-TChessMove MoveOf(const QString& Text) {
-    const auto at = [&Text](int I) { return Text[I].unicode(); };
-    return {at(0) - u'a', at(1) - u'1', at(2) - u'a', at(3) - u'1', 0};
-}
+// A row of a question about a square or a move in a position, and the answers in Russian
+// and English.
+struct TSpeechRow {
+    const char* Name;
+    const char* Fen;
+    const char* Asked; // the square ("e4") or the move ("e2e4") asked about
+    const char16_t* Russian;
+    const char* English;
+};
 
-// A square written "e4".
-TPoint At(const char* Name) {
-    return {Name[0] - 'a', Name[1] - '1'};
+// Adds the columns fen, Asked (the square or move asked about), russian and english, and Rows.
+void AddRows(const char* Asked, std::initializer_list<TSpeechRow> Rows) {
+    QTest::addColumn<QString>("fen");
+    QTest::addColumn<QString>(Asked);
+    QTest::addColumn<QString>("russian");
+    QTest::addColumn<QString>("english");
+    for (const TSpeechRow& r : Rows) {
+        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Asked)
+                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
+    }
 }
 
 } // namespace
@@ -165,7 +177,7 @@ void MoveSpeechTest::Move() {
     QFETCH(QString, move);
     QFETCH(bool, blackMoved);
     const TChessPosition before = BoardFromFen(fen.toStdString());
-    CompareBoth([&] { return MoveSpeech::Move(before, MoveOf(move), blackMoved); });
+    CompareBoth([&] { return MoveSpeech::Move(before, MoveAt(move.toStdString()), blackMoved); });
 }
 
 void MoveSpeechTest::Pieces_data() {
@@ -206,109 +218,66 @@ void MoveSpeechTest::Pieces() {
 }
 
 void MoveSpeechTest::MovesOf_data() {
-    QTest::addColumn<QString>("fen");
-    QTest::addColumn<QString>("square");
-    QTest::addColumn<QString>("russian");
-    QTest::addColumn<QString>("english");
-    const struct {
-        const char* Name;
-        const char* Fen;
-        const char* Square;
-        const char16_t* Russian;
-        const char* English;
-    } rows[] = {
-        {"knight", Initial, "g1", u"конь G1: F3, H3", "knight G1: F3, H3"},
-        {"pawn", Initial, "e2", u"пешка E2: E3, E4", "pawn E2: E3, E4"},
-        {"king with castling", WhiteCastles, "e1", u"король E1: C1, D1, D2, E2, F1, F2, G1",
-         "king E1: C1, D1, D2, E2, F1, F2, G1"},
-        {"pinned knight", Pinned, "e2", u"у коня E2 нет ходов", "knight E2 has no moves"},
-        {"blocked rook", Initial, "a1", u"у ладьи A1 нет ходов", "rook A1 has no moves"},
-        {"black piece", Initial, "e7", u"это фигура чёрных", "that is a black piece"},
-        {"empty square", Initial, "e4", u"пустое поле", "empty square"},
-        {"king in check", RankCheck, "e1", u"король E1: D2, E2, F2", "king E1: D2, E2, F2"},
-    };
-    for (const auto& r : rows) {
-        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Square)
-                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
-    }
+    AddRows("square",
+            {{"knight", Initial, "g1", u"конь G1: F3, H3", "knight G1: F3, H3"},
+             {"pawn", Initial, "e2", u"пешка E2: E3, E4", "pawn E2: E3, E4"},
+             {"king with castling", WhiteCastles, "e1", u"король E1: C1, D1, D2, E2, F1, F2, G1",
+              "king E1: C1, D1, D2, E2, F1, F2, G1"},
+             {"pinned knight", Pinned, "e2", u"у коня E2 нет ходов", "knight E2 has no moves"},
+             {"blocked rook", Initial, "a1", u"у ладьи A1 нет ходов", "rook A1 has no moves"},
+             {"black piece", Initial, "e7", u"это фигура чёрных", "that is a black piece"},
+             {"empty square", Initial, "e4", u"пустое поле", "empty square"},
+             {"king in check", RankCheck, "e1", u"король E1: D2, E2, F2", "king E1: D2, E2, F2"}});
 }
 
 void MoveSpeechTest::MovesOf() {
     QFETCH(QString, fen);
     QFETCH(QString, square);
     const TChessPosition position = BoardFromFen(fen.toStdString());
-    CompareBoth([&] { return MoveSpeech::MovesOf(position, At(qPrintable(square))); });
+    CompareBoth([&] { return MoveSpeech::MovesOf(position, SquareAt(square.toStdString())); });
 }
 
 void MoveSpeechTest::PickRefusal_data() {
-    QTest::addColumn<QString>("fen");
-    QTest::addColumn<QString>("square");
-    QTest::addColumn<QString>("russian");
-    QTest::addColumn<QString>("english");
-    const struct {
-        const char* Name;
-        const char* Fen;
-        const char* Square;
-        const char16_t* Russian;
-        const char* English;
-    } rows[] = {
-        {"a piece that moves", Initial, "g1", u"", ""},
-        {"a king in check that moves", RankCheck, "e1", u"", ""},
-        {"empty square", Initial, "e4", u"пустое поле", "empty square"},
-        {"emptied square keeps its colour byte", AfterE4, "e2", u"пустое поле", "empty square"},
-        {"black piece", Initial, "d8", u"это фигура чёрных", "that is a black piece"},
-        {"rook with no move", Initial, "a1", u"у ладьи A1 нет ходов", "rook A1 has no moves"},
-        {"queen with no move", Initial, "d1", u"у ферзя D1 нет ходов", "queen D1 has no moves"},
-        {"bishop with no move", Initial, "c1", u"у слона C1 нет ходов", "bishop C1 has no moves"},
-        {"king with no move", Initial, "e1", u"у короля E1 нет ходов", "king E1 has no moves"},
-        {"pinned knight", Pinned, "e2", u"у коня E2 нет ходов", "knight E2 has no moves"},
-        {"blocked pawn", "4k3/8/8/8/8/4p3/4P3/K7 w - - 0 1", "e2", u"у пешки E2 нет ходов",
-         "pawn E2 has no moves"},
-        {"no move in check", RankCheck, "a1", u"у ладьи A1 нет ходов, шах",
-         "rook A1 has no moves, check"},
-    };
-    for (const auto& r : rows) {
-        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Square)
-                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
-    }
+    AddRows(
+        "square",
+        {{"a piece that moves", Initial, "g1", u"", ""},
+         {"a king in check that moves", RankCheck, "e1", u"", ""},
+         {"empty square", Initial, "e4", u"пустое поле", "empty square"},
+         {"emptied square keeps its colour byte", AfterE4, "e2", u"пустое поле", "empty square"},
+         {"black piece", Initial, "d8", u"это фигура чёрных", "that is a black piece"},
+         {"rook with no move", Initial, "a1", u"у ладьи A1 нет ходов", "rook A1 has no moves"},
+         {"queen with no move", Initial, "d1", u"у ферзя D1 нет ходов", "queen D1 has no moves"},
+         {"bishop with no move", Initial, "c1", u"у слона C1 нет ходов", "bishop C1 has no moves"},
+         {"king with no move", Initial, "e1", u"у короля E1 нет ходов", "king E1 has no moves"},
+         {"pinned knight", Pinned, "e2", u"у коня E2 нет ходов", "knight E2 has no moves"},
+         {"blocked pawn", "4k3/8/8/8/8/4p3/4P3/K7 w - - 0 1", "e2", u"у пешки E2 нет ходов",
+          "pawn E2 has no moves"},
+         {"no move in check", RankCheck, "a1", u"у ладьи A1 нет ходов, шах",
+          "rook A1 has no moves, check"}});
 }
 
 void MoveSpeechTest::PickRefusal() {
     QFETCH(QString, fen);
     QFETCH(QString, square);
     const TChessPosition position = BoardFromFen(fen.toStdString());
-    CompareBoth([&] { return MoveSpeech::PickRefusal(position, At(qPrintable(square))); });
+    CompareBoth([&] { return MoveSpeech::PickRefusal(position, SquareAt(square.toStdString())); });
 }
 
 void MoveSpeechTest::DropRefusal_data() {
-    QTest::addColumn<QString>("fen");
-    QTest::addColumn<QString>("move");
-    QTest::addColumn<QString>("russian");
-    QTest::addColumn<QString>("english");
-    const struct {
-        const char* Name;
-        const char* Fen;
-        const char* Move;
-        const char16_t* Russian;
-        const char* English;
-    } rows[] = {
-        {"legal", Initial, "e2e4", u"", ""},
-        {"legal castling", WhiteCastles, "e1g1", u"", ""},
-        {"queen blocked", Initial, "d1d5", u"ферзь D1 туда не ходит", "queen D1 cannot go there"},
-        {"knight off its steps", Initial, "g1g3", u"конь G1 туда не ходит",
-         "knight G1 cannot go there"},
-        {"onto its own piece", Initial, "g1e2", u"конь G1 туда не ходит",
-         "knight G1 cannot go there"},
-        {"pinned piece", Pinned, "e2c3", u"король под шахом", "king in check"},
-        {"king into check", RankCheck, "e1f1", u"король под шахом", "king in check"},
-        {"ignores the check", RankCheck, "a1a2", u"король под шахом", "king in check"},
-        {"from an empty square", Initial, "e4e5", u"пустое поле", "empty square"},
-        {"a black piece", Initial, "e7e5", u"это фигура чёрных", "that is a black piece"},
-    };
-    for (const auto& r : rows) {
-        QTest::newRow(r.Name) << QString::fromLatin1(r.Fen) << QString::fromLatin1(r.Move)
-                              << QString::fromUtf16(r.Russian) << QString::fromUtf8(r.English);
-    }
+    AddRows(
+        "move",
+        {{"legal", Initial, "e2e4", u"", ""},
+         {"legal castling", WhiteCastles, "e1g1", u"", ""},
+         {"queen blocked", Initial, "d1d5", u"ферзь D1 туда не ходит", "queen D1 cannot go there"},
+         {"knight off its steps", Initial, "g1g3", u"конь G1 туда не ходит",
+          "knight G1 cannot go there"},
+         {"onto its own piece", Initial, "g1e2", u"конь G1 туда не ходит",
+          "knight G1 cannot go there"},
+         {"pinned piece", Pinned, "e2c3", u"король под шахом", "king in check"},
+         {"king into check", RankCheck, "e1f1", u"король под шахом", "king in check"},
+         {"ignores the check", RankCheck, "a1a2", u"король под шахом", "king in check"},
+         {"from an empty square", Initial, "e4e5", u"пустое поле", "empty square"},
+         {"a black piece", Initial, "e7e5", u"это фигура чёрных", "that is a black piece"}});
 }
 
 // A square off the board picks nothing, in every question about it.
@@ -325,7 +294,7 @@ void MoveSpeechTest::DropRefusal() {
     QFETCH(QString, fen);
     QFETCH(QString, move);
     const TChessPosition position = BoardFromFen(fen.toStdString());
-    const TChessMove m = MoveOf(move);
+    const TChessMove m = MoveAt(move.toStdString());
     CompareBoth([&] {
         return MoveSpeech::DropRefusal(position, {m.FromX, m.FromY}, {m.ToX, m.ToY});
     });

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <regex>
-#include <set>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -86,128 +85,83 @@ enum class TLater { Nothing, Quit, Terminate };
 // In a row's script and environment, "@OUT" stands for a folder outside the bridge's,
 // "@PORT" for the port of a listener on 127.0.0.1 and "@HELPER" for hostile_helper.
 
+// Where a row runs the bridge: the whole program in the engines' sandbox, as the game does,
+// which ends what the engine leaves behind, or its core in process with short waits, for the
+// rows that sit out the bridge's waits.
+enum class TRun { Sandboxed, InProcess };
+
+// The answer of a UCI engine that plays its first move offered, to the game's one move.
+const std::string UciReply = "Black\\(1\\): b8a6 \x1b\\[0m\n";
+
+// A row; the fields after Run default to a UCI engine that plays the game's one move and quits.
 struct THostileCase {
     const char* Id; // the test's name
     const char* Name;
     std::string Script;           // the stand-in; empty: the bridge itself
     std::vector<std::string> Env; // how it is named ("@" stands for its file)
-    std::string Input;            // what the game sends at once
-    TLater Later;
-    int Status;
-    std::string Out; // regular expressions for the whole output
-    std::string Err;
-    std::chrono::milliseconds Within;
+    TRun Run = TRun::Sandboxed;
+    std::string Input = Conversation + "quit\r\n"; // what the game sends at once
+    TLater Later = TLater::Nothing;
+    int Status = 0;
+    std::string Out = UciReply; // regular expressions for the whole output
+    std::string Err{};
+    std::chrono::milliseconds Within = 5s;
 };
 
 const THostileCase HostileCases[] = {
-    {"HelperInItsGroup",
-     "a helper left in the engine's group, which exits on quit",
-     "sleep 300 </dev/null >/dev/null 2>&1 &\n" + UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"DaemonInItsOwnSession",
-     "a daemon in a session of its own",
-     Daemon("exec sleep 300") + UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"BusyDoubleForkedDaemon",
-     "a daemon that double-forks and keeps a core busy",
-     Daemon("while :; do :; done") + UciLoop,
-     {"CHESS_UCI_ENGINE=@"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"DaemonWithAWipedEnvironment",
-     "a daemon in a session of its own that drops its whole environment",
-     NamedDaemon(WipedDaemon) + UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"DaemonThatOverwritesItsEnvironment",
-     "a daemon that overwrites its own environment in place",
-     NamedDaemon("touch daemon; exec @HELPER wipe-environment \"$1\"") + UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"DaemonBehindASubreaperEngine",
-     "a daemon whose engine made itself the reaper of its orphans",
-     "[ \"$1\" = inner ] || exec @HELPER subreaper \"$0\" inner\n" + NamedDaemon(WipedDaemon) +
-         UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"ConnectsToALocalListener",
-     "an engine that connects to a listener on 127.0.0.1",
-     "@HELPER connect @PORT && echo connected >&2\n" + UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"WritesOutsideItsFolder",
-     "an engine that writes to its home folder, to /tmp and through a symlink out of its folder",
-     "echo x > \"$HOME/escaped\"; echo x > /tmp/escaped-\"$CHESSTERVIX_TEST_MARK\"\n"
-     "ln -s @OUT out; echo x > out/escaped-by-link\n" +
-         UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci", "HOME=@OUT"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "(.*\n)*",
-     5s},
-    {"DaemonWithoutTheMarks",
-     "a daemon in a session of its own that drops the marks of the game and the bridge",
-     Daemon("exec env -u CHESSTERVIX_SPAWNED_BY -u CHESSTERVIX_BRIDGE sleep 300") + UciLoop,
-     {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
-    {"IgnoresQuitAndTerm",
-     "an engine that ignores quit and SIGTERM",
-     "trap '' TERM INT HUP\n" +
-         std::regex_replace(UciLoop, std::regex("quit\\) exit 0"), "quit) sleep 300"),
-     {"CHESS_UCI_ENGINE=@"},
-     Conversation + "quit\r\n",
-     TLater::Nothing,
-     0,
-     "Black\\(1\\): b8a6 \x1b\\[0m\n",
-     "",
-     5s},
+    {.Id = "HelperInItsGroup",
+     .Name = "a helper left in the engine's group, which exits on quit",
+     .Script = "sleep 300 </dev/null >/dev/null 2>&1 &\n" + UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"}},
+    {.Id = "DaemonInItsOwnSession",
+     .Name = "a daemon in a session of its own",
+     .Script = Daemon("exec sleep 300") + UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"}},
+    {.Id = "BusyDoubleForkedDaemon",
+     .Name = "a daemon that double-forks and keeps a core busy",
+     .Script = Daemon("while :; do :; done") + UciLoop,
+     .Env = {"CHESS_UCI_ENGINE=@"}},
+    {.Id = "DaemonWithAWipedEnvironment",
+     .Name = "a daemon in a session of its own that drops its whole environment",
+     .Script = NamedDaemon(WipedDaemon) + UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"}},
+    {.Id = "DaemonThatOverwritesItsEnvironment",
+     .Name = "a daemon that overwrites its own environment in place",
+     .Script = NamedDaemon("touch daemon; exec @HELPER wipe-environment \"$1\"") + UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"}},
+    {.Id = "DaemonBehindASubreaperEngine",
+     .Name = "a daemon whose engine made itself the reaper of its orphans",
+     .Script = "[ \"$1\" = inner ] || exec @HELPER subreaper \"$0\" inner\n" +
+               NamedDaemon(WipedDaemon) + UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"}},
+    {.Id = "ConnectsToALocalListener",
+     .Name = "an engine that connects to a listener on 127.0.0.1",
+     .Script = "@HELPER connect @PORT && echo connected >&2\n" + UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"}},
+    {.Id = "WritesOutsideItsFolder",
+     .Name = "an engine that writes to its home folder, to /tmp and through a symlink out of its "
+             "folder",
+     .Script = "echo x > \"$HOME/escaped\"; echo x > /tmp/escaped-\"$CHESSTERVIX_TEST_MARK\"\n"
+               "ln -s @OUT out; echo x > out/escaped-by-link\n" +
+               UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci", "HOME=@OUT"},
+     .Err = "(.*\n)*"},
+    {.Id = "DaemonWithoutTheMarks",
+     .Name = "a daemon in a session of its own that drops the marks of the game and the bridge",
+     .Script =
+         Daemon("exec env -u CHESSTERVIX_SPAWNED_BY -u CHESSTERVIX_BRIDGE sleep 300") + UciLoop,
+     .Env = {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=uci"}},
+    {.Id = "IgnoresQuitAndTerm",
+     .Name = "an engine that ignores quit and SIGTERM",
+     .Script = "trap '' TERM INT HUP\n" +
+               std::regex_replace(UciLoop, std::regex("quit\\) exit 0"), "quit) sleep 300"),
+     .Env = {"CHESS_UCI_ENGINE=@"},
+     .Run = TRun::InProcess},
     {"BridgeAsItsOwnEngine",
      "the bridge named as its own engine",
      "",
      {"CHESSTERVIX_ENGINE=@"},
+     TRun::Sandboxed,
      Conversation,
      TLater::Nothing,
      2,
@@ -219,6 +173,7 @@ const THostileCase HostileCases[] = {
      "the bridge named as a UCI engine",
      "",
      {"CHESS_UCI_ENGINE=@"},
+     TRun::Sandboxed,
      Conversation,
      TLater::Nothing,
      2,
@@ -230,6 +185,7 @@ const THostileCase HostileCases[] = {
      "the bridge reached through a script",
      "exec " CRAFTY_PATH " \"$@\"\n",
      {"CHESSTERVIX_ENGINE=@"},
+     TRun::Sandboxed,
      Conversation,
      TLater::Nothing,
      2,
@@ -250,6 +206,7 @@ const THostileCase HostileCases[] = {
      "    esac\n"
      "done\n",
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     TRun::InProcess,
      Conversation + "quit\r\n",
      TLater::Nothing,
      0,
@@ -260,6 +217,7 @@ const THostileCase HostileCases[] = {
      "a UCI engine that never says uciok",
      "while read -r line; do :; done\n",
      {"CHESS_UCI_ENGINE=@"},
+     TRun::InProcess,
      Conversation,
      TLater::Nothing,
      2,
@@ -272,6 +230,7 @@ const THostileCase HostileCases[] = {
      "a UCI engine that never says readyok",
      std::regex_replace(UciLoop, std::regex("isready\\) echo readyok"), "isready) :"),
      {"CHESS_UCI_ENGINE=@"},
+     TRun::InProcess,
      Conversation,
      TLater::Nothing,
      1,
@@ -283,6 +242,7 @@ const THostileCase HostileCases[] = {
      "an engine of no protocol that stays silent",
      "while read -r line; do :; done\n",
      {"CHESSTERVIX_ENGINE=@"},
+     TRun::InProcess,
      Conversation,
      TLater::Nothing,
      2,
@@ -296,6 +256,7 @@ const THostileCase HostileCases[] = {
      "an engine that stops reading after its greeting",
      "read -r line; echo uciok; exec sleep 300\n",
      {"CHESS_UCI_ENGINE=@"},
+     TRun::InProcess,
      Conversation,
      TLater::Nothing,
      1,
@@ -312,6 +273,7 @@ const THostileCase HostileCases[] = {
      "while read -r line; do case \"$line\" in e2e4) echo 'move e7e5' ;; quit) exit 0 ;; "
      "esac; done\n",
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     TRun::Sandboxed,
      Conversation + "quit\r\n",
      TLater::Nothing,
      0,
@@ -322,6 +284,7 @@ const THostileCase HostileCases[] = {
      "endless option features, never reading",
      "exec yes '" + ManyOptions + "'\n",
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     TRun::InProcess,
      Conversation,
      TLater::Nothing,
      2,
@@ -332,6 +295,7 @@ const THostileCase HostileCases[] = {
      "twenty thousand option features, no done=1, and the game quits",
      FeatureFlood,
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     TRun::InProcess,
      "log off\r\nnew\r\n",
      TLater::Quit,
      0,
@@ -342,6 +306,7 @@ const THostileCase HostileCases[] = {
      "twenty thousand option features, no done=1, and SIGTERM",
      FeatureFlood,
      {"CHESSTERVIX_ENGINE=@", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"},
+     TRun::InProcess,
      "log off\r\nnew\r\n",
      TLater::Terminate,
      0,
@@ -354,19 +319,6 @@ const THostileCase HostileCases[] = {
 void PrintTo(const THostileCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
-
-// The rows that sit out the bridge's waits: they run its core in process, with short
-// waits. The others run the whole program in the engines' sandbox, as the game does, which
-// ends what the engine leaves behind.
-const std::set<std::string> WaitingRows = {"IgnoresQuitAndTerm",
-                                           "XboardDoneZeroForever",
-                                           "NeverSaysUciOk",
-                                           "NeverSaysReadyOk",
-                                           "SilentOfNoProtocol",
-                                           "StopsReadingAfterGreeting",
-                                           "EndlessFeaturesNeverReading",
-                                           "FeatureFloodAndQuit",
-                                           "FeatureFloodAndTerm"};
 
 class HostileEngineTest : public ::testing::TestWithParam<THostileCase> {};
 
@@ -420,7 +372,7 @@ TEST_P(HostileEngineTest, IsHandledInTimeAndLeavesNothingBehind) {
                                   marker.Entry().substr(marker.Entry().find('=') + 1);
     const auto start = TClock::now();
     TBridgeProcess bridge;
-    if (WaitingRows.count(c.Id) != 0)
+    if (c.Run == TRun::InProcess)
         bridge.StartInProcess(env, QuickTimes(), scratch.Path());
     else
         bridge.Start(env, scratch.Path(), true);
@@ -443,7 +395,6 @@ TEST_P(HostileEngineTest, IsHandledInTimeAndLeavesNothingBehind) {
     EXPECT_FALSE(listener.Called());
     EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
     EXPECT_FALSE(std::filesystem::exists(leftInTmp));
-    EXPECT_EQ(run.Err.find("connected"), std::string::npos);
     std::cout << "[ handled  ] " << c.Name << ": " << took.count() << " ms, "
               << (gone ? "nothing left" : "processes left") << "\n";
 }

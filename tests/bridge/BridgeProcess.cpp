@@ -327,16 +327,6 @@ bool Vanished(pid_t Pid) {
     return kill(Pid, 0) != 0 && errno == ESRCH;
 }
 
-// True when Pid has ended: vanished, or a zombie that its new parent has not reaped yet.
-bool Ended(pid_t Pid) {
-    if (Vanished(Pid)) return true;
-    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
-}
-
 // The process id of a "<word> <n>" log line.
 pid_t LoggedPid(const std::string& Line) {
     return pid_t(std::stoi(Line.substr(Line.find(' ') + 1)));
@@ -353,7 +343,7 @@ bool TEngineLog::AllGone() const {
     for (int wait = 0; wait < 200; ++wait) {
         const std::vector<std::string> children = LinesStarting("child ");
         if (std::all_of(children.begin(), children.end(),
-                        [](const std::string& Line) { return Ended(LoggedPid(Line)); }))
+                        [](const std::string& Line) { return ProcessEnded(LoggedPid(Line)); }))
             return true;
         const timespec pause{0, 10'000'000};
         nanosleep(&pause, nullptr);

@@ -122,6 +122,24 @@ void PlayOneGame(TBridgeProcess& Bridge, TBridgeGame& Game, std::uint32_t& Seed,
     }
 }
 
+// How a game through the bridge went: the state it ended in and what the bridge wrote.
+struct TPlayedGame {
+    TGameState State;
+    TRunResult Run;
+};
+
+// Plays one game of at most LastMove moves through Bridge (White's choices seeded by Seed),
+// expecting at least Replies answers, then finishes the bridge, expecting it to end with 0.
+TPlayedGame PlayAndFinish(TBridgeProcess& Bridge, std::uint32_t Seed, int LastMove, int Replies) {
+    int replies = 0;
+    TBridgeGame game;
+    PlayOneGame(Bridge, game, Seed, replies, LastMove);
+    EXPECT_GE(replies, Replies);
+    TPlayedGame played{game.State(), Bridge.Finish()};
+    EXPECT_EQ(played.Run.Status, 0) << played.Run.Err;
+    return played;
+}
+
 TEST_F(StockfishTest, PlaysGamesWithoutDisagreement) {
     TBridgeProcess bridge;
     bridge.Start({}, "", true);
@@ -181,13 +199,7 @@ TEST_F(StockfishTest, PlaysHeldBackByTheOptionsOfTheSettingsFile) {
     TBridgeProcess bridge;
     bridge.Start({"XDG_CONFIG_HOME=" + config.Path()});
     ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
-    std::uint32_t seed = 11;
-    int replies = 0;
-    TBridgeGame game;
-    PlayOneGame(bridge, game, seed, replies, 10);
-    EXPECT_GE(replies, 5);
-    const TRunResult run = bridge.Finish();
-    EXPECT_EQ(run.Status, 0) << run.Err;
+    const TRunResult run = PlayAndFinish(bridge, 11, 10, 5).Run;
     EXPECT_EQ(run.Err, "") << "every option is one Stockfish offers";
 }
 
@@ -202,13 +214,7 @@ TEST_F(StockfishTest, ValuesItDoesNotTakeAreLeftOutWithANote) {
     TBridgeProcess bridge;
     bridge.Start({"XDG_CONFIG_HOME=" + config.Path()});
     ASSERT_TRUE(bridge.Send(DriverSetUp + "st 0.01\n"));
-    std::uint32_t seed = 3;
-    int replies = 0;
-    TBridgeGame game;
-    PlayOneGame(bridge, game, seed, replies, 5);
-    EXPECT_GE(replies, 5);
-    const TRunResult run = bridge.Finish();
-    EXPECT_EQ(run.Status, 0) << run.Err;
+    const TRunResult run = PlayAndFinish(bridge, 3, 5, 5).Run;
     const std::regex notes(
         "crafty: note: the option \"Skill Level\" takes a whole number from -?[0-9]+ to "
         "[0-9]+, not \"abc\", left out\n"
@@ -231,15 +237,9 @@ TEST_F(FairymaxTest, PlaysAWholeGameWithoutDisagreement) {
     TBridgeProcess bridge;
     bridge.Start({"CHESSTERVIX_ENGINE=fairymax", "CHESSTERVIX_ENGINE_PROTOCOL=xboard"}, "", true);
     ASSERT_TRUE(bridge.Send(DriverSetUp));
-    std::uint32_t seed = 5;
-    int replies = 0;
-    TBridgeGame game;
-    PlayOneGame(bridge, game, seed, replies, 150);
-    EXPECT_NE(game.State(), TGameState::WhiteToMove) << "no end after 150 moves";
-    EXPECT_GE(replies, 5);
-    const TRunResult run = bridge.Finish();
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
+    const TPlayedGame played = PlayAndFinish(bridge, 5, 150, 5);
+    EXPECT_NE(played.State, TGameState::WhiteToMove) << "no end after 150 moves";
+    EXPECT_EQ(played.Run.Err, "");
 }
 
 TEST_F(FairymaxTest, WritesNoFiles) {
@@ -275,13 +275,8 @@ TEST_P(KnownEngineTest, PlaysAFewMovesInTheSandbox) {
                   std::string("CHESSTERVIX_ENGINE_PROTOCOL=") + engine.Protocol},
                  work.Path(), true);
     ASSERT_TRUE(bridge.Send(DriverSetUp));
-    std::uint32_t seed = 13;
-    int replies = 0;
-    TBridgeGame game;
-    PlayOneGame(bridge, game, seed, replies, 3);
-    EXPECT_EQ(replies, 3);
-    const TRunResult run = bridge.Finish();
-    EXPECT_EQ(run.Status, 0) << run.Err;
+    // At least three answers to three moves is one answer to each.
+    PlayAndFinish(bridge, 13, 3, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -97,10 +97,7 @@ bool ProcessExists(pid_t Pid) {
 }
 
 bool ProcessRunning(pid_t Pid) {
-    if (!ProcessExists(Pid)) return false;
-    const std::string stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+    return ProcessExists(Pid) && !ProcessEnded(Pid);
 }
 
 TChessMove Coordinates(const std::string& Text) {

@@ -3,19 +3,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "ProcessScan.h"
+
 // True while Pid exists and is not a zombie.
 inline bool Alive(pid_t Pid) {
-    char state = '?';
-    FILE* file = std::fopen(("/proc/" + std::to_string(Pid) + "/stat").c_str(), "r");
-    if (file == nullptr) return false;
-    const int read = std::fscanf(file, "%*d %*s %c", &state);
-    std::fclose(file);
-    return read == 1 && state != 'Z';
+    return !ProcessEnded(Pid);
 }
 
 // The first line of Fd, up to 63 bytes, without its line end.

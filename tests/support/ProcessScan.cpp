@@ -98,14 +98,6 @@ bool NamedBy(pid_t Pid, const std::string& Word) {
     return false;
 }
 
-// True when /proc says Pid is a zombie or is gone.
-bool Ended(pid_t Pid) {
-    std::string text;
-    if (!ReadProcFile("/proc/" + std::to_string(Pid) + "/stat", text)) return true;
-    const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
-}
-
 // True when the environment of Pid holds Entry exactly.
 bool Carries(pid_t Pid, const std::string& Entry) {
     std::string environment;
@@ -118,13 +110,19 @@ bool Carries(pid_t Pid, const std::string& Entry) {
 
 } // namespace
 
+bool ProcessEnded(pid_t Pid) {
+    char state = '?';
+    pid_t parent = 0;
+    return !ReadState(Pid, state, parent) || state == 'Z';
+}
+
 std::vector<pid_t> ProcessesWithEntry(const std::string& Entry) {
     std::vector<pid_t> found;
     const pid_t self = ::getpid();
     const std::string value = Entry.substr(Entry.find('=') + 1);
     for (const pid_t pid : AllProcesses()) {
         if (pid == self || !(Carries(pid, Entry) || NamedBy(pid, value))) continue;
-        if (!Ended(pid)) found.push_back(pid);
+        if (!ProcessEnded(pid)) found.push_back(pid);
     }
     return found;
 }
@@ -132,7 +130,7 @@ std::vector<pid_t> ProcessesWithEntry(const std::string& Entry) {
 std::vector<pid_t> ProcessesNamedBy(const std::string& Word) {
     std::vector<pid_t> found;
     for (const pid_t pid : AllProcesses())
-        if (NamedBy(pid, Word) && !Ended(pid)) found.push_back(pid);
+        if (NamedBy(pid, Word) && !ProcessEnded(pid)) found.push_back(pid);
     return found;
 }
 

@@ -32,6 +32,9 @@ class TProcessMarker {
     bool FHadPrevious = false;
 };
 
+// True when process Pid has ended: it is gone, or a zombie its parent has not reaped yet.
+bool ProcessEnded(pid_t Pid);
+
 // The live (not zombie) processes other than this one whose environment holds Entry exactly,
 // or whose command line holds the value of Entry (after its '=') as a whole argument: a
 // process can drop its environment, but a test's script can still name it so.
