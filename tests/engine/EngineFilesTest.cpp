@@ -48,6 +48,22 @@ class EngineFilesTest : public ::testing::Test {
   protected:
     TTempFolder FFolder;
     TFolderGuard FHere{FFolder.Path()};
+
+    // Runs Files' clean-up while another game's engine holds log.001 open, having written
+    // "other\n" to it; that engine ends afterwards.
+    static void CleanWhileLogIsHeld(TEngineFiles& Files) {
+        TChildPipes pipes;
+        const pid_t other =
+            SpawnChild({"sh", "-c", "exec 3>log.001; echo other >&3; echo ready; exec sleep 60"},
+                       TChildOptions{"", false}, pipes);
+        char ready[6] = {};
+        ASSERT_EQ(::read(pipes.Output, ready, 6), 6);
+        Files.Clean();
+        KillProcessGroup(other);
+        ReapChild(other);
+        CloseDescriptor(pipes.Input);
+        CloseDescriptor(pipes.Output);
+    }
 };
 
 // Made by the engine: every name of the list that was not there; names off the list and
@@ -263,17 +279,8 @@ TEST_F(EngineFilesTest, AUsersFileTheOtherGameNowHoldsGoesToASavedCopy) {
     WriteFile(FFolder / "log.001", "my log");
     TEngineFiles files;
     fs::remove(FFolder / "log.001");
-    TChildPipes pipes;
-    const pid_t other =
-        SpawnChild({"sh", "-c", "exec 3>log.001; echo other >&3; echo ready; exec sleep 60"},
-                   TChildOptions{"", false}, pipes);
-    char ready[6] = {};
-    ASSERT_EQ(::read(pipes.Output, ready, 6), 6);
-    files.Clean();
-    KillProcessGroup(other);
-    ReapChild(other);
-    CloseDescriptor(pipes.Input);
-    CloseDescriptor(pipes.Output);
+    CleanWhileLogIsHeld(files);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(ReadFile(FFolder / "log.001"), "other\n");
     ASSERT_EQ(files.Unrestored().size(), 1u);
     EXPECT_EQ(files.Unrestored()[0].Path, FFolder / "log.001");
@@ -294,17 +301,8 @@ TEST_F(EngineFilesTest, OnlyTheChangedFileAnotherGameHoldsIsLeftToIt) {
     WriteFile(FFolder / "book.lrn", "engine's");
     fs::remove(FFolder / "log.001");
     WriteFile(FFolder / "log.002", "engine's log");
-    TChildPipes pipes;
-    const pid_t other =
-        SpawnChild({"sh", "-c", "exec 3>log.001; echo other >&3; echo ready; exec sleep 60"},
-                   TChildOptions{"", false}, pipes);
-    char ready[6] = {};
-    ASSERT_EQ(::read(pipes.Output, ready, 6), 6);
-    files.Clean();
-    KillProcessGroup(other);
-    ReapChild(other);
-    CloseDescriptor(pipes.Input);
-    CloseDescriptor(pipes.Output);
+    CleanWhileLogIsHeld(files);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(ReadFile(FFolder / "book.lrn"), "my book.lrn");
     EXPECT_EQ(ReadFile(FFolder / "log.001"), "other\n");
     EXPECT_EQ(ReadFile(FFolder / "game.001"), "my game.001");
